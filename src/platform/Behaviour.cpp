@@ -4,9 +4,13 @@
 
 namespace slicefall {
 
-Transform& Behaviour::GetTransform() const { return _object->GetTransform(); }
+Transform& Behaviour::GetTransform() const {
+    return _object->GetTransform();
+}
 
-Engine& Behaviour::GetEngine() const { return _object->GetEngine(); }
+Engine& Behaviour::GetEngine() const {
+    return _object->GetEngine();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -17,7 +21,7 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return _created && !_dead && _enabled && _object->ActiveInHierarchy();
+    return _created && !_dead && !_object->_dead && _enabled && _object->ActiveInHierarchy();
 }
 
 bool Behaviour::IsDestroying() const {
@@ -28,9 +32,13 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return GetEngine().Routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { GetEngine().Routines().Stop(handle); }
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    GetEngine().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+    GetEngine().Routines().StopAll(*this);
+}
 
 void Behaviour::ScheduleCall(std::string name, float delay, std::function<void()> call) {
     GetEngine().Calls().Schedule(*this, std::move(name), delay, std::move(call));

@@ -18,7 +18,7 @@ class Transform;
 // being so, OnStart before its first frame, OnFrame every frame, OnAfterFrame after every
 // frame, OnQuit when the game quits and OnDestroy when it goes.
 class Behaviour {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
@@ -48,7 +48,7 @@ public:
     void CancelScheduledCall(const std::string& name);
     bool IsCallScheduled(const std::string& name) const;
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -58,7 +58,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class RoutineScheduler;

@@ -8,7 +8,7 @@ namespace slicefall {
 // Local wall-clock time in ticks: 100-nanosecond units since 00:00 on 1 January of year 1,
 // local time. An offset shifts it (to try offline rewards); tests may pin it.
 class Clock {
-public:
+  public:
     static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
 
     std::int64_t NowTicks() const;
@@ -27,7 +27,7 @@ public:
     // Ticks of the local wall clock right now, no offset.
     static std::int64_t SystemLocalTicks();
 
-private:
+  private:
     std::int64_t _offsetTicks = 0;
     std::optional<std::int64_t> _pinned;
 };

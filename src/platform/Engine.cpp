@@ -45,7 +45,9 @@ Engine& Engine::Current() {
     return *tCurrent;
 }
 
-bool Engine::HasCurrent() { return tCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return tCurrent != nullptr;
+}
 
 void Engine::Step(float realDelta) {
     _time.BeginFrame(realDelta);
@@ -217,7 +219,9 @@ void Engine::RefreshHierarchy(SceneObject& object) {
     }
 }
 
-void Engine::OnParentChanged(SceneObject& object) { RefreshHierarchy(object); }
+void Engine::OnParentChanged(SceneObject& object) {
+    RefreshHierarchy(object);
+}
 
 std::vector<SceneObject*> Engine::RootObjects() const {
     std::vector<SceneObject*> roots;
@@ -244,11 +248,17 @@ void Engine::Destroy(Behaviour& behaviour) {
     _destroyBehaviours.emplace_back(&behaviour);
 }
 
-void Engine::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+void Engine::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
 
-void Engine::DestroyImmediate(Behaviour& behaviour) { DestroyNow(behaviour); }
+void Engine::DestroyImmediate(Behaviour& behaviour) {
+    DestroyNow(behaviour);
+}
 
-void Engine::ClearScene() { _clearScene = true; }
+void Engine::ClearScene() {
+    _clearScene = true;
+}
 
 void Engine::DestroyNow(SceneObject& object) {
     if (object._dead) {

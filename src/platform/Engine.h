@@ -14,8 +14,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
-#include "platform/ScheduledCalls.h"
 #include "platform/SceneObject.h"
+#include "platform/ScheduledCalls.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
 
@@ -25,7 +25,7 @@ namespace slicefall {
 // run frames and drop it; nothing outlives it. The newest live engine is the current one, which
 // is what the game's static members read through.
 class Engine {
-public:
+  public:
     explicit Engine(std::uint64_t seed = 0);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -70,7 +70,8 @@ public:
     std::vector<T*> FindAll() const {
         std::vector<T*> found;
         for (Behaviour* behaviour : _behaviours) {
-            if (behaviour != nullptr && !behaviour->IsDestroying() && behaviour->IsActiveAndEnabled()) {
+            if (behaviour != nullptr && !behaviour->IsDestroying() &&
+                behaviour->IsActiveAndEnabled()) {
                 if (auto* match = dynamic_cast<T*>(behaviour)) {
                     found.push_back(match);
                 }
@@ -98,7 +99,7 @@ public:
         return static_cast<Holder<T>*>(slot.get())->value;
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Behaviour;
     friend class Transform;

@@ -11,7 +11,7 @@ namespace slicefall {
 // handlers removed during a raise are skipped from then on.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -57,7 +57,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         Token token;
         Handler handler;

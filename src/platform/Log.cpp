@@ -15,7 +15,9 @@ void Log::Write(Level level, std::string text) {
     _lines.push_back({level, std::move(text)});
 }
 
-bool Log::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 std::size_t Log::Count(std::string_view fragment) const {
     std::size_t count = 0;

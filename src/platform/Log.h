@@ -9,7 +9,7 @@ namespace slicefall {
 
 // The platform log: lines are kept for tests to read and can be echoed to stderr.
 class Log {
-public:
+  public:
     enum class Level { Info, Warning, Error };
     struct Line {
         Level level;
@@ -30,7 +30,7 @@ public:
     // Long runs keep only the newest lines.
     static constexpr std::size_t MAX_LINES = 10000;
 
-private:
+  private:
     std::deque<Line> _lines;
     bool _echo = false;
 };

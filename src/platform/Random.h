@@ -7,7 +7,7 @@ namespace slicefall {
 // The one uniform random source of an engine (PCG32). Same seed, same sequence, on every
 // compiler and standard library, which keeps seeded headless runs repeatable.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) { Seed(seed); }
 
     void Seed(std::uint64_t seed);
@@ -20,7 +20,7 @@ public:
     float Value01();
     std::uint32_t NextUInt();
 
-private:
+  private:
     std::uint64_t _state = 0;
     std::uint64_t _increment = 0;
 };

@@ -6,7 +6,7 @@ namespace slicefall {
 
 // What a scene object or a behaviour hands out so that others can tell whether it still lives.
 class LifeToken {
-public:
+  public:
     LifeToken() : _alive(std::make_shared<bool>(true)) {}
     LifeToken(const LifeToken&) = delete;
     LifeToken& operator=(const LifeToken&) = delete;
@@ -16,14 +16,14 @@ public:
     // Every Ref to the owner reads empty from now on.
     void Expire() { _alive.reset(); }
 
-private:
+  private:
     std::shared_ptr<bool> _alive;
 };
 
 // A weak reference to a scene object or behaviour: empty once its object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _target(target) {
@@ -48,7 +48,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
-private:
+  private:
     T* _target = nullptr;
     std::weak_ptr<bool> _alive;
 };

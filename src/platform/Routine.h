@@ -22,7 +22,7 @@ struct RoutineState;
 // Write routines with parameters taken by value; a lambda's captures must not be used after
 // its first co_await, since the lambda object may be gone by then.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -53,7 +53,7 @@ public:
     };
     NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{Release()}; }
 
-private:
+  private:
     void Reset() {
         if (_handle) {
             _handle.destroy();
@@ -133,13 +133,13 @@ struct Wait {
 
 // A handle to a started routine; it may outlive the routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : _state(std::move(state)) {}
     bool IsRunning() const;
     std::shared_ptr<RoutineState> Lock() const { return _state.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> _state;
 };
 

@@ -67,9 +67,13 @@ void RoutineScheduler::StopAll(Behaviour& host) {
     }
 }
 
-void RoutineScheduler::ResumeDue() { RunPass(Pass::Due); }
+void RoutineScheduler::ResumeDue() {
+    RunPass(Pass::Due);
+}
 
-void RoutineScheduler::ResumeEndOfFrame() { RunPass(Pass::EndOfFrame); }
+void RoutineScheduler::ResumeEndOfFrame() {
+    RunPass(Pass::EndOfFrame);
+}
 
 void RoutineScheduler::RunPass(Pass pass) {
     ++_passDepth;

@@ -13,7 +13,7 @@ class Time;
 
 // Runs the frame routines of one engine, in the order they were started.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(Time& time, Log& log) : _time(time), _log(log) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -31,7 +31,7 @@ public:
     std::size_t RunningCount() const { return _routines.size() - _finishedCount; }
     const Time& GetTime() const { return _time; }
 
-private:
+  private:
     enum class Pass { Due, EndOfFrame };
     void RunPass(Pass pass);
     bool IsDue(RoutineState& state, Pass pass);

@@ -17,7 +17,7 @@ class Engine;
 // A named object of the scene with a transform and the behaviours attached to it.
 // The engine owns it; hold a Ref<SceneObject> to refer to it across frames.
 class SceneObject {
-public:
+  public:
     SceneObject(Engine& engine, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -84,8 +84,9 @@ public:
     }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
 
-private:
+  private:
     friend class Engine;
+    friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> behaviour);
 
     Engine& _engine;

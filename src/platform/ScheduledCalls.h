@@ -13,7 +13,7 @@ class Time;
 // Delayed calls by name, in game time. Scheduling a name twice schedules two calls; callers
 // that want one cancel by name first.
 class ScheduledCalls {
-public:
+  public:
     ScheduledCalls(Time& time, Log& log) : _time(time), _log(log) {}
 
     void Schedule(Behaviour& host, std::string name, float delay, std::function<void()> call);
@@ -24,7 +24,7 @@ public:
     // Runs the calls that are due, each at most once; calls scheduled meanwhile wait.
     void RunDue();
 
-private:
+  private:
     struct Call {
         Behaviour* host;
         std::string name;

@@ -6,7 +6,7 @@ namespace slicefall {
 
 // Frame time of one engine. Game time is the real frame time, clamped, times the time scale.
 class Time {
-public:
+  public:
     // A stall or a return from the background must not become one huge step.
     static constexpr float DEFAULT_MAX_REAL_DELTA = 0.1f;
 
@@ -34,7 +34,7 @@ public:
         ++_frameCount;
     }
 
-private:
+  private:
     float _deltaTime = 0.0f;
     float _unscaledDeltaTime = 0.0f;
     float _timeScale = 1.0f;

@@ -9,7 +9,9 @@
 namespace slicefall {
 
 namespace {
-float SafeInverse(float value) { return value == 0.0f ? 0.0f : 1.0f / value; }
+float SafeInverse(float value) {
+    return value == 0.0f ? 0.0f : 1.0f / value;
+}
 }  // namespace
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -40,8 +42,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation =
-        _parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation;
+    _localRotation = _parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -93,6 +94,8 @@ void Transform::SetSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings().size()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(Siblings().size());
+}
 
 }  // namespace slicefall

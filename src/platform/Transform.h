@@ -13,7 +13,7 @@ class SceneObject;
 // Where a scene object is: local position, rotation and scale relative to its parent,
 // and its place among the parent's children.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -50,7 +50,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-private:
+  private:
     friend class Engine;
     std::vector<Transform*>& Siblings() const;
 
