@@ -31,9 +31,8 @@ void Routine::NestedAwaiter::await_resume() {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     Handle finished) noexcept {
-    std::coroutine_handle<> continuation = finished.promise().continuation;
-    if (continuation) {
-        return continuation;
+    if (std::coroutine_handle<> parent = finished.promise().continuation) {
+        return parent;
     }
     return std::noop_coroutine();
 }
