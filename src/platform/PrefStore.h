@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace slicefall {
+
+class Log;
+
+// The persistent key-value store behind the game's preferences. Each key holds one value of one
+// kind (32-bit int, 32-bit float or string); writing a key with another kind replaces the old
+// value and its kind. Reading a key as a kind other than the one it holds gives the caller's
+// default, exactly as if it were absent, while HasKey still reports it: a bool the game keeps as
+// an int never turns into a float by accident. Values are kept the moment they are set; callers
+// never flush.
+class PrefStore {
+  public:
+    virtual ~PrefStore() = default;
+
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+// Where the save lives when none is given: $XDG_DATA_HOME/slicefall/save.db, or
+// ~/.local/share/slicefall/save.db when that variable is unset, empty or relative.
+std::filesystem::path DefaultSavePath();
+// The same rule over given values (null for unset), so it can be checked without touching the
+// process environment.
+std::filesystem::path DefaultSavePath(const char* xdgDataHome, const char* home);
+
+// ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,
+// its folder created if missing. Throws std::runtime_error when the save is in use by another
+// Slicefall or cannot be opened at all; a damaged save is moved aside instead (see
+// SqlitePrefStore).
+std::unique_ptr<PrefStore> OpenPrefStore(const std::filesystem::path& path, Log& log);
+
+}  // namespace slicefall

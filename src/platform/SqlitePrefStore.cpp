@@ -1,0 +1,453 @@
+#include "platform/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "platform/Log.h"
+#include "platform/WalCheckpointer.h"
+
+namespace slicefall {
+namespace {
+
+// The kind column holds the index of the value's alternative.
+constexpr int KIND_INT = 0;
+constexpr int KIND_FLOAT = 1;
+constexpr int KIND_STRING = 2;
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_INT, MemoryPrefStore::Value>, std::int32_t>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_FLOAT, MemoryPrefStore::Value>, float>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_STRING, MemoryPrefStore::Value>, std::string>);
+
+// The file is there but is not a save we can use: it gets moved aside, not reported.
+struct UnusableSave : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc, const std::filesystem::path& path,
+                       std::string_view what) {
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (IsDamage(rc)) {
+        throw UnusableSave(message);
+    }
+    throw std::runtime_error("cannot " + std::string(what) + " the save '" + path.string() +
+                             "': " + message);
+}
+
+// Binding a null pointer would store NULL, which an empty string_view may carry.
+const char* TextOf(std::string_view text) {
+    return text.empty() ? "" : text.data();
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql, const std::filesystem::path& path) : _db(db) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr);
+        if (rc != SQLITE_OK) {
+            // A statement of ours that does not compile on an intact file means the tables are
+            // not the ones we made.
+            if ((rc & 0xff) == SQLITE_ERROR) {
+                throw UnusableSave(std::string("its tables do not fit: ") + sqlite3_errmsg(db));
+            }
+            Fail(db, rc, path, "read");
+        }
+    }
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // True while there is a row; throws on errors.
+    bool Step(const std::filesystem::path& path) {
+        const int rc = sqlite3_step(_statement);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(_db, rc, path, "read");
+        }
+        return false;
+    }
+    sqlite3_stmt* Get() const { return _statement; }
+
+  private:
+    sqlite3* _db;
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::int64_t QueryInt(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    Statement statement(db, sql, path);
+    return statement.Step(path) ? sqlite3_column_int64(statement.Get(), 0) : 0;
+}
+
+std::string QueryText(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    Statement statement(db, sql, path);
+    if (!statement.Step(path)) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.Get(), 0));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Moves from to to unless to exists. A hard link fails on an existing name atomically, where a
+// rename would silently replace it.
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        return false;
+    }
+    // File systems without hard links (memory cards): a checked rename. The save's lock keeps
+    // every other Slicefall away from these names meanwhile.
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS) {
+        if (Exists(to)) {
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) == 0) {
+            return true;
+        }
+    }
+    throw std::runtime_error("cannot move the damaged save '" + from.string() + "' to '" +
+                             to.string() + "': " + std::strerror(errno));
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
+    // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
+    : _path(std::filesystem::absolute(path)), _log(log), _lock(WithFolder(_path)) {
+    try {
+        Open();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    Disconnect();
+}
+
+const std::filesystem::path& SqlitePrefStore::WithFolder(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            throw std::runtime_error("cannot create the folder '" + folder.string() +
+                                     "' for the save: " + error.message());
+        }
+    }
+    return path;
+}
+
+void SqlitePrefStore::Open() {
+    try {
+        Connect();
+        return;
+    } catch (const UnusableSave& damage) {
+        Disconnect();
+        MoveAside(damage.what());
+    }
+    try {
+        Connect();
+    } catch (const UnusableSave& damage) {
+        throw std::runtime_error("cannot start a fresh save at '" + _path.string() +
+                                 "': " + damage.what());
+    }
+}
+
+void SqlitePrefStore::Connect() {
+    // Only the game thread uses this connection, so SQLite's per-connection mutex is not needed.
+    const int rc =
+        sqlite3_open_v2(_path.c_str(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(_db, rc, _path, "open");
+    }
+    sqlite3_busy_timeout(_db, 200);
+    // Only reads until the file is known to be ours, so one that is not is moved aside byte for
+    // byte as it was: closing must neither fold a log into it nor delete that log.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::int64_t objects = QueryInt(_db, "SELECT count(*) FROM sqlite_schema", _path);
+    const std::string check = QueryText(_db, "PRAGMA quick_check", _path);
+    if (check != "ok") {
+        throw UnusableSave("integrity check: " + check);
+    }
+    const std::int64_t applicationId = QueryInt(_db, "PRAGMA application_id", _path);
+    if ((objects > 0 || applicationId != 0) && applicationId != APPLICATION_ID) {
+        throw UnusableSave("it is another program's database");
+    }
+    if (objects > 0) {
+        Prepare();  // our statements compile only against our tables
+    }
+
+    const std::string journal = QueryText(_db, "PRAGMA journal_mode=WAL", _path);
+    const bool wal = journal == "wal";
+    if (!wal) {
+        // Still atomic with a rollback journal, only slower; some file systems lack the shared
+        // memory WAL needs.
+        _log.Warning("save '" + _path.string() + "' cannot use WAL mode; using journal mode '" +
+                     journal + "'");
+    }
+    if (sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(_db, sqlite3_errcode(_db), _path, "set up");
+    }
+    if (objects == 0) {
+        CreateSchema();
+        Prepare();
+    }
+    Load();
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (wal) {
+        StartCheckpointer();
+    }
+}
+
+void SqlitePrefStore::Disconnect() {
+    _checkpointer.reset();
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_deleteAll}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    // The last connection to close folds the log back into the file and removes it.
+    sqlite3_close(_db);
+    _db = nullptr;
+    _cache.DeleteAll();
+}
+
+void SqlitePrefStore::CreateSchema() {
+    // The value column has no declared type, so SQLite keeps each value in the storage class it
+    // was bound with and never converts text that looks like a number.
+    const std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(APPLICATION_ID) + ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) +
+        ";COMMIT;";
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(_db, sqlite3_errcode(_db), _path, "create");
+    }
+}
+
+void SqlitePrefStore::Prepare() {
+    const struct {
+        sqlite3_stmt** statement;
+        const char* sql;
+    } statements[] = {
+        {&_upsert,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+         "SET kind = excluded.kind, value = excluded.value"},
+        {&_delete, "DELETE FROM prefs WHERE key = ?1"},
+        {&_deleteAll, "DELETE FROM prefs"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        const int rc =
+            sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_ERROR) {
+                throw UnusableSave(std::string("its tables do not fit: ") + sqlite3_errmsg(_db));
+            }
+            Fail(_db, rc, _path, "prepare");
+        }
+    }
+}
+
+void SqlitePrefStore::Load() {
+    Statement rows(_db, "SELECT key, kind, value FROM prefs", _path);
+    int skipped = 0;
+    while (rows.Step(_path)) {
+        sqlite3_stmt* row = rows.Get();
+        const int valueType = sqlite3_column_type(row, 2);
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            ++skipped;
+            continue;
+        }
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const std::string_view key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        const std::int64_t kind = sqlite3_column_int64(row, 1);
+        if (kind == KIND_INT && valueType == SQLITE_INTEGER) {
+            const std::int64_t value = sqlite3_column_int64(row, 2);
+            if (value >= std::numeric_limits<std::int32_t>::min() &&
+                value <= std::numeric_limits<std::int32_t>::max()) {
+                _cache.Set(key, static_cast<std::int32_t>(value));
+                continue;
+            }
+        } else if (kind == KIND_FLOAT && valueType == SQLITE_FLOAT) {
+            _cache.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
+            continue;
+        } else if (kind == KIND_FLOAT && valueType == SQLITE_NULL) {
+            // SQLite keeps a NaN as NULL.
+            _cache.Set(key, std::numeric_limits<float>::quiet_NaN());
+            continue;
+        } else if (kind == KIND_STRING && valueType == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 2));
+            _cache.Set(key, std::string(text, size));
+            continue;
+        }
+        ++skipped;
+    }
+    if (skipped > 0) {
+        _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped) +
+                     " entries that hold no value of a known kind");
+    }
+}
+
+void SqlitePrefStore::StartCheckpointer() {
+    try {
+        _checkpointer = std::make_unique<WalCheckpointer>(_db, _path);
+    } catch (const std::runtime_error& error) {
+        // Correct, only with an occasional slow frame.
+        sqlite3_wal_autocheckpoint(_db, 1000);
+        _log.Warning(std::string(error.what()) + "; checkpoints run on the game thread");
+    }
+}
+
+std::filesystem::path SqlitePrefStore::MoveAside(std::string_view reason) {
+    const std::filesystem::path wal = WithSuffix(_path, "-wal");
+    const std::filesystem::path base = WithSuffix(_path, ".corrupt-" + UtcStamp());
+    for (int counter = 0;; ++counter) {
+        const std::filesystem::path target =
+            counter == 0 ? base : WithSuffix(base, "-" + std::to_string(counter));
+        const std::filesystem::path targetWal = WithSuffix(target, "-wal");
+        if (Exists(target) || Exists(targetWal) || !MoveNoReplace(_path, target)) {
+            continue;
+        }
+        // A log left beside a fresh file could be replayed into it: it goes with its file.
+        if (Exists(wal) && !MoveNoReplace(wal, targetWal)) {
+            throw std::runtime_error("cannot move the log of the damaged save '" + _path.string() +
+                                     "' aside: '" + targetWal.string() + "' appeared meanwhile");
+        }
+        std::error_code ignored;
+        std::filesystem::remove(WithSuffix(_path, "-shm"), ignored);
+        _log.Warning("save '" + _path.string() + "' could not be used (" + std::string(reason) +
+                     "); moved it to '" + target.string() + "' and started a fresh save");
+        return target;
+    }
+}
+
+std::int32_t SqlitePrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return _cache.GetInt(key, defaultValue);
+}
+
+float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _cache.GetFloat(key, defaultValue);
+}
+
+std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return _cache.GetString(key, defaultValue);
+}
+
+bool SqlitePrefStore::HasKey(std::string_view key) const {
+    return _cache.HasKey(key);
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Write(key, value);
+}
+
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+    // Runs even when the cache lacks the key: a row that could not be read at open is still
+    // removed.
+    sqlite3_bind_text(_delete, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    Execute(_delete, "delete from");
+    _cache.DeleteKey(key);
+}
+
+void SqlitePrefStore::DeleteAll() {
+    Execute(_deleteAll, "clear");
+    _cache.DeleteAll();
+}
+
+std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
+    return _checkpointer ? _checkpointer->Checkpoints() : 0;
+}
+
+void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {
+    // The file already holds it; the game rewrites unchanged values every frame.
+    if (_cache.Holds(key, value)) {
+        return;
+    }
+    sqlite3_bind_text(_upsert, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(_upsert, 3, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(_upsert, 3, static_cast<double>(*real));
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text64(_upsert, 3, TextOf(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    Execute(_upsert, "write to");
+    // Kept in memory even when the disk failed, so the running game stays consistent.
+    _cache.Set(key, std::move(value));
+}
+
+void SqlitePrefStore::Execute(sqlite3_stmt* statement, std::string_view what) {
+    const int rc = sqlite3_step(statement);
+    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(_db);
+    sqlite3_reset(statement);
+    // Bound texts point into the caller's strings; drop them before those go away.
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) {
+        if (_writeFailing) {
+            _writeFailing = false;
+            _log.Info("save '" + _path.string() + "' is being written again");
+        }
+        return;
+    }
+    if (!_writeFailing) {
+        _writeFailing = true;
+        _log.Error("cannot " + std::string(what) + " the save '" + _path.string() +
+                   "': " + message + "; changes from now on may not be kept");
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,654 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/PrefStore.h"
+#include "platform/SqlitePrefStore.h"
+
+namespace slicefall {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using Value = MemoryPrefStore::Value;
+
+// A folder of the test's own under the system temp folder, removed with everything in it.
+class TempFolder {
+  public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::temp_directory_path() /
+               ("slicefall-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                "-" + (test != nullptr ? test->name() : "x"));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Files the store moved aside in folder.
+std::vector<fs::path> MovedAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal")) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+std::size_t Warnings(const Log& log) {
+    std::size_t count = 0;
+    for (const Log::Line& line : log.Lines()) {
+        count += line.level == Log::Level::Warning ? 1 : 0;
+    }
+    return count;
+}
+
+void Put(PrefStore& store, const std::string& key, const Value& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        store.SetInt(key, *number);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+        store.SetFloat(key, *real);
+    } else {
+        store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+// Reads key as the kind of like, with like as the default.
+Value Read(const PrefStore& store, const std::string& key, const Value& like) {
+    if (const auto* number = std::get_if<std::int32_t>(&like)) {
+        return store.GetInt(key, *number);
+    }
+    if (const auto* real = std::get_if<float>(&like)) {
+        return store.GetFloat(key, *real);
+    }
+    return store.GetString(key, std::get<std::string>(like));
+}
+
+// Floats compared bit for bit, so NaN, -0 and denormals must come back exactly.
+bool Same(const Value& a, const Value& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* real = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*real) ==
+               std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+// A value of the same kind that differs from value, to use as a default that cannot pass for it.
+Value Other(const Value& value) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        return *number ^ 1;
+    }
+    if (const auto* real = std::get_if<float>(&value)) {
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(*real) ^ 1u);
+    }
+    return std::get<std::string>(value) + "?";
+}
+
+std::string LongText() {
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i) {
+        text += std::to_string(i) + "\xC3\xA9,";
+    }
+    return text;
+}
+
+struct Entry {
+    std::string key;
+    Value value;
+};
+
+std::vector<Entry> RoundTripEntries() {
+    using Int = std::numeric_limits<std::int32_t>;
+    using Float = std::numeric_limits<float>;
+    return {
+        {"zero", 0},
+        {"minInt", Int::min()},
+        {"maxInt", Int::max()},
+        {"minusOne", -1},
+        {"tenth", 0.1f},
+        {"minusZero", -0.0f},
+        {"maxFloat", Float::max()},
+        {"lowestFloat", Float::lowest()},
+        {"denormal", Float::denorm_min()},
+        {"infinity", Float::infinity()},
+        {"minusInfinity", -Float::infinity()},
+        {"nan", Float::quiet_NaN()},
+        {"emptyString", std::string()},
+        {"unicode", std::string("Wassermelone \xF0\x9F\x8D\x89 \xE6\x97\xA5\xE6\x9C\xAC \xD0\x96")},
+        {"embeddedNul", std::string("before\0after", 12)},
+        {"numberLikeText", std::string("0123")},
+        {"sqlText", std::string("x'); DROP TABLE prefs; --")},
+        {"longText", LongText()},
+        {"", std::string("under the empty key")},
+        {"\xF0\x9F\x94\x91 key with spaces", 7},
+        {"0_Properties", std::string(R"([{"level":1}])")},
+    };
+}
+
+struct MemoryKind {
+    static constexpr bool PERSISTENT = false;
+    static std::unique_ptr<PrefStore> Open(const fs::path&, Log&) {
+        return std::make_unique<MemoryPrefStore>();
+    }
+};
+
+struct SqliteKind {
+    static constexpr bool PERSISTENT = true;
+    static std::unique_ptr<PrefStore> Open(const fs::path& path, Log& log) {
+        return std::make_unique<SqlitePrefStore>(path, log);
+    }
+};
+
+// The behaviour both stores share. Reopen closes and opens the save file again; the memory
+// store has nothing to reopen and keeps its object.
+template <class Kind>
+class PrefStoreTest : public ::testing::Test {
+  protected:
+    PrefStoreTest() : prefs(Kind::Open(Path(), log)) {}
+
+    fs::path Path() const { return folder.path / "save.db"; }
+    PrefStore& Reopen() {
+        if (Kind::PERSISTENT) {
+            prefs.reset();
+            prefs = Kind::Open(Path(), log);
+        }
+        return *prefs;
+    }
+
+    TempFolder folder;
+    Log log;
+    std::unique_ptr<PrefStore> prefs;
+};
+
+using StoreKinds = ::testing::Types<MemoryKind, SqliteKind>;
+class StoreKindNames {
+  public:
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, MemoryKind> ? "Memory" : "Sqlite";
+    }
+};
+TYPED_TEST_SUITE(PrefStoreTest, StoreKinds, StoreKindNames);
+
+TYPED_TEST(PrefStoreTest, EveryKindRoundTripsExactlyAcrossReopening) {
+    const auto entries = RoundTripEntries();
+    for (const Entry& entry : entries) {
+        Put(*this->prefs, entry.key, entry.value);
+    }
+    // Once as written, once after closing and opening the file.
+    for (const bool reopen : {false, true}) {
+        const PrefStore& store = reopen ? this->Reopen() : *this->prefs;
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE("key '" + entry.key + "'");
+            EXPECT_TRUE(store.HasKey(entry.key));
+            const Value read = Read(store, entry.key, Other(entry.value));
+            EXPECT_TRUE(Same(read, entry.value));
+        }
+    }
+    EXPECT_EQ(Warnings(this->log), 0u);
+}
+
+TYPED_TEST(PrefStoreTest, AbsentKeysGiveTheCallersDefault) {
+    PrefStore& store = *this->prefs;
+    EXPECT_FALSE(store.HasKey("Money"));
+    EXPECT_EQ(store.GetInt("Money", 1000), 1000);
+    EXPECT_EQ(store.GetFloat("LevelProgress", 0.25f), 0.25f);
+    EXPECT_EQ(store.GetString("SystemProperties", "[]"), "[]");
+    store.SetInt("Money", 5);
+    EXPECT_EQ(store.GetInt("money", -1), -1) << "keys are case sensitive";
+    EXPECT_EQ(this->Reopen().GetInt("Money ", -2), -2);
+}
+
+TYPED_TEST(PrefStoreTest, ReadingAnotherKindGivesTheDefaultAndOverwritingChangesTheKind) {
+    const Value written[] = {std::int32_t{1}, 1.0f, std::string("1")};
+    for (const Value& value : written) {
+        Put(*this->prefs, "k" + std::to_string(value.index()), value);
+    }
+    for (const bool reopen : {false, true}) {
+        const PrefStore& store = reopen ? this->Reopen() : *this->prefs;
+        for (const Value& value : written) {
+            const std::string key = "k" + std::to_string(value.index());
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(store.HasKey(key));
+            for (const Value& asKind : {Value(std::int32_t{-7}), Value(-7.5f), Value("dflt")}) {
+                const Value read = Read(store, key, asKind);
+                EXPECT_TRUE(Same(read, asKind.index() == value.index() ? value : asKind));
+            }
+        }
+    }
+
+    PrefStore& store = *this->prefs;
+    store.SetInt("Flag", 1);
+    store.SetString("Flag", "1");
+    EXPECT_EQ(store.GetInt("Flag", 0), 0);
+    EXPECT_EQ(this->Reopen().GetString("Flag", ""), "1");
+    EXPECT_EQ(this->prefs->GetInt("Flag", 0), 0);
+}
+
+TYPED_TEST(PrefStoreTest, DeleteKeyAndDeleteAllLastAndTheStoreStaysWritable) {
+    PrefStore& store = *this->prefs;
+    store.SetInt("Money", 5);
+    store.SetFloat("LevelProgress", 0.5f);
+    store.SetString("SystemProperties", "[]");
+    store.DeleteKey("Money");
+    store.DeleteKey("never written");
+    EXPECT_FALSE(store.HasKey("Money"));
+    // The same value again after a delete must reach the file, not be taken as unchanged.
+    store.SetInt("CompletedLevel", 3);
+    store.DeleteKey("CompletedLevel");
+    store.SetInt("CompletedLevel", 3);
+
+    PrefStore& reopened = this->Reopen();
+    EXPECT_FALSE(reopened.HasKey("Money"));
+    EXPECT_EQ(reopened.GetInt("CompletedLevel", 0), 3);
+    EXPECT_EQ(reopened.GetFloat("LevelProgress", 0), 0.5f);
+    EXPECT_TRUE(reopened.HasKey("SystemProperties"));
+
+    reopened.DeleteAll();
+    EXPECT_FALSE(reopened.HasKey("LevelProgress"));
+    PrefStore& cleared = this->Reopen();
+    for (const char* key : {"CompletedLevel", "LevelProgress", "SystemProperties"}) {
+        EXPECT_FALSE(cleared.HasKey(key)) << key;
+    }
+    cleared.SetInt("Money", 1000);
+    EXPECT_EQ(this->Reopen().GetInt("Money", 0), 1000);
+}
+
+TYPED_TEST(PrefStoreTest, RepeatedWritesKeepTheLastValue) {
+    PrefStore& store = *this->prefs;
+    for (int frame = 0; frame < 600; ++frame) {
+        store.SetFloat("LevelProgress", static_cast<float>(frame) / 600.0f);
+        store.SetFloat("CurrentLevelTime", 30.0f);
+    }
+    PrefStore& reopened = this->Reopen();
+    EXPECT_EQ(reopened.GetFloat("LevelProgress", -1), 599.0f / 600.0f);
+    EXPECT_EQ(reopened.GetFloat("CurrentLevelTime", -1), 30.0f);
+}
+
+// Behaviour only the file store has.
+class SqlitePrefStoreTest : public ::testing::Test {
+  protected:
+    fs::path Path() const { return folder.path / "save.db"; }
+
+    TempFolder folder;
+    Log log;
+};
+
+void RunSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+void WriteRealSave(const fs::path& path, int entries) {
+    Log log;
+    SqlitePrefStore store(path, log);
+    for (int i = 0; i < entries; ++i) {
+        store.SetString("key" + std::to_string(i),
+                        std::string(300, static_cast<char>('a' + i % 26)));
+    }
+}
+
+const std::string APP_ID = std::to_string(SqlitePrefStore::APPLICATION_ID);
+
+TEST_F(SqlitePrefStoreTest, AnUnusableSaveIsMovedAsideUntouchedAndAFreshOneStarts) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } damages[] = {
+        {"garbage bytes",
+         [](const fs::path& path) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i) {
+                 bytes += static_cast<char>((i * 7919) % 251);
+             }
+             WriteBytes(path, bytes);
+         }},
+        {"truncated header",
+         [](const fs::path& path) {
+             WriteRealSave(path, 3);
+             fs::resize_file(path, 60);
+         }},
+        {"truncated pages",
+         [](const fs::path& path) {
+             WriteRealSave(path, 200);
+             fs::resize_file(path, fs::file_size(path) / 2);
+         }},
+        {"another program's database",
+         [](const fs::path& path) {
+             RunSql(path, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me');");
+         }},
+        {"our mark, table without a kind column",
+         [](const fs::path& path) {
+             RunSql(path, ("PRAGMA application_id=" + APP_ID +
+                           "; CREATE TABLE prefs (key TEXT PRIMARY KEY, value);")
+                              .c_str());
+         }},
+        {"our mark, no table",
+         [](const fs::path& path) {
+             RunSql(path,
+                    ("PRAGMA application_id=" + APP_ID + "; CREATE TABLE other (x);").c_str());
+         }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder caseFolder;
+        const fs::path path = caseFolder.path / "save.db";
+        damage.make(path);
+        const std::string original = ReadBytes(path);
+        Log caseLog;
+        {
+            SqlitePrefStore store(path, caseLog);
+            EXPECT_FALSE(store.HasKey("key0"));
+            store.SetInt("Money", 1234);
+        }
+        const auto moved = MovedAside(caseFolder.path);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(ReadBytes(moved[0]) == original) << "the moved file was changed";
+        ASSERT_EQ(caseLog.Lines().size(), 1u);
+        EXPECT_EQ(caseLog.Lines()[0].level, Log::Level::Warning);
+        EXPECT_THAT(caseLog.Lines()[0].text, HasSubstr(moved[0].string()));
+
+        SqlitePrefStore reopened(path, caseLog);
+        EXPECT_EQ(reopened.GetInt("Money", 0), 1234);
+        EXPECT_EQ(caseLog.Lines().size(), 1u);
+        EXPECT_EQ(MovedAside(caseFolder.path).size(), 1u);
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, TheLogOfADamagedSaveGoesWithIt) {
+    WriteBytes(Path(), std::string(4096, 'x'));
+    const fs::path wal = fs::path(Path()) += "-wal";
+    WriteBytes(wal, "left over log");
+    {
+        SqlitePrefStore store(Path(), log);
+        store.SetInt("Money", 5);
+    }
+    const auto moved = MovedAside(folder.path);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(fs::path(moved[0]) += "-wal"), "left over log");
+    EXPECT_EQ(SqlitePrefStore(Path(), log).GetInt("Money", 0), 5);
+}
+
+std::string UtcStampIn(int seconds) {
+    const std::time_t when = std::time(nullptr) + seconds;
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+TEST_F(SqlitePrefStoreTest, MovingAsideNeverReplacesAFile) {
+    // Names the next moves would pick first, already taken.
+    std::vector<fs::path> taken;
+    for (int seconds : {0, 1, 2}) {
+        taken.push_back(fs::path(Path()) += ".corrupt-" + UtcStampIn(seconds));
+        WriteBytes(taken.back(), "taken " + std::to_string(seconds));
+    }
+    for (const char* damage : {"first damage", "second damage"}) {
+        WriteBytes(Path(), std::string(damage) + std::string(2000, '!'));
+        SqlitePrefStore store(Path(), log);
+    }
+    for (int seconds : {0, 1, 2}) {
+        EXPECT_EQ(ReadBytes(taken[seconds]), "taken " + std::to_string(seconds));
+    }
+    const auto moved = MovedAside(folder.path);
+    ASSERT_EQ(moved.size(), 5u);
+    int first = 0;
+    int second = 0;
+    for (const fs::path& file : moved) {
+        const std::string bytes = ReadBytes(file);
+        first += bytes.starts_with("first damage") ? 1 : 0;
+        second += bytes.starts_with("second damage") ? 1 : 0;
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(Warnings(log), 2u);
+}
+
+TEST_F(SqlitePrefStoreTest, ASaveThatCannotBeOpenedIsReportedNotMoved) {
+    fs::create_directory(Path());
+    EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(Path()));
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+    EXPECT_EQ(Warnings(log), 0u);
+}
+
+TEST_F(SqlitePrefStoreTest, ASecondOpenerIsRefusedWhileTheFirstKeepsWorking) {
+    SqlitePrefStore first(Path(), log);
+    first.SetInt("Money", 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            auto second = attempt == 0 ? std::make_unique<SqlitePrefStore>(Path(), log)
+                                       : OpenPrefStore(Path(), log);
+            ADD_FAILURE() << "the second store opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(Path().string()));
+            EXPECT_THAT(error.what(), HasSubstr("another Slicefall"));
+        }
+    }
+    first.SetInt("Money", 2);
+    EXPECT_EQ(first.GetInt("Money", 0), 2);
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SqlitePrefStoreTest, TheSaveIsFreeAgainOnceClosed) {
+    { SqlitePrefStore(Path(), log).SetInt("Money", 2); }
+    EXPECT_EQ(SqlitePrefStore(Path(), log).GetInt("Money", 0), 2);
+}
+
+TEST_F(SqlitePrefStoreTest, AnotherProcessIsRefusedToo) {
+    SqlitePrefStore first(Path(), log);
+    first.SetInt("Money", 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        try {
+            Log childLog;
+            SqlitePrefStore second(Path(), childLog);
+            code = 1;
+        } catch (const std::runtime_error& error) {
+            code = std::string(error.what()).find("another Slicefall") != std::string::npos ? 0 : 2;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error";
+    // The child's copy of our descriptor closing with it must not have dropped our lock.
+    EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    first.SetInt("Money", 3);
+    EXPECT_EQ(first.GetInt("Money", 0), 3);
+}
+
+bool ReadAck(int fd, std::int32_t& ack) {
+    auto* bytes = reinterpret_cast<char*>(&ack);
+    std::size_t got = 0;
+    while (got < sizeof ack) {
+        const ssize_t n = ::read(fd, bytes + got, sizeof ack - got);
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWrite) {
+    for (const std::int32_t killAfter : {1, 400, 3000}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledged writes");
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(acks[0]);
+            try {
+                Log childLog;
+                SqlitePrefStore store(Path(), childLog);
+                for (std::int32_t i = 1;; ++i) {
+                    store.SetInt("Counter", i);
+                    store.SetString("Text", "value " + std::to_string(i));
+                    store.SetInt("Check", i);
+                    if (::write(acks[1], &i, sizeof i) != sizeof i) {
+                        break;
+                    }
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(acks[1]);
+        std::int32_t last = 0;
+        std::int32_t ack = 0;
+        while (last < killAfter && ReadAck(acks[0], ack)) {
+            last = ack;
+        }
+        ASSERT_EQ(last, killAfter) << "the writer stopped early";
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        while (ReadAck(acks[0], ack)) {
+            last = ack;
+        }
+        ::close(acks[0]);
+
+        SqlitePrefStore store(Path(), log);
+        const std::int32_t check = store.GetInt("Check", -1);
+        const std::int32_t counter = store.GetInt("Counter", -1);
+        // Only the write in flight may be missing.
+        EXPECT_GE(check, last);
+        EXPECT_LE(check, last + 1);
+        EXPECT_GE(counter, check);
+        EXPECT_LE(counter, check + 1);
+        const std::string text = store.GetString("Text", "");
+        EXPECT_TRUE(text == "value " + std::to_string(check) ||
+                    text == "value " + std::to_string(counter))
+            << text;
+        EXPECT_TRUE(log.Lines().empty());
+        store.DeleteAll();
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, TheLogIsCheckpointedInTheBackground) {
+    SqlitePrefStore store(Path(), log);
+    for (int frame = 0; frame < 2000; ++frame) {
+        store.SetInt("Money", frame);
+        store.SetFloat("LevelProgress", static_cast<float>(frame));
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (store.BackgroundCheckpoints() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(store.BackgroundCheckpoints(), 0u);
+    store.SetInt("Money", -1);
+    EXPECT_EQ(store.GetInt("Money", 0), -1);
+}
+
+TEST_F(SqlitePrefStoreTest, RowsOfNoKnownKindAreIgnoredWithOneWarning) {
+    WriteRealSave(Path(), 1);
+    RunSql(Path(),
+           "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, 'x'),"
+           " ('too big', 0, 5000000000), ('float as blob', 1, x'00');");
+    SqlitePrefStore store(Path(), log);
+    EXPECT_EQ(Warnings(log), 1u);
+    EXPECT_TRUE(store.HasKey("key0"));
+    EXPECT_FALSE(store.HasKey("too big"));
+    EXPECT_EQ(store.GetInt("too big", -1), -1);
+    store.SetInt("too big", 5);
+    store.DeleteKey("odd kind");
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+}
+
+TEST_F(SqlitePrefStoreTest, TheFolderIsCreatedOnFirstUse) {
+    const fs::path nested = folder.path / "data" / "slicefall" / "save.db";
+    { SqlitePrefStore(nested, log).SetInt("Money", 9); }
+    EXPECT_TRUE(fs::is_regular_file(nested));
+    EXPECT_EQ(SqlitePrefStore(nested, log).GetInt("Money", 0), 9);
+}
+
+TEST(OpenPrefStoreTest, MemoryNameGivesAMemoryStoreAndAPathAFile) {
+    TempFolder folder;
+    Log log;
+    EXPECT_NE(dynamic_cast<MemoryPrefStore*>(OpenPrefStore(":memory:", log).get()), nullptr);
+    const fs::path path = folder.path / "save.db";
+    const auto store = OpenPrefStore(path, log);
+    const auto* file = dynamic_cast<SqlitePrefStore*>(store.get());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Path(), path);
+}
+
+TEST(DefaultSavePathTest, FollowsTheDataHomeRules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data", "/home/u", "/data/slicefall/save.db"},
+        {nullptr, "/home/u", "/home/u/.local/share/slicefall/save.db"},
+        {"", "/home/u", "/home/u/.local/share/slicefall/save.db"},
+        {"relative/data", "/home/u", "/home/u/.local/share/slicefall/save.db"},
+        {"/data", nullptr, "/data/slicefall/save.db"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(DefaultSavePath(row.xdg, row.home), fs::path(row.expected))
+            << (row.xdg != nullptr ? row.xdg : "(unset)");
+    }
+    EXPECT_THROW(DefaultSavePath(nullptr, nullptr), std::runtime_error);
+    EXPECT_EQ(DefaultSavePath().filename(), "save.db");
+}
+
+}  // namespace
+}  // namespace slicefall
