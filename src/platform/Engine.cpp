@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/MemoryPrefStore.h"
+
 namespace slicefall {
 
 namespace {
@@ -20,7 +22,11 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 }  // namespace
 
 Engine::Engine(std::uint64_t seed)
-    : _random(seed), _routines(_time, _log), _calls(_time, _log), _previous(tCurrent) {
+    : _random(seed),
+      _routines(_time, _log),
+      _calls(_time, _log),
+      _prefs(std::make_unique<MemoryPrefStore>()),
+      _previous(tCurrent) {
     tCurrent = this;
 }
 
@@ -94,8 +100,9 @@ void Engine::ForEachBehaviour(Hook hook, const char* hookName) {
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = _behaviours[i];
-        if (behaviour != nullptr && behaviour->_started && !behaviour->IsDestroying() &&
-            behaviour->IsActiveAndEnabled()) {
+        // _enabledNotified is kept equal to IsActiveAndEnabled() and is cheaper to read.
+        if (behaviour != nullptr && behaviour->_started && behaviour->_enabledNotified &&
+            !behaviour->_destroyRequested) {
             Guarded(*behaviour, hookName, [&] { hook(*behaviour); });
         }
     }
@@ -128,6 +135,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
     }
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *_objects.back();
+    object._destroyRequested = parent != nullptr && parent->Object().IsDestroying();
     _roots.push_back(&object.GetTransform());
     if (parent != nullptr) {
         object.GetTransform().SetParent(parent, false);
@@ -166,6 +174,8 @@ SceneObject& Engine::Instantiate(const Template& source, Transform* parent, Vect
 }
 
 void Engine::Register(Behaviour& behaviour) {
+    // Joining an object that is on its way out: skipped like the rest of it.
+    behaviour._destroyRequested = behaviour._object->IsDestroying();
     _behaviours.push_back(&behaviour);
     ++_behaviourCount;
     _pendingStart.emplace_back(&behaviour);
@@ -236,7 +246,15 @@ void Engine::Destroy(SceneObject& object) {
     if (object.IsDestroying()) {
         return;
     }
-    object._destroyRequested = true;
+    // Marking every behaviour lets the frame's passes skip them without visiting the objects.
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (SceneObject* node : subtree) {
+        node->_destroyRequested = true;
+        for (auto& behaviour : node->_behaviours) {
+            behaviour->_destroyRequested = true;
+        }
+    }
     _destroyObjects.emplace_back(&object);
 }
 

@@ -90,7 +90,7 @@ void RoutineScheduler::RunPass(Pass pass) {
 }
 
 bool RoutineScheduler::IsDue(RoutineState& state, Pass pass) {
-    if (state.running > 0 || state.host->IsDestroying()) {
+    if (state.running > 0 || state.host->_destroyRequested) {
         return false;
     }
     if (pass == Pass::EndOfFrame) {
