@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace slicefall {
+
+// The game's typed view of the current engine's preference store. Adds the two kinds the
+// store lacks: 64-bit integers (kept as decimal text) and booleans (kept as the ints 1 and 0).
+class PrefManager {
+  public:
+    static void SetInt(std::string_view key, std::int32_t val);
+    static std::int32_t GetInt(std::string_view key, std::int32_t defVal = 0);
+    static void SetFloat(std::string_view key, float val);
+    static float GetFloat(std::string_view key, float defVal = 0.0f);
+    static void SetString(std::string_view key, std::string_view val);
+    static std::string GetString(std::string_view key, std::string_view def = "");
+
+    static void SetLong(std::string_view key, std::int64_t val);
+    // An absent key gives val; text that is not a decimal 64-bit integer gives 0.
+    static std::int64_t GetLong(std::string_view key, std::int64_t val);
+    static void SetBool(std::string_view key, bool val);
+    // True exactly when the stored int is 1.
+    static bool GetBool(std::string_view key, bool def);
+
+    static bool HasKey(std::string_view key);
+    static void Clear();
+
+    // The decimal parse GetLong uses: surrounding white space and a leading sign are accepted.
+    static bool TryParseLong(std::string_view text, std::int64_t& result);
+};
+
+}  // namespace slicefall

@@ -1,0 +1,139 @@
+#include "progression/PropertySet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "progression/PrefManager.h"
+#include "progression/PropertiesData.h"
+
+namespace slicefall {
+
+PropertySet::PropertySet(std::string key, std::vector<PropertyAndUpgrade> tables)
+    : _key(std::move(key)), _tables(std::move(tables)) {}
+
+void PropertySet::SetPropertiesAndUpgrades(std::vector<PropertyAndUpgrade> tables) {
+    _tables = std::move(tables);
+}
+
+std::vector<SimpleSystemProperty> PropertySet::GetInitialProperties() const {
+    std::vector<SimpleSystemProperty> initial;
+    initial.reserve(_tables.size());
+    for (const PropertyAndUpgrade& table : _tables) {
+        initial.push_back(table.GetPropertyAt(0));
+    }
+    return initial;
+}
+
+const std::vector<SimpleSystemProperty>& PropertySet::Properties() {
+    if (!_loaded) {
+        Load();
+    }
+    return _properties;
+}
+
+void PropertySet::Load() {
+    const std::vector<SimpleSystemProperty> initial = GetInitialProperties();
+    const std::string stored = PrefManager::GetString(_key, PropertiesData(initial).ToJson());
+    std::string error;
+    const std::optional<PropertiesData> data = PropertiesData::FromJson(stored, error);
+    Log& log = Engine::Current().GetLog();
+    if (!data) {
+        // A damaged record must not stop the game; the next upgrade rewrites the key.
+        log.Warning("Stored \"" + _key + "\" cannot be read (" + error +
+                    "); starting those properties from level 0");
+        _properties = initial;
+    } else {
+        _properties = data->properties;
+        // The readers need every id; give a lost one its level 0 back.
+        for (const SimpleSystemProperty& record : initial) {
+            const bool present =
+                std::any_of(_properties.begin(), _properties.end(),
+                            [&](const SimpleSystemProperty& p) { return p.id == record.id; });
+            if (!present) {
+                log.Warning("Stored \"" + _key + "\" has no \"" + record.id +
+                            "\"; starting it from level 0");
+                _properties.push_back(record);
+            }
+        }
+    }
+    _loaded = true;
+}
+
+void PropertySet::SetProperties(std::vector<SimpleSystemProperty> records) {
+    _properties = std::move(records);
+    _loaded = true;
+    PrefManager::SetString(_key, PropertiesData(_properties).ToJson());
+}
+
+const PropertyAndUpgrade& PropertySet::TableFor(const std::string& id) const {
+    const auto table = std::find_if(_tables.begin(), _tables.end(),
+                                    [&](const PropertyAndUpgrade& t) { return t.id == id; });
+    if (table == _tables.end()) {
+        throw std::invalid_argument("");
+    }
+    return *table;
+}
+
+SimpleSystemProperty PropertySet::GetUpgradeProperty(const std::string& id,
+                                                     LockDetails& lockDetails) {
+    const auto& records = Properties();
+    const auto current = std::find_if(records.begin(), records.end(),
+                                      [&](const SimpleSystemProperty& p) { return p.id == id; });
+    if (current == records.end()) {
+        throw std::invalid_argument(id);
+    }
+    const PropertyAndUpgrade& table = TableFor(id);
+    const int last = PropertyAndUpgrade::TotalCount() - 1;
+    const int level = current->index;
+    if (level < last) {
+        lockDetails = table.GetLockDetails(level + 1);
+        return table.GetPropertyAt(level + 1);
+    }
+    // Past the table the value stays and a coin price grows linearly with the level.
+    lockDetails = table.GetLockDetails(last);
+    if (lockDetails.useCoins) {
+        const std::int64_t factor =
+            static_cast<std::int64_t>(level) - PropertyAndUpgrade::TotalCount() + 3;
+        const std::int64_t price = static_cast<std::int64_t>(lockDetails.unlockCoins) * factor;
+        lockDetails.unlockCoins = static_cast<int>(
+            std::min<std::int64_t>(price, std::numeric_limits<std::int32_t>::max()));
+    }
+    SimpleSystemProperty offer = table.GetPropertyAt(last);
+    offer.index = level + 1;
+    return offer;
+}
+
+SimpleSystemProperty PropertySet::GetUpgradeProperty(const std::string& id) {
+    LockDetails ignored;
+    return GetUpgradeProperty(id, ignored);
+}
+
+LockDetails PropertySet::GetLockDetailsForUpgrade(const std::string& id) {
+    LockDetails lockDetails;
+    GetUpgradeProperty(id, lockDetails);
+    return lockDetails;
+}
+
+void PropertySet::Install(const SimpleSystemProperty& property) {
+    std::vector<SimpleSystemProperty> records = Properties();
+    for (SimpleSystemProperty& record : records) {
+        if (record.id == property.id) {
+            record = property;
+        }
+    }
+    SetProperties(std::move(records));
+}
+
+float PropertySet::ValueOf(std::string_view id) {
+    for (const SimpleSystemProperty& record : Properties()) {
+        if (record.id == id) {
+            return record.value;
+        }
+    }
+    throw std::invalid_argument(std::string(id));
+}
+
+}  // namespace slicefall

@@ -1,0 +1,29 @@
+#include "progression/ResourceManager.h"
+
+#include "progression/PrefManager.h"
+
+namespace slicefall {
+
+namespace {
+struct MoneyEvents {
+    Event<std::int32_t> moneyChanged;
+};
+}  // namespace
+
+std::int32_t ResourceManager::Money() {
+    return PrefManager::GetInt(MONEY_KEY, DEFAULT_MONEY);
+}
+
+void ResourceManager::SetMoney(std::int32_t value) {
+    if (Money() == value) {
+        return;
+    }
+    PrefManager::SetInt(MONEY_KEY, value);
+    MoneyChanged().Raise(value);
+}
+
+Event<std::int32_t>& ResourceManager::MoneyChanged() {
+    return Engine::Current().Shared<MoneyEvents>().moneyChanged;
+}
+
+}  // namespace slicefall

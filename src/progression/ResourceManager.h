@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Event.h"
+#include "progression/Singleton.h"
+
+namespace slicefall {
+
+// Holder of the player's money. Money lives only in the preference store: every read goes to
+// the store and every change is announced through MoneyChanged.
+class ResourceManager : public Singleton<ResourceManager> {
+  public:
+    static constexpr const char* MONEY_KEY = "Money";
+    static constexpr std::int32_t DEFAULT_MONEY = 1000;
+
+    static std::int32_t Money();
+    // Stores any value, negative ones too; writing the current amount again changes nothing.
+    static void SetMoney(std::int32_t value);
+    static Event<std::int32_t>& MoneyChanged();
+};
+
+}  // namespace slicefall
