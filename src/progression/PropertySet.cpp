@@ -47,16 +47,20 @@ void PropertySet::Load() {
         _properties = initial;
     } else {
         _properties = data->properties;
-        // The readers need every id; give a lost one its level 0 back.
+        // The readers need every id; a lost one starts again from its level 0.
+        std::string missing;
         for (const SimpleSystemProperty& record : initial) {
             const bool present =
                 std::any_of(_properties.begin(), _properties.end(),
                             [&](const SimpleSystemProperty& p) { return p.id == record.id; });
             if (!present) {
-                log.Warning("Stored \"" + _key + "\" has no \"" + record.id +
-                            "\"; starting it from level 0");
+                missing += (missing.empty() ? "\"" : ", \"") + record.id + "\"";
                 _properties.push_back(record);
             }
+        }
+        if (!missing.empty()) {
+            log.Warning("Stored \"" + _key + "\" has no " + missing +
+                        "; starting those properties from level 0");
         }
     }
     _loaded = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Event.h"
+#include "progression/PrefKeys.h"
 #include "progression/Singleton.h"
 
 namespace slicefall {
@@ -11,7 +12,7 @@ namespace slicefall {
 // the store and every change is announced through MoneyChanged.
 class ResourceManager : public Singleton<ResourceManager> {
   public:
-    static constexpr const char* MONEY_KEY = "Money";
+    static constexpr const char* MONEY_KEY = PrefKeys::MONEY.name;
     static constexpr std::int32_t DEFAULT_MONEY = 1000;
 
     static std::int32_t Money();

@@ -6,6 +6,7 @@
 
 #include "platform/Event.h"
 #include "progression/ISystemProperty.h"
+#include "progression/PrefKeys.h"
 #include "progression/PropertySet.h"
 #include "progression/Singleton.h"
 
@@ -15,10 +16,10 @@ namespace slicefall {
 // curves. Its per-frame step sets the game's time scale; nothing else writes it.
 class SystemManager : public Singleton<SystemManager> {
   public:
-    static constexpr const char* PROPERTIES_KEY = "SystemProperties";
-    static constexpr const char* COMPLETED_LEVEL_KEY = "CompletedLevel";
-    static constexpr const char* LEVEL_PROGRESS_KEY = "LevelProgress";
-    static constexpr const char* CURRENT_LEVEL_TIME_KEY = "CurrentLevelTime";
+    static constexpr const char* PROPERTIES_KEY = PrefKeys::SYSTEM_PROPERTIES.name;
+    static constexpr const char* COMPLETED_LEVEL_KEY = PrefKeys::COMPLETED_LEVEL.name;
+    static constexpr const char* LEVEL_PROGRESS_KEY = PrefKeys::LEVEL_PROGRESS.name;
+    static constexpr const char* CURRENT_LEVEL_TIME_KEY = PrefKeys::CURRENT_LEVEL_TIME.name;
     static constexpr float SPEED_MULTIPLEXER_OFFER_TIME = 40.0f;
     static constexpr float EARNINGS_MULTIPLEXER_OFFER_TIME = 120.0f;
     static constexpr float FIRST_LEVEL_TIME = 30.0f;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "progression/PrefKeys.h"
 #include "progression/PrefManager.h"
 #include "progression/ResourceManager.h"
 
@@ -68,6 +69,53 @@ TEST_F(SaveBasics, LongsAndBoolsReadBackAsEncoded) {
     PrefManager::SetBool("B", true);
     EXPECT_EQ(PrefManager::GetInt("B", 0), 1);
     EXPECT_TRUE(PrefManager::GetBool("B", false));
+}
+
+TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
+    using Kind = PrefKey::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* defaultValue;
+    } expected[] = {
+        {"Money", Kind::Int, "1000"},
+        {"CompletedLevel", Kind::Int, "0"},
+        {"LevelProgress", Kind::Float, "0"},
+        {"CurrentLevelTime", Kind::Float, "0"},
+        {"SystemProperties", Kind::String, ""},
+        {"ActiveCutterCount", Kind::Int, "1"},
+        {"FirstTime", Kind::Bool, "true"},
+        {"LastPlayedTime", Kind::Long, ""},
+        {"HasBasicTutorialCompleted", Kind::Bool, "false"},
+        {"HasCollectButtonTutorialCompleted", Kind::Bool, "false"},
+        {"ConsentActive", Kind::Bool, "false"},
+        {"BEST_SCORE", Kind::Int, "0"},
+        {"TOTAL_GAME_COUNT", Kind::Int, "0"},
+    };
+    ASSERT_EQ(std::size(PrefKeys::ALL), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const PrefKey& key = PrefKeys::ALL[i];
+        EXPECT_STREQ(key.name, expected[i].name);
+        EXPECT_EQ(key.kind, expected[i].kind) << key.name;
+        EXPECT_STREQ(key.defaultValue, expected[i].defaultValue) << key.name;
+        // Derived kinds land in the store as their native encodings.
+        switch (key.kind) {
+            case Kind::Long:
+                PrefManager::SetLong(key.name, 638000000000000000);
+                EXPECT_EQ(engine.GetPrefs().GetString(key.name, ""), "638000000000000000");
+                break;
+            case Kind::Bool:
+                PrefManager::SetBool(key.name, false);
+                EXPECT_EQ(engine.GetPrefs().GetInt(key.name, 7), 0) << key.name;
+                PrefManager::SetBool(key.name, true);
+                EXPECT_EQ(engine.GetPrefs().GetInt(key.name, 7), 1) << key.name;
+                break;
+            default:
+                break;
+        }
+    }
+    EXPECT_EQ(PrefKey::CutterProperties(0), "0_Properties");
+    EXPECT_EQ(PrefKey::CutterProperties(12), "12_Properties");
 }
 
 class Counted : public Singleton<Counted> {

@@ -158,7 +158,7 @@ TEST(SystemManagerStoredText, StoredOrderIsKeptAndDamageFallsBackToLevelZero) {
             ids.push_back(record.id);
         }
         EXPECT_EQ(ids, row.ids) << row.stored;
-        EXPECT_EQ(engine.GetLog().Contains("SystemProperties"), row.warned) << row.stored;
+        EXPECT_EQ(engine.GetLog().Count("SystemProperties"), row.warned ? 1u : 0u) << row.stored;
         EXPECT_EQ(PrefManager::GetString("SystemProperties"), row.stored);
     }
 }
