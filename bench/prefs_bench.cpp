@@ -1,24 +1,33 @@
-// Per-frame cost of the save: the game writes two values (an int and a float) every frame, each
-// its own committed transaction. Mean and worst frame of the store with its background
-// checkpointer, against a bare SQLite connection doing the same upserts with its automatic
-// checkpoint, whose worst frame is the stall the store keeps off the game thread. The worst
-// frame is measured by hand and reported as the max_us counter.
+// Per-frame cost of the save. Every frame the game writes the level's progress (a float) and the
+// time it was last played (a tick count as decimal text); both change every frame, so each is a
+// committed transaction of its own on the file store. Each frame is timed by hand and reported as
+// median, mean, 99th percentile and worst: the worst frame is the stall a player would see. The
+// in-memory store is the floor, and a bare SQLite connection with its automatic checkpoint shows
+// the stalls the store's background checkpointer keeps off the game thread.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
+#include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
 
 namespace slicefall {
 namespace {
 
-constexpr int kFrames = 5000;
+constexpr int FRAMES = 5000;
+// Local time in ticks (100 ns since year 1) around the end of 2026, and one 60 Hz frame of it.
+constexpr std::int64_t START_TICKS = 639'000'000'000'000'000;
+constexpr std::int64_t TICKS_PER_FRAME = 166'667;
 
 // A folder of this run's own, removed afterwards.
 class BenchFolder {
@@ -39,42 +48,68 @@ class BenchFolder {
     static inline int _next = 0;
 };
 
-// Times each frame of the loop by hand; the framework's own timer gives the mean.
+// The rest of a save in play, so the writes land in a table of realistic size.
+void FillSave(PrefStore& store) {
+    store.SetInt("Money", 125'000);
+    store.SetInt("CompletedLevel", 12);
+    store.SetFloat("CurrentLevelTime", 95.0f);
+    store.SetInt("ActiveCutterCount", 3);
+    store.SetInt("FirstTime", 0);
+    store.SetInt("HasBasicTutorialCompleted", 1);
+    store.SetString("SystemProperties", R"([{"id":"income","level":14},{"id":"speed","level":9}])");
+    for (int cutter = 0; cutter < 6; ++cutter) {
+        store.SetString(std::to_string(cutter) + "_Properties",
+                        R"([{"id":"damage","level":7},{"id":"size","level":3}])");
+    }
+}
+
+void WriteFrame(PrefStore& store, int frame) {
+    store.SetFloat("LevelProgress", static_cast<float>(frame % 6000) / 6000.0f);
+    store.SetString("LastPlayedTime", std::to_string(START_TICKS + frame * TICKS_PER_FRAME));
+}
+
+// Times each frame by hand and reports the spread; the framework's own figure is the mean.
 template <class Frame>
 void RunFrames(benchmark::State& state, Frame frame) {
     using Clock = std::chrono::steady_clock;
-    double worst = 0;
-    double total = 0;
-    int slow = 0;
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int index = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         frame(index++);
-        const double micros =
-            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-        worst = std::max(worst, micros);
-        total += micros;
-        slow += micros > 1000.0 ? 1 : 0;
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    state.counters["mean_us"] = total / index;
-    state.counters["max_us"] = worst;
-    state.counters["frames_over_1ms"] = slow;
+    const double mean =
+        std::accumulate(micros.begin(), micros.end(), 0.0) / static_cast<double>(micros.size());
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&micros](double fraction) {
+        return micros[static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+    state.counters["frames_over_1ms"] =
+        static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
 }
 
-void BM_StoreTwoWritesPerFrame(benchmark::State& state) {
+void BM_MemoryStoreFrame(benchmark::State& state) {
+    MemoryPrefStore store;
+    FillSave(store);
+    RunFrames(state, [&store](int frame) { WriteFrame(store, frame); });
+}
+BENCHMARK(BM_MemoryStoreFrame)->Iterations(FRAMES)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteStoreFrame(benchmark::State& state) {
     BenchFolder folder;
     Log log;
     SqlitePrefStore store(folder.path / "save.db", log);
-    RunFrames(state, [&store](int frame) {
-        store.SetInt("Money", frame);
-        store.SetFloat("LevelProgress", static_cast<float>(frame) * 1e-4f);
-    });
+    FillSave(store);
+    RunFrames(state, [&store](int frame) { WriteFrame(store, frame); });
     state.counters["checkpoints"] = static_cast<double>(store.BackgroundCheckpoints());
 }
-BENCHMARK(BM_StoreTwoWritesPerFrame)
-    ->Iterations(kFrames)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreFrame)->Iterations(FRAMES)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 // The same table and upserts on one plain connection, SQLite's automatic checkpoint left on.
 void BM_BareSqliteAutoCheckpoint(benchmark::State& state) {
@@ -91,36 +126,38 @@ void BM_BareSqliteAutoCheckpoint(benchmark::State& state) {
                        "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
                        "DO UPDATE SET kind = excluded.kind, value = excluded.value",
                        -1, &upsert, nullptr);
-    const auto write = [upsert](const char* key, int kind, double value) {
-        sqlite3_bind_text(upsert, 1, key, -1, SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 2, kind);
-        sqlite3_bind_double(upsert, 3, value);
+    RunFrames(state, [upsert](int frame) {
+        sqlite3_bind_text(upsert, 1, "LevelProgress", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, 1);
+        sqlite3_bind_double(upsert, 3, static_cast<float>(frame % 6000) / 6000.0f);
         sqlite3_step(upsert);
         sqlite3_reset(upsert);
-    };
-    RunFrames(state, [&write](int frame) {
-        write("Money", 0, frame);
-        write("LevelProgress", 1, static_cast<double>(static_cast<float>(frame) * 1e-4f));
+        const std::string ticks = std::to_string(START_TICKS + frame * TICKS_PER_FRAME);
+        sqlite3_bind_text(upsert, 1, "LastPlayedTime", -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, 2);
+        sqlite3_bind_text(upsert, 3, ticks.c_str(), static_cast<int>(ticks.size()), SQLITE_STATIC);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
     });
     sqlite3_finalize(upsert);
     sqlite3_close(db);
 }
 BENCHMARK(BM_BareSqliteAutoCheckpoint)
-    ->Iterations(kFrames)
+    ->Iterations(FRAMES)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
 
 // Reads come from memory; the game reads money and progress often.
-void BM_StoreRead(benchmark::State& state) {
+void BM_SqliteStoreRead(benchmark::State& state) {
     BenchFolder folder;
     Log log;
     SqlitePrefStore store(folder.path / "save.db", log);
-    store.SetInt("Money", 1000);
+    FillSave(store);
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.GetInt("Money", 0));
     }
 }
-BENCHMARK(BM_StoreRead);
+BENCHMARK(BM_SqliteStoreRead);
 
 }  // namespace
 }  // namespace slicefall
