@@ -1,0 +1,42 @@
+#include "platform/Camera.h"
+
+#include "platform/Engine.h"
+#include "platform/Screen.h"
+
+namespace slicefall {
+
+Camera* Camera::Main() {
+    const std::vector<Camera*> cameras = Engine::Current().FindAll<Camera>();
+    for (Camera* camera : cameras) {
+        if (camera->Object().CompareTag(MAIN_CAMERA_TAG)) {
+            return camera;
+        }
+    }
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+float Camera::Aspect() const {
+    const Screen& screen = Screen::Current();
+    return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                             : 1.0f;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    const Screen& screen = Screen::Current();
+    const Vector3 eye = GetTransform().Position();
+    const float viewHeight = 2.0f * _orthographicSize;
+    const float viewWidth = viewHeight * Aspect();
+    return {((world.x - eye.x) / viewWidth + 0.5f) * static_cast<float>(screen.width),
+            ((world.y - eye.y) / viewHeight + 0.5f) * static_cast<float>(screen.height), world.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Screen& size = Screen::Current();
+    const Vector3 eye = GetTransform().Position();
+    const float viewHeight = 2.0f * _orthographicSize;
+    const float viewWidth = viewHeight * Aspect();
+    return {eye.x + (screen.x / static_cast<float>(size.width) - 0.5f) * viewWidth,
+            eye.y + (screen.y / static_cast<float>(size.height) - 0.5f) * viewHeight, screen.z};
+}
+
+}  // namespace slicefall

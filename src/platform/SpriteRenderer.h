@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+#include "platform/Vector2.h"
+
+namespace slicefall {
+
+// A picture drawn at its object's transform. Pictures are procedural shapes, so the game
+// needs no art files; higher sorting orders draw on top.
+class SpriteRenderer : public Behaviour {
+  public:
+    enum class Shape { Box, Circle, HalfDisc, Blade, Bar, Coin, Hand, RoundedRect };
+
+    Shape GetShape() const { return _shape; }
+    void SetShape(Shape shape) { _shape = shape; }
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    // Size in world units before the transform's scale.
+    Vector2 Size() const { return _size; }
+    void SetSize(Vector2 size) { _size = size; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  private:
+    Shape _shape = Shape::Box;
+    Color _color;
+    Vector2 _size{1.0f, 1.0f};
+    int _sortingOrder = 0;
+};
+
+}  // namespace slicefall

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+
+namespace slicefall {
+
+// Text drawn in the world at its object's transform (not on the screen canvas).
+class TextMesh : public Behaviour {
+  public:
+    const std::string& Text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    // Height of a line in world units.
+    float CharacterSize() const { return _characterSize; }
+    void SetCharacterSize(float size) { _characterSize = size; }
+
+  private:
+    std::string _text;
+    Color _color;
+    float _characterSize = 0.5f;
+};
+
+}  // namespace slicefall
