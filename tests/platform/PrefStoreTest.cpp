@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -512,11 +515,15 @@ TEST_F(SqlitePrefStoreTest, AnotherProcessIsRefusedToo) {
     EXPECT_EQ(first.GetInt("Money", 0), 3);
 }
 
+// Reads one whole message; false once the writer is gone.
 bool ReadAck(int fd, std::int32_t& ack) {
     auto* bytes = reinterpret_cast<char*>(&ack);
     std::size_t got = 0;
     while (got < sizeof ack) {
         const ssize_t n = ::read(fd, bytes + got, sizeof ack - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             return false;
         }
@@ -525,9 +532,52 @@ bool ReadAck(int fd, std::int32_t& ack) {
     return true;
 }
 
+std::string IntegrityCheck(const fs::path& path) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
+            result.clear();
+            while (sqlite3_step(check) == SQLITE_ROW) {
+                result += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            }
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// Written by iteration i of the killed writer: some iterations span several pages, so a commit
+// cut short must vanish as a whole.
+std::string KillText(std::int32_t i) {
+    return "value " + std::to_string(i) + " " +
+           std::string(static_cast<std::size_t>(std::abs(i % 7)) * 1500, '#');
+}
+
+// The writer runs in a child process. It goes on from what the save holds, reports that first,
+// then commits Counter, Text and Check for each next number and reports each number once all
+// three are in. The kill lands a random delay after the start; a fixed seed keeps the delays
+// of a failing run.
 TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWrite) {
-    for (const std::int32_t killAfter : {1, 400, 3000}) {
-        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledged writes");
+    constexpr std::uint32_t SEED = 20261223;
+    constexpr int KILLS = 24;
+    constexpr int MAX_DELAY_US = 30000;
+    SCOPED_TRACE("seed " + std::to_string(SEED));
+    std::mt19937 random(SEED);
+    std::uniform_int_distribution<int> delays(0, MAX_DELAY_US);
+    {
+        SqlitePrefStore store(Path(), log);
+        store.SetInt("Counter", 0);
+        store.SetString("Text", KillText(0));
+        store.SetInt("Check", 0);
+    }
+    std::int32_t kept = 0;
+    int acknowledgedBeyondStart = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        const int delay = delays(random);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " us");
         int acks[2];
         ASSERT_EQ(::pipe(acks), 0);
         const pid_t child = ::fork();
@@ -537,49 +587,61 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWri
             try {
                 Log childLog;
                 SqlitePrefStore store(Path(), childLog);
-                for (std::int32_t i = 1;; ++i) {
+                std::int32_t i = store.GetInt("Check", -1);
+                while (::write(acks[1], &i, sizeof i) == sizeof i) {
+                    ++i;
                     store.SetInt("Counter", i);
-                    store.SetString("Text", "value " + std::to_string(i));
+                    store.SetString("Text", KillText(i));
                     store.SetInt("Check", i);
-                    if (::write(acks[1], &i, sizeof i) != sizeof i) {
-                        break;
-                    }
                 }
             } catch (...) {
             }
             ::_exit(1);
         }
         ::close(acks[1]);
-        std::int32_t last = 0;
-        std::int32_t ack = 0;
-        while (last < killAfter && ReadAck(acks[0], ack)) {
-            last = ack;
+        std::int32_t started = -1;
+        const bool running = ReadAck(acks[0], started);
+        if (running) {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
         }
-        ASSERT_EQ(last, killAfter) << "the writer stopped early";
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        std::int32_t last = started;
+        std::int32_t ack = 0;
         while (ReadAck(acks[0], ack)) {
             last = ack;
         }
         ::close(acks[0]);
+        ASSERT_TRUE(running) << "the writer did not start";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        EXPECT_EQ(started, kept) << "the writer did not find the last check read back";
+        acknowledgedBeyondStart += last > started ? 1 : 0;
 
-        SqlitePrefStore store(Path(), log);
-        const std::int32_t check = store.GetInt("Check", -1);
-        const std::int32_t counter = store.GetInt("Counter", -1);
-        // Only the write in flight may be missing.
-        EXPECT_GE(check, last);
-        EXPECT_LE(check, last + 1);
-        EXPECT_GE(counter, check);
-        EXPECT_LE(counter, check + 1);
-        const std::string text = store.GetString("Text", "");
-        EXPECT_TRUE(text == "value " + std::to_string(check) ||
-                    text == "value " + std::to_string(counter))
-            << text;
-        EXPECT_TRUE(log.Lines().empty());
-        store.DeleteAll();
+        {
+            SqlitePrefStore store(Path(), log);
+            const std::int32_t counter = store.GetInt("Counter", -1);
+            const std::string text = store.GetString("Text", "");
+            const std::int32_t check = store.GetInt("Check", -1);
+            // Nothing acknowledged is lost; of the iteration in flight, only a prefix of its
+            // writes, each whole.
+            EXPECT_GE(check, last);
+            EXPECT_LE(check, last + 1);
+            EXPECT_GE(counter, check);
+            EXPECT_LE(counter, check + 1);
+            EXPECT_TRUE(text == KillText(check) || text == KillText(counter))
+                << text.substr(0, 20) << "... (" << text.size() << " bytes)";
+            kept = check;
+        }
+        EXPECT_EQ(IntegrityCheck(Path()), "ok");
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+        EXPECT_TRUE(MovedAside(folder.path).empty());
+        if (HasFailure()) {
+            break;
+        }
     }
+    // Most kills must land while writes run, or the test shows nothing.
+    EXPECT_GE(acknowledgedBeyondStart, KILLS / 2);
 }
 
 TEST_F(SqlitePrefStoreTest, TheLogIsCheckpointedInTheBackground) {
