@@ -19,6 +19,8 @@
 namespace slicefall {
 namespace {
 
+constexpr const char* EXCLUSIVE_VFS = "unix-excl";
+
 // The kind column holds the index of the value's alternative.
 constexpr int KIND_INT = 0;
 constexpr int KIND_FLOAT = 1;
@@ -195,10 +197,13 @@ void SqlitePrefStore::Open() {
 }
 
 void SqlitePrefStore::Connect() {
+    // Our lock already keeps every other process out, so the file is held exclusively for the
+    // whole process and the log's index lives in memory shared by our two connections: that saves
+    // the half dozen file-lock calls every commit would otherwise make.
+    const char* vfs = sqlite3_vfs_find(EXCLUSIVE_VFS) != nullptr ? EXCLUSIVE_VFS : nullptr;
     // Only the game thread uses this connection, so SQLite's per-connection mutex is not needed.
-    const int rc =
-        sqlite3_open_v2(_path.c_str(), &_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        _path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         Fail(_db, rc, _path, "open");
     }

@@ -20,10 +20,10 @@ class WalCheckpointer;
 // The save on disk: one SQLite file in WAL mode, one row per key. Every Set and Delete is its
 // own committed transaction before the call returns, so a process killed at any moment loses at
 // most the write it was making and leaves a readable file. Commits are not synced to the disk
-// (synchronous=NORMAL): that costs tens of microseconds instead of milliseconds per write, and
+// (synchronous=NORMAL): that costs microseconds instead of milliseconds per write, and
 // survives any crash of the game; only a power cut may take back the last writes, never the
-// file itself. The whole save is read into memory at open and then held exclusively, so reads
-// never touch the disk.
+// file itself. The whole save is read into memory at open, so reads never touch the disk, and
+// the file is then held by this process alone, so commits take no file locks either.
 //
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says

@@ -9,9 +9,12 @@ namespace slicefall {
 
 WalCheckpointer::WalCheckpointer(sqlite3* gameDb, const std::filesystem::path& path)
     : _gameDb(gameDb) {
+    // The game connection's way of locking and sharing the log's index, whatever it is.
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(gameDb, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
     // Only this thread uses the connection, so SQLite's per-connection mutex is not needed.
-    int rc =
-        sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             vfs != nullptr ? vfs->zName : nullptr);
     // A connection opens the file, and so the log, lazily: until it has read something, a
     // checkpoint through it finds no log at all.
     if (rc == SQLITE_OK) {
