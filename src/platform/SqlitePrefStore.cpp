@@ -224,6 +224,14 @@ void SqlitePrefStore::Connect() {
         Prepare();  // our statements compile only against our tables
     }
 
+    if (objects == 0) {
+        // A new save's every commit writes one page of the table to the log: the whole table
+        // is a few small rows, and a quarter of the default page is a quarter of the bytes.
+        // Only takes effect before the first write, so an older save keeps its pages.
+        if (sqlite3_exec(_db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail(_db, sqlite3_errcode(_db), _path, "set up");
+        }
+    }
     const std::string journal = QueryText(_db, "PRAGMA journal_mode=WAL", _path);
     const bool wal = journal == "wal";
     if (!wal) {
