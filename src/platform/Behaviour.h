@@ -9,6 +9,7 @@
 
 namespace slicefall {
 
+class Collider2D;
 class Engine;
 class SceneObject;
 class Transform;
@@ -16,7 +17,9 @@ class Transform;
 // Game code lives in behaviours. The engine calls the hooks below in its frame order:
 // OnCreate when added, OnEnable / OnDisable whenever it becomes active and enabled or stops
 // being so, OnStart before its first frame, OnFrame every frame, OnAfterFrame after every
-// frame, OnQuit when the game quits and OnDestroy when it goes.
+// frame, OnQuit when the game quits and OnDestroy when it goes. OnTriggerEnter / OnTriggerExit
+// come from the physics stage when a collider of this object starts or stops touching another
+// and one of them is a trigger; `other` is the collider on the far side.
 class Behaviour {
   public:
     Behaviour() = default;
@@ -57,11 +60,14 @@ class Behaviour {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
+    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit(Collider2D& /*other*/) {}
 
   private:
     friend class Engine;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class PhysicsWorld;
 
     SceneObject* _object = nullptr;
     std::vector<RoutineState*> _routines;

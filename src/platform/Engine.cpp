@@ -26,12 +26,15 @@ Engine::Engine(std::uint64_t seed)
       _routines(_time, _log),
       _calls(_time, _log),
       _prefs(std::make_unique<MemoryPrefStore>()),
+      _physics(_log),
       _previous(tCurrent) {
     tCurrent = this;
 }
 
 Engine::~Engine() {
     Quit();
+    // Objects going down with the engine do not tell each other they stopped touching.
+    _physics.Shutdown();
     // Destruction callbacks may create objects; they go in the next round.
     for (int round = 0; round < kMaxDestroyRounds && !_roots.empty(); ++round) {
         const std::vector<Transform*> roots = _roots;
@@ -57,6 +60,8 @@ bool Engine::HasCurrent() {
 
 void Engine::Step(float realDelta) {
     _time.BeginFrame(realDelta);
+    // No input source yet; when there is one it is polled here, before physics.
+    _physics.Advance(_time.DeltaTime());
     StartPending();
     ForEachBehaviour([](Behaviour& b) { b.OnFrame(); }, "OnFrame");
     _routines.ResumeDue();
@@ -219,11 +224,17 @@ void Engine::RefreshHierarchy(SceneObject& object) {
         node->_activeInHierarchy = node->_activeSelf && parentActive;
     }
     for (SceneObject* node : subtree) {
-        // A callback may destroy a later behaviour of the list; skip the dead ones.
-        for (std::size_t i = 0; i < node->_behaviours.size(); ++i) {
-            Behaviour& behaviour = *node->_behaviours[i];
-            if (!behaviour._dead) {
-                RefreshEnabled(behaviour);
+        // A callback (a disabled hook, or a trigger exit it causes) may destroy a behaviour of
+        // the list, which takes it out of the list; a destroyed one stays in memory until the
+        // end of the frame, so walk a copy and skip the dead.
+        std::vector<Behaviour*> behaviours;
+        behaviours.reserve(node->_behaviours.size());
+        for (const auto& behaviour : node->_behaviours) {
+            behaviours.push_back(behaviour.get());
+        }
+        for (Behaviour* behaviour : behaviours) {
+            if (!behaviour->_dead) {
+                RefreshEnabled(*behaviour);
             }
         }
     }
@@ -316,7 +327,9 @@ void Engine::DestroyNow(SceneObject& object) {
 }
 
 void Engine::DestroyNow(Behaviour& behaviour) {
-    if (behaviour._dead) {
+    // On a destroyed object the object's own destruction is finishing it (and walking the list
+    // this would take it out of).
+    if (behaviour._dead || behaviour._object->_dead) {
         return;
     }
     behaviour._dead = true;

@@ -12,6 +12,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
@@ -22,8 +23,8 @@
 
 namespace slicefall {
 
-// One running game: its scene, time, routines, random source, clock, log and preference store
-// (in memory unless a save is given). Tests build one,
+// One running game: its scene, time, routines, physics, random source, clock, log and preference
+// store (in memory unless a save is given). Tests build one,
 // run frames and drop it; nothing outlives it. The newest live engine is the current one, which
 // is what the game's static members read through.
 class Engine {
@@ -42,11 +43,12 @@ class Engine {
     Log& GetLog() { return _log; }
     RoutineScheduler& Routines() { return _routines; }
     ScheduledCalls& Calls() { return _calls; }
+    PhysicsWorld& GetPhysics() { return _physics; }
     PrefStore& GetPrefs() { return *_prefs; }
     void SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
 
-    // One frame: start, per-frame, routines, delayed calls, after-frame, end-of-frame
-    // routines, then deferred destruction.
+    // One frame: physics steps and their trigger notifications, start, per-frame, routines,
+    // delayed calls, after-frame, end-of-frame routines, then deferred destruction.
     void Step(float realDelta);
     void Quit();
 
@@ -142,6 +144,8 @@ class Engine {
     RoutineScheduler _routines;
     ScheduledCalls _calls;
     std::unique_ptr<PrefStore> _prefs;
+    // Before the objects, so that it outlives every body and collider.
+    PhysicsWorld _physics;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; freed slots null
     std::vector<Transform*> _roots;

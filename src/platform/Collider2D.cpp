@@ -1,0 +1,164 @@
+#include "platform/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody2D.h"
+
+namespace slicefall {
+
+namespace {
+constexpr float RADIANS_PER_DEGREE = Quaternion::kRadiansPerDegree;
+// Box2D's defaults for solid contacts; triggers ignore them.
+constexpr float DENSITY = 1.0f;
+constexpr float FRICTION = 0.2f;
+
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+}  // namespace
+
+Collider2D::~Collider2D() {
+    // Normally gone with OnDisable; this covers objects freed without their hooks.
+    if (_fixture != nullptr) {
+        Unbind();
+        GetEngine().GetPhysics().Forget(*this);
+    }
+}
+
+void Collider2D::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    if (_fixture != nullptr) {
+        _fixture->SetSensor(isTrigger);
+    }
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+        throw std::invalid_argument("collider offset must be finite");
+    }
+    _offset = offset;
+    Rebuild();
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return _fixture != nullptr ? _rigidbody : FindRigidbody();
+}
+
+void Collider2D::Rebuild() {
+    if (_fixture == nullptr) {
+        return;
+    }
+    PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
+    Unbind();
+    Bind();
+}
+
+void Collider2D::OnEnable() {
+    PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
+    Bind();
+}
+
+void Collider2D::OnDisable() {
+    PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
+    Unbind();
+}
+
+Rigidbody2D* Collider2D::FindRigidbody() const {
+    for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
+        for (Rigidbody2D* body : t->Object().GetBehaviours<Rigidbody2D>()) {
+            if (body->_body != nullptr && body->IsActiveAndEnabled()) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Collider2D::Bind() {
+    PhysicsWorld& physics = GetEngine().GetPhysics();
+    const Transform& transform = GetTransform();
+    const Vector3 position = transform.Position();
+    const Quaternion rotation = transform.Rotation();
+    const float angle = rotation.ZDegrees() * RADIANS_PER_DEGREE;
+    Rigidbody2D* rigidbody = FindRigidbody();
+    b2Body* body = nullptr;
+    if (rigidbody != nullptr) {
+        body = rigidbody->_body;
+    } else {
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        if (IsFinite(position)) {
+            def.position.Set(position.x, position.y);
+            def.angle = angle;
+        }
+        def.allowSleep = false;
+        def.awake = true;
+        body = physics.World().CreateBody(&def);
+        _ownBody = body;
+        _syncedPosition = position;
+        _syncedRotation = rotation;
+        physics.RegisterFree(*this);
+    }
+    const Vector3 scale = transform.LossyScale();
+    Placement placement;
+    const Vector3 center = transform.TransformPoint(Vector3(_offset));
+    if (IsFinite(center)) {
+        const b2Vec2 local = body->GetLocalPoint(b2Vec2(center.x, center.y));
+        placement.center = {local.x, local.y};
+    }
+    placement.angle = angle - body->GetAngle();
+    placement.scale = {std::fabs(scale.x), std::fabs(scale.y)};
+    b2FixtureDef def;
+    def.isSensor = _isTrigger;
+    def.density = DENSITY;
+    def.friction = FRICTION;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    _fixture = AddShape(*body, def, placement);
+    ++_binding;
+    _rigidbody = rigidbody;
+    if (rigidbody != nullptr) {
+        rigidbody->RefreshMass();
+    }
+}
+
+void Collider2D::Unbind() {
+    if (_fixture == nullptr) {
+        return;
+    }
+    PhysicsWorld& physics = GetEngine().GetPhysics();
+    b2Fixture* fixture = _fixture;
+    _fixture = nullptr;
+    // Reports the end of every contact it had; the world delivers those after this change.
+    fixture->GetBody()->DestroyFixture(fixture);
+    if (_ownBody != nullptr) {
+        physics.UnregisterFree(*this);
+        physics.World().DestroyBody(_ownBody);
+        _ownBody = nullptr;
+    }
+    if (Rigidbody2D* rigidbody = _rigidbody) {
+        _rigidbody = nullptr;
+        rigidbody->RefreshMass();
+    }
+}
+
+void Collider2D::PushTransform() {
+    const Transform& transform = GetTransform();
+    const Vector3 position = transform.Position();
+    const Quaternion rotation = transform.Rotation();
+    if (position == _syncedPosition && rotation == _syncedRotation) {
+        return;
+    }
+    _syncedPosition = position;
+    _syncedRotation = rotation;
+    if (IsFinite(position)) {
+        _ownBody->SetTransform(b2Vec2(position.x, position.y),
+                               rotation.ZDegrees() * RADIANS_PER_DEGREE);
+    }
+}
+
+}  // namespace slicefall

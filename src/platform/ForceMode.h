@@ -1,0 +1,11 @@
+#pragma once
+
+namespace slicefall {
+
+// How Rigidbody2D::AddForce applies its vector.
+enum class ForceMode {
+    Force,    // spread over the next fixed step (mass × acceleration)
+    Impulse,  // a change of momentum at once
+};
+
+}  // namespace slicefall
