@@ -111,13 +111,15 @@ void BM_SqliteStoreFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteStoreFrame)->Iterations(FRAMES)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
-// The same table and upserts on one plain connection, SQLite's automatic checkpoint left on.
+// The store's file settings, table and upserts on one plain connection, with SQLite's automatic
+// checkpoint run inside the commit that fills the log.
 void BM_BareSqliteAutoCheckpoint(benchmark::State& state) {
     BenchFolder folder;
     sqlite3* db = nullptr;
-    sqlite3_open((folder.path / "save.db").c_str(), &db);
+    sqlite3_open_v2((folder.path / "save.db").c_str(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, "unix-excl");
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
                  " WITHOUT ROWID;",
                  nullptr, nullptr, nullptr);
