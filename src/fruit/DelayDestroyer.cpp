@@ -1,0 +1,64 @@
+#include "fruit/DelayDestroyer.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/ParticleEffect.h"
+#include "util/SimpleCoroutine.h"
+
+namespace slicefall {
+
+void DelayDestroyer::SetParticleSystem(ParticleEffect* effect) {
+    _particleSystem = effect;
+}
+
+ParticleEffect* DelayDestroyer::ParticleSystem() const {
+    return _particleSystem.Get();
+}
+
+void DelayDestroyer::OnCreate() {
+    if (_type == Type::Particle && !_particleSystem) {
+        _particleSystem = GetBehaviour<ParticleEffect>();
+    }
+}
+
+void DelayDestroyer::OnStart() {
+    StartRoutine(DestroyRoutine(this));
+}
+
+float DelayDestroyer::GetTime() const {
+    switch (_type) {
+        case Type::Custom:
+            return _delay;
+        case Type::Particle:
+            if (const ParticleEffect* effect = _particleSystem.Get()) {
+                return effect->Duration();
+            }
+            throw std::logic_error("no particle effect on '" + Object().Name() + "'");
+        case Type::Animator:
+            // Animators arrive with a later platform layer.
+            throw std::logic_error("no animator");
+    }
+    throw std::out_of_range("unknown DelayDestroyer type");
+}
+
+Routine DelayDestroyer::DestroyRoutine(Ref<DelayDestroyer> self) {
+    co_await Wait::EndOfFrame();
+    if (!self) {
+        co_return;
+    }
+    float delay = 0.0f;
+    try {
+        delay = self->GetTime();
+    } catch (const std::exception& error) {
+        // Still removed, so a misconfigured effect does not stay in the scene for good.
+        self->GetEngine().GetLog().Error(std::string("DelayDestroyer: ") + error.what());
+    }
+    co_await SimpleCoroutine::DelayEnumerator(delay, nullptr);
+    if (self) {
+        self->GetEngine().Destroy(self->Object());
+    }
+}
+
+}  // namespace slicefall

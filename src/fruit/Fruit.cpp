@@ -1,0 +1,37 @@
+#include "fruit/Fruit.h"
+
+#include "cutters/Cutter.h"
+#include "fruit/FruitCutSlices.h"
+#include "platform/Engine.h"
+#include "platform/Rigidbody2D.h"
+
+namespace slicefall {
+
+void Fruit::SetRigid(Rigidbody2D* rigid) {
+    _rigid = rigid;
+}
+
+Rigidbody2D* Fruit::Rigid() {
+    if (!_rigid) {
+        _rigid = GetBehaviour<Rigidbody2D>();
+    }
+    return _rigid.Get();
+}
+
+void Fruit::CutIt(Cutter& cutter) {
+    // A second blade in the same frame must not split the same fruit twice.
+    if (Object().IsDestroying()) {
+        return;
+    }
+    Rigidbody2D* body = Rigid();
+    const float verticalVelocity = body != nullptr ? body->Velocity().y : 0.0f;
+    if (_slicesTemplate) {
+        auto& slices = GetEngine().Instantiate<FruitCutSlices>(*_slicesTemplate, nullptr,
+                                                               GetTransform().Position());
+        slices.Simulate(verticalVelocity, cutter.Index() * 20 + 10);
+    }
+    _cut.Raise(*this);
+    GetEngine().Destroy(Object());
+}
+
+}  // namespace slicefall

@@ -1,0 +1,25 @@
+#include "fruit/SpanTask.h"
+
+#include "fruit/Fruit.h"
+
+namespace slicefall {
+
+void SpanTask::SetIsCompleted(bool completed) {
+    _isCompleted = completed;
+    if (completed) {
+        _completed.Raise(*this);
+    }
+}
+
+void SpanTask::OnSpawn(Fruit& fruit) {
+    _fruits.emplace_back(fruit);
+    _spawnned.Raise(*this, fruit);
+}
+
+void SpanTask::Complete() {
+    if (!_isCompleted) {
+        SetIsCompleted(true);
+    }
+}
+
+}  // namespace slicefall
