@@ -1,16 +1,30 @@
 #include "cutters/Cutter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "cutters/CutterHandle.h"
+#include "cutters/PartMoneyEarner.h"
+#include "fruit/Fruit.h"
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
 #include "progression/Rounding.h"
+#include "progression/SystemManager.h"
+#include "util/AdvMath.h"
+#include "util/NoSolutionException.h"
 
 namespace slicefall {
 
 namespace {
 Log& GameLog() {
     return Engine::Current().GetLog();
+}
+
+float SignOf(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
 }
 
 // Prices stay multiples of 50.
@@ -23,6 +37,255 @@ void Cutter::SetIndex(std::int32_t index) {
     _index = index;
     _properties =
         PropertySet(PrefKey::CutterProperties(index), _properties.PropertiesAndUpgrades());
+}
+
+void Cutter::SetHandle(CutterHandle* handle) {
+    _handle = handle;
+}
+
+void Cutter::SetMoneyEarner(PartMoneyEarner* earner) {
+    _moneyEarner = earner;
+}
+
+void Cutter::SetBackground(SpriteRenderer* background) {
+    _background = background;
+}
+
+void Cutter::SetTargetPoints(Transform* bottom, Transform* top) {
+    _bottomTargetPoint = bottom != nullptr ? &bottom->Object() : nullptr;
+    _topTargetPoint = top != nullptr ? &top->Object() : nullptr;
+}
+
+CutterHandle* Cutter::Handle() const {
+    return _handle.Get();
+}
+
+Transform* Cutter::BottomTargetPoint() const {
+    return _bottomTargetPoint ? &_bottomTargetPoint->GetTransform() : nullptr;
+}
+
+Transform* Cutter::TopTargetPoint() const {
+    return _topTargetPoint ? &_topTargetPoint->GetTransform() : nullptr;
+}
+
+void Cutter::SetCurrentState(State state) {
+    _currentState = state;
+    if (CutterHandle* handle = _handle.Get()) {
+        handle->SetActive(state != State::Wait);
+    }
+}
+
+Fruit* Cutter::TargetFruit() const {
+    return _targetFruit.Get();
+}
+
+void Cutter::SetTargetFruit(Fruit* fruit) {
+    _targetFruit = fruit;
+}
+
+bool Cutter::Active() const {
+    return Object().ActiveSelf();
+}
+
+void Cutter::SetActive(bool active) {
+    Object().SetActive(active);
+    _activeStateChanged.Raise(*this, active);
+}
+
+std::int32_t Cutter::Collect() {
+    const std::int32_t balance = _collectedBalance;
+    _collectedBalance = 0;
+    return balance;
+}
+
+void Cutter::OnClick() {
+    GetEngine().GetLog().Info("Clicked");
+    _extraSpeedTimeLeft = 0.2f;
+    _clicked.Raise(*this);
+}
+
+void Cutter::OnCreate() {
+    if (CutterHandle* handle = _handle.Get()) {
+        handle->SetCutter(this);
+        Ref<Cutter> self = this;
+        handle->CutFruit().Subscribe([self](Fruit& fruit) {
+            if (self) {
+                self->HandleOnCutFruit(fruit);
+            }
+        });
+    }
+    if (SpriteRenderer* background = _background.Get()) {
+        background->SetSortingOrder(_index * 20);
+    }
+}
+
+void Cutter::OnFrame() {
+    const float dt = GetEngine().GetTime().DeltaTime();
+    if (_collectedBalance >= MaxBalance()) {
+        SetTargetFruit(nullptr);
+        SetCurrentState(State::Wait);
+    }
+    switch (_currentState) {
+        case State::Wait:
+            if (_collectedBalance < MaxBalance()) {
+                SetCurrentState(State::Idle);
+            }
+            return;
+        case State::Idle:
+            _velocity = SignOf(_velocity) * IdleSpeed();
+            try {
+                UpdateTheTargetFruitIfCan();
+            } catch (const NoSolutionException&) {
+                // A fruit that never reaches this height: the rest of this frame's step waits.
+                return;
+            }
+            break;
+        case State::Cut:
+            break;
+    }
+    CutterHandle* handle = _handle.Get();
+    if (handle != nullptr) {
+        Transform& blade = handle->GetTransform();
+        Vector3 bladePosition = blade.Position();
+        const float centre = GetTransform().Position().x;
+        const float left = centre - _width * 0.5f;
+        const float right = centre + _width * 0.5f;
+        if (_velocity > 0.0f && bladePosition.x + _velocity * dt > right) {
+            _velocity = -_velocity;
+        }
+        if (_velocity < 0.0f && bladePosition.x + _velocity * dt < left) {
+            _velocity = -_velocity;
+        }
+        bladePosition.x = std::clamp(bladePosition.x + _velocity * dt, left, right);
+        blade.SetPosition(bladePosition);
+        const float spin =
+            400.0f + (1000.0f - 400.0f) * std::clamp(std::fabs(_velocity) / 10.0f, 0.0f, 1.0f);
+        blade.SetLocalRotation(blade.LocalRotation() *
+                               Quaternion::AngleAxis(spin * dt, {0.0f, 0.0f, -1.0f}));
+    }
+    _extraSpeedTimeLeft = std::max(-0.1f, _extraSpeedTimeLeft - dt);
+    _extraSpeed = _extraSpeedTimeLeft > 0.0f ? 8.0f : 0.0f;
+}
+
+bool Cutter::TargetToFruit(Fruit& fruit, float& velocity, float& distance) {
+    Rigidbody2D* body = fruit.Rigid();
+    const Vector2 p = body->Position();
+    const Vector2 v = body->Velocity();
+    const float g = GetEngine().GetPhysics().Gravity().y;
+    const float bladeX =
+        _handle ? _handle->GetTransform().Position().x : GetTransform().Position().x;
+    float t1 = 0.0f;
+    float t2 = 0.0f;
+    AdvMath::SolveQuadratic(0.5f * g * body->GravityScale(), v.y,
+                            -(GetTransform().Position().y - p.y), t1, t2);
+    const float t = t1 > 0.0f ? t1 : t2;
+    const float offset = (p.x - bladeX) + t * v.x;
+    distance = std::fabs(offset);
+    if (t < distance / Speed()) {
+        velocity = SignOf(offset) * Speed();
+        return false;
+    }
+    velocity = offset / t;
+    return true;
+}
+
+void Cutter::UpdateTheTargetFruitIfCan() {
+    if (_targetFruit || _fieldFruits.empty()) {
+        return;
+    }
+    struct Candidate {
+        float distance;
+        float velocity;
+        Ref<Fruit> fruit;
+    };
+    std::vector<Candidate> candidates;
+    while (!_fieldFruits.empty()) {
+        Ref<Fruit> fruit = _fieldFruits.front();
+        _fieldFruits.erase(_fieldFruits.begin());
+        if (!fruit) {
+            continue;
+        }
+        float velocity = 0.0f;
+        float distance = 0.0f;
+        if (TargetToFruit(*fruit, velocity, distance)) {
+            _targetFruit = fruit;
+            _velocity = velocity;
+            break;
+        }
+        candidates.push_back({distance, velocity, fruit});
+    }
+    if (!_targetFruit && !candidates.empty()) {
+        // The earliest examined wins among equals.
+        const auto nearest = std::min_element(
+            candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        _velocity = nearest->velocity;
+        _targetFruit = nearest->fruit;
+    }
+    SetCurrentState(_targetFruit ? State::Cut : State::Idle);
+}
+
+void Cutter::OnTriggerEnter(Collider2D& other) {
+    if (other.Object().CompareTag("Fruit")) {
+        if (Fruit* fruit = other.Object().GetBehaviour<Fruit>()) {
+            FruitEnteredZone(*fruit);
+        }
+    }
+}
+
+void Cutter::OnTriggerExit(Collider2D& other) {
+    if (other.Object().CompareTag("Fruit")) {
+        if (const Fruit* fruit = other.Object().GetBehaviour<Fruit>()) {
+            FruitLeftZone(*fruit);
+        }
+    }
+}
+
+void Cutter::FruitEnteredZone(Fruit& fruit) {
+    Ref<Cutter> self = this;
+    fruit.Cut().Subscribe([self](Fruit& cut) {
+        if (self) {
+            self->FruitOnCut(cut);
+        }
+    });
+    _fieldFruits.emplace_back(&fruit);
+    try {
+        UpdateTheTargetFruitIfCan();
+    } catch (const NoSolutionException&) {
+        // That fruit is already off the list; nothing else changes.
+    }
+}
+
+void Cutter::FruitLeftZone(const Fruit& fruit) {
+    ForgetFruit(fruit);
+    ClearTargetIfItIs(fruit);
+}
+
+void Cutter::FruitOnCut(Fruit& fruit) {
+    ClearTargetIfItIs(fruit);
+    ForgetFruit(fruit);
+}
+
+void Cutter::ClearTargetIfItIs(const Fruit& fruit) {
+    if (_targetFruit.Is(&fruit)) {
+        _targetFruit.Reset();
+        SetCurrentState(State::Idle);
+    }
+}
+
+void Cutter::ForgetFruit(const Fruit& fruit) {
+    std::erase_if(_fieldFruits, [&](const Ref<Fruit>& entry) { return entry.Is(&fruit); });
+}
+
+void Cutter::HandleOnCutFruit(Fruit& fruit) {
+    const float room = static_cast<float>(MaxBalance() - _collectedBalance);
+    const float earned = std::min(
+        SystemManager::CurrentTotalEarningsMultiplexer() * static_cast<float>(Earnings()), room);
+    const auto booked = static_cast<std::int32_t>(std::floor(earned));
+    _collectedBalance += booked;
+    if (PartMoneyEarner* earner = _moneyEarner.Get()) {
+        earner->EarnMoney(booked, fruit.Rigid()->Position());
+    }
 }
 
 void Cutter::SetPropertiesAndUpgrades(std::vector<PropertyAndUpgrade> tables) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/DataFile.h"
+#include "platform/Vector2.h"
+#include "progression/PropertyAndUpgrade.h"
+
+namespace slicefall {
+
+// How every cutter is put together: its detection zone above the track, its blade and track.
+//   "cutterParts": { "zoneHeight", "zoneMargin", "bladeRadius", "trackThickness" }
+struct CutterParts {
+    // The zone reaches this far above the track, and zoneMargin beyond each end.
+    float zoneHeight = 2.5f;
+    float zoneMargin = 0.5f;
+    // The blade's cutting disc; with a fruit's radius it must exceed a fruit's travel in one
+    // physics step, since triggers have no continuous collision.
+    float bladeRadius = 0.45f;
+    float trackThickness = 0.15f;
+
+    static CutterParts Read(const DataFile::Node& root);
+};
+
+// One cutter of the playfield as the data file places it: where its track lies, how wide it
+// is, from which level it unlocks and its upgrade tables.
+struct CutterData {
+    std::int32_t index = 0;
+    Vector2 position;
+    float width = 0.0f;
+    // The level from which it unlocks; the first cutter has none and is always unlocked.
+    std::int32_t unlockLevel = 0;
+    std::vector<PropertyAndUpgrade> tables;
+
+    // root.cutters, in unlock order. Unlock levels must not fall from one cutter to the next.
+    static std::vector<CutterData> ReadAll(const DataFile::Node& root);
+};
+
+}  // namespace slicefall

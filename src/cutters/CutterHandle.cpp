@@ -1,0 +1,55 @@
+#include "cutters/CutterHandle.h"
+
+#include "cutters/Cutter.h"
+#include "fruit/Fruit.h"
+#include "platform/Collider2D.h"
+#include "platform/SpriteRenderer.h"
+
+namespace slicefall {
+
+void CutterHandle::SetRenderers(std::vector<SpriteRenderer*> renderers) {
+    _rendersInSortingOrder.assign(renderers.begin(), renderers.end());
+}
+
+void CutterHandle::SetCollider(Collider2D* collider) {
+    _collider = collider;
+}
+
+int CutterHandle::SortingOrder() const {
+    return _rendersInSortingOrder.empty() || !_rendersInSortingOrder.front()
+               ? 0
+               : _rendersInSortingOrder.front()->SortingOrder();
+}
+
+void CutterHandle::SetSortingOrder(int order) {
+    for (std::size_t i = 0; i < _rendersInSortingOrder.size(); ++i) {
+        if (SpriteRenderer* renderer = _rendersInSortingOrder[i].Get()) {
+            renderer->SetSortingOrder(order + static_cast<int>(i));
+        }
+    }
+}
+
+bool CutterHandle::Active() const {
+    return _collider && _collider->Enabled();
+}
+
+void CutterHandle::SetActive(bool active) {
+    if (Collider2D* collider = _collider.Get()) {
+        collider->SetEnabled(active);
+    }
+}
+
+void CutterHandle::OnTriggerEnter(Collider2D& other) {
+    if (!other.Object().CompareTag("Fruit")) {
+        return;
+    }
+    Fruit* fruit = other.Object().GetBehaviour<Fruit>();
+    // Two blades touching one fruit in the same step must not cut (and pay for) it twice.
+    if (fruit == nullptr || fruit->IsDestroying() || !_cutter) {
+        return;
+    }
+    fruit->CutIt(*_cutter);
+    _cutFruit.Raise(*fruit);
+}
+
+}  // namespace slicefall

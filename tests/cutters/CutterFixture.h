@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterHandle.h"
+#include "cutters/CutterTemplateBuilder.h"
+#include "fruit/Fruit.h"
+#include "fruit/FruitTemplateBuilder.h"
+#include "platform/Engine.h"
+#include "platform/Rigidbody2D.h"
+#include "progression/SystemManager.h"
+
+namespace slicefall::testing {
+
+inline PropertyAndUpgrade FlatTable(const std::string& id, float value) {
+    using Level = PropertyAndUpgrade::ValueAndLockDetails;
+    return PropertyAndUpgrade(
+        id, id, {Level{value, {false, true, 0}}, Level{value, {false, true, 100}}}, value, false);
+}
+
+// One engine with gravity -10, a SystemManager with multipliers of 1, and helpers to make
+// cutters and fruit the way the Main scene does.
+class CutterFixture : public ::testing::Test {
+  protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CutterFixture() {
+        engine.GetPhysics().SetGravity({0.0f, -10.0f});
+        const Template system{
+            "SystemManager", [](SceneObject& root) {
+                root.AddBehaviour<SystemManager>().SetPropertiesAndUpgrades(
+                    {FlatTable("SpeedMultiplexer", 1.0f), FlatTable("EarningsMultiplexer", 1.0f),
+                     FlatTable("FruitSpawnRate", 1.0f)});
+            }};
+        engine.Instantiate(system, nullptr, {});
+    }
+
+    Cutter& MakeCutter(int index, Vector2 position, float width, float speed, float earnings,
+                       float maxBalance) {
+        CutterData data;
+        data.index = index;
+        data.position = position;
+        data.width = width;
+        data.tables = {FlatTable("Speed", speed), FlatTable("Earnings", earnings),
+                       FlatTable("MaxBalance", maxBalance)};
+        Cutter& cutter = engine.Instantiate<Cutter>(
+            CutterTemplateBuilder::MakeCutterTemplate(data, CutterParts{}), nullptr,
+            {position.x, position.y, 0.0f});
+        cutter.SetActive(true);
+        return cutter;
+    }
+
+    Fruit& MakeFruit(Vector2 position, Vector2 velocity) {
+        FruitData data;
+        FruitData::Kind kind;
+        kind.name = "Test";
+        kind.radius = 0.3f;
+        data.kinds = {kind};
+        static const auto fruitTemplate = FruitTemplateBuilder::MakeFruitTemplate(kind, data);
+        Fruit& fruit =
+            engine.Instantiate<Fruit>(*fruitTemplate, nullptr, {position.x, position.y, 0.0f});
+        fruit.Rigid()->SetVelocity(velocity);
+        return fruit;
+    }
+
+    float BladeX(Cutter& cutter) { return cutter.Handle()->GetTransform().Position().x; }
+
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+
+    Engine engine;
+};
+
+}  // namespace slicefall::testing
