@@ -42,6 +42,10 @@ void CuttersSystem::SetCutterUnlockLevels(std::vector<std::int32_t> unlockLevels
     _cutterUnlockLevels = std::move(unlockLevels);
 }
 
+void CuttersSystem::SetLockEffect(PartLockEffect* lockEffect) {
+    _lockEffect = lockEffect;
+}
+
 std::vector<Cutter*> CuttersSystem::Cutters() const {
     std::vector<Cutter*> cutters;
     for (const Ref<Cutter>& cutter : _cutters) {

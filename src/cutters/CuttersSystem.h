@@ -27,7 +27,7 @@ class CuttersSystem : public Behaviour {
     // the cutter at position k + 1 unlocks.
     void SetCutters(std::vector<Cutter*> cutters);
     void SetCutterUnlockLevels(std::vector<std::int32_t> unlockLevels);
-    void SetLockEffect(PartLockEffect* lockEffect) { _lockEffect = lockEffect; }
+    void SetLockEffect(PartLockEffect* lockEffect);
     void SetUnlockParticleEffect(Template effect) { _unlockParticleEffect = std::move(effect); }
 
     std::vector<Cutter*> Cutters() const;

@@ -1,5 +1,7 @@
 #include "fruit/Fruit.h"
 
+#include "fruit/PlayfieldStats.h"
+
 #include "cutters/Cutter.h"
 #include "fruit/FruitCutSlices.h"
 #include "platform/Engine.h"
@@ -23,6 +25,7 @@ void Fruit::CutIt(Cutter& cutter) {
     if (Object().IsDestroying()) {
         return;
     }
+    ++PlayfieldStats::Current().cutByCutter[cutter.Index()];
     Rigidbody2D* body = Rigid();
     const float verticalVelocity = body != nullptr ? body->Velocity().y : 0.0f;
     if (_slicesTemplate) {

@@ -1,5 +1,7 @@
 #include "fruit/SpanTask.h"
 
+#include "fruit/PlayfieldStats.h"
+
 #include "fruit/Fruit.h"
 
 namespace slicefall {
@@ -12,6 +14,7 @@ void SpanTask::SetIsCompleted(bool completed) {
 }
 
 void SpanTask::OnSpawn(Fruit& fruit) {
+    ++PlayfieldStats::Current().launched;
     _fruits.emplace_back(fruit);
     _spawnned.Raise(*this, fruit);
 }

@@ -1,0 +1,21 @@
+#include "startup/AutoCollector.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "progression/ResourceManager.h"
+
+namespace slicefall {
+
+void AutoCollector::OnAfterFrame() {
+    const CuttersSystem* roster = CuttersSystem::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    for (Cutter* cutter : roster->ActiveCutters()) {
+        if (cutter->CollectedBalance() >= cutter->MaxBalance()) {
+            ResourceManager::SetMoney(ResourceManager::Money() + cutter->Collect());
+        }
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,154 @@
+#include "startup/MainSceneBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterData.h"
+#include "cutters/CutterTemplateBuilder.h"
+#include "cutters/CuttersSystem.h"
+#include "cutters/PartLockEffect.h"
+#include "fruit/DelayDestroyer.h"
+#include "fruit/Destroyer.h"
+#include "fruit/FruitData.h"
+#include "fruit/FruitSpawnManager.h"
+#include "fruit/FruitTemplateBuilder.h"
+#include "fruit/SpawnerData.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ParticleEffect.h"
+#include "platform/TextMesh.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+#include "progression/UpgradeTableLoader.h"
+
+namespace slicefall {
+
+namespace {
+
+constexpr Color kLockTextColor{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr Color kUnlockBurstColor{1.0f, 0.9f, 0.4f, 1.0f};
+
+void BuildCamera(Engine& engine, const DataFile::Node& root) {
+    const DataFile::Node node = root.Object("camera");
+    const Vector2 position = FruitData::ReadVector2(node["position"]);
+    SceneObject& object = engine.CreateObject("Main Camera");
+    object.SetTag(Camera::MAIN_CAMERA_TAG);
+    object.GetTransform().SetPosition({position.x, position.y, -10.0f});
+    const float size = node.Float("orthographicSize");
+    if (!(size > 0.0f)) {
+        node["orthographicSize"].Fail("must be above 0");
+    }
+    object.AddBehaviour<Camera>().SetOrthographicSize(size);
+}
+
+void BuildKillZones(Engine& engine, const DataFile::Node& root) {
+    const DataFile::Node zones = root.Array("killZones");
+    for (std::size_t i = 0; i < zones.Size(); ++i) {
+        const DataFile::Node zone = zones.At(i);
+        const Vector2 position = FruitData::ReadVector2(zone["position"]);
+        const Vector2 size = FruitData::ReadVector2(zone["size"]);
+        SceneObject& object = engine.CreateObject("Kill Zone " + zone.String("name"));
+        object.GetTransform().SetPosition({position.x, position.y, 0.0f});
+        auto& trigger = object.AddBehaviour<BoxCollider2D>();
+        trigger.SetIsTrigger(true);
+        trigger.SetSize(size);
+        object.AddBehaviour<Destroyer>();
+    }
+}
+
+std::vector<Cutter*> BuildCutters(Engine& engine, const DataFile::Node& root,
+                                  const std::vector<CutterData>& cutters) {
+    const CutterParts parts = CutterParts::Read(root);
+    std::vector<Cutter*> built;
+    for (const CutterData& data : cutters) {
+        built.push_back(
+            &engine.Instantiate<Cutter>(CutterTemplateBuilder::MakeCutterTemplate(data, parts),
+                                        nullptr, {data.position.x, data.position.y, 0.0f}));
+    }
+    return built;
+}
+
+void BuildRoster(Engine& engine, const DataFile::Node& root, const std::vector<CutterData>& data,
+                 const std::vector<Cutter*>& cutters) {
+    const DataFile::Node node = root.Object("roster");
+    const float textSize = node.Float("lockTextSize");
+    const float effectDuration = node.Float("unlockEffectDuration");
+    std::vector<std::int32_t> unlockLevels;
+    for (std::size_t i = 1; i < data.size(); ++i) {
+        unlockLevels.push_back(data[i].unlockLevel);
+    }
+    const Template unlockEffect{"Unlock Effect", [effectDuration](SceneObject& effect) {
+                                    auto& burst = effect.AddBehaviour<ParticleEffect>();
+                                    burst.SetDuration(effectDuration);
+                                    burst.SetColor(kUnlockBurstColor);
+                                    auto& remover = effect.AddBehaviour<DelayDestroyer>();
+                                    remover.SetType(DelayDestroyer::Type::Particle);
+                                    remover.SetParticleSystem(&burst);
+                                }};
+    const Template roster{"Cutters", [&](SceneObject& object) {
+                              SceneObject& marker = engine.CreateObject("Lock Marker");
+                              auto& text = marker.AddBehaviour<TextMesh>();
+                              text.SetCharacterSize(textSize);
+                              text.SetColor(kLockTextColor);
+                              auto& lock = marker.AddBehaviour<PartLockEffect>();
+                              lock.SetText(&text);
+                              auto& system = object.AddBehaviour<CuttersSystem>();
+                              system.SetCutters(cutters);
+                              system.SetCutterUnlockLevels(unlockLevels);
+                              system.SetLockEffect(&lock);
+                              system.SetUnlockParticleEffect(unlockEffect);
+                          }};
+    engine.Instantiate(roster, nullptr, {});
+}
+
+FruitSpawnManager& BuildSpawning(Engine& engine, const DataFile::Node& root,
+                                 const std::vector<Cutter*>& cutters) {
+    const FruitData fruit = FruitData::Read(root);
+    engine.GetPhysics().SetGravity(fruit.gravity);
+    std::vector<FruitSpawnner*> spawnners;
+    for (const SpawnerData& spawner : SpawnerData::ReadAll(root)) {
+        Cutter* target = spawner.conditionTarget >= 0 &&
+                                 static_cast<std::size_t>(spawner.conditionTarget) < cutters.size()
+                             ? cutters[static_cast<std::size_t>(spawner.conditionTarget)]
+                             : nullptr;
+        const Template source{spawner.name, [&spawner, target, &spawnners](SceneObject& object) {
+                                  spawnners.push_back(&spawner.AddTo(object, target));
+                              }};
+        engine.Instantiate(source, nullptr, {spawner.position.x, spawner.position.y, 0.0f});
+    }
+    const Template manager{
+        "Fruit Spawn Manager", [&](SceneObject& object) {
+            auto& spawnManager = object.AddBehaviour<FruitSpawnManager>();
+            spawnManager.SetSpawnners(spawnners);
+            spawnManager.SetFruitTemplates(FruitTemplateBuilder::MakeFruitTemplates(fruit));
+        }};
+    return engine.Instantiate<FruitSpawnManager>(manager, nullptr, {});
+}
+
+void BuildEconomy(Engine& engine, const DataFile::Node& root, FruitSpawnManager& spawnManager) {
+    engine.CreateObject("Resource Manager").AddBehaviour<ResourceManager>();
+    const std::vector<PropertyAndUpgrade> tables = UpgradeTableLoader::ReadGlobalTables(root);
+    const Template system{"System Manager", [&](SceneObject& object) {
+                              auto& manager = object.AddBehaviour<SystemManager>();
+                              manager.SetPropertiesAndUpgrades(tables);
+                              manager.SetFruitSpawnManager(&spawnManager);
+                          }};
+    engine.Instantiate(system, nullptr, {});
+}
+
+}  // namespace
+
+void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    BuildCamera(engine, root);
+    const std::vector<CutterData> data = CutterData::ReadAll(root);
+    const std::vector<Cutter*> cutters = BuildCutters(engine, root, data);
+    // The spawn manager exists before SystemManager, which hands it the spawn rate at creation.
+    FruitSpawnManager& spawnManager = BuildSpawning(engine, root, cutters);
+    BuildEconomy(engine, root, spawnManager);
+    BuildRoster(engine, root, data, cutters);
+    BuildKillZones(engine, root);
+}
+
+}  // namespace slicefall

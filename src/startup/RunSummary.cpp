@@ -1,0 +1,46 @@
+#include "startup/RunSummary.h"
+
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "fruit/Fruit.h"
+#include "fruit/PlayfieldStats.h"
+#include "platform/Engine.h"
+#include "platform/JsonWriter.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+
+namespace slicefall {
+
+std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
+    const PlayfieldStats& stats = PlayfieldStats::Current();
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("money").Int(ResourceManager::Money());
+    json.Key("completedLevel").Int(SystemManager::CompletedLevel());
+    json.Key("levelProgress").Float(SystemManager::LevelProgress());
+    json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount());
+    json.Key("cutters").BeginArray();
+    if (const CuttersSystem* roster = CuttersSystem::Instance()) {
+        for (Cutter* cutter : roster->Cutters()) {
+            const auto cut = stats.cutByCutter.find(cutter->Index());
+            json.BeginObject();
+            json.Key("index").Int(cutter->Index());
+            json.Key("active").Bool(cutter->Active());
+            json.Key("balance").Int(cutter->CollectedBalance());
+            json.Key("fruitCut").Int(cut == stats.cutByCutter.end() ? 0 : cut->second);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    json.Key("fruitLaunched").Int(stats.launched);
+    json.Key("fruitCut").Int(stats.Cut());
+    json.Key("fruitLost").Int(stats.lost);
+    json.Key("liveFruit").Int(static_cast<std::int64_t>(engine.FindAll<Fruit>().size()));
+    json.Key("liveObjects").Int(static_cast<std::int64_t>(engine.ObjectCount()));
+    json.Key("frames").Int(frames);
+    json.Key("gameSeconds").Double(engine.GetTime().GameTime());
+    json.EndObject();
+    return json.Text();
+}
+
+}  // namespace slicefall
