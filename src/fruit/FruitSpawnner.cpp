@@ -281,15 +281,28 @@ Vector2 FruitSpawnner::GetVelocityForCutter(const Transform& spawnPoint, const C
             return {dx / t, -speed};
         }
         case PointPlacement::Side: {
-            const auto elevation = static_cast<float>(random.Range(-30, 60));
+            const auto speedSquared = [&](float elevation) {
+                const float theta = elevation * Quaternion::kRadiansPerDegree;
+                const float cosine = std::cos(theta);
+                const float sine = std::sin(theta);
+                return dx * dx * gravity /
+                       (2.0f * (dy * cosine * cosine - std::fabs(dx) * cosine * sine));
+            };
+            auto elevation = static_cast<float>(random.Range(-30, 60));
+            float squared = speedSquared(elevation);
+            if (!(squared > 0.0f && std::isfinite(squared)) && dx != 0.0f) {
+                // A throw only reaches a point above the line it starts along: draw again
+                // among the angles that do, rather than let the fruit drop from the spawner.
+                const float lowest = std::atan2(dy, std::fabs(dx)) / Quaternion::kRadiansPerDegree;
+                const int reachable = std::max(-30, static_cast<int>(std::floor(lowest)) + 1);
+                if (reachable < 60) {
+                    elevation = static_cast<float>(random.Range(reachable, 60));
+                    squared = speedSquared(elevation);
+                }
+            }
             const float direction = dx > 0.0f ? elevation : 180.0f - elevation;
-            const float theta = elevation * Quaternion::kRadiansPerDegree;
-            const float cosine = std::cos(theta);
-            const float sine = std::sin(theta);
-            const float squared =
-                dx * dx * gravity / (2.0f * (dy * cosine * cosine - std::fabs(dx) * cosine * sine));
-            // Not reachable at this angle (or a degenerate aim): a weak throw, never an
-            // infinite or undefined one.
+            // Still unreachable (or a degenerate aim): a weak throw, never an infinite or
+            // undefined one.
             const float speed =
                 squared > 0.0f && std::isfinite(squared) ? std::sqrt(squared) : 0.5f;
             const float alpha = direction * Quaternion::kRadiansPerDegree;

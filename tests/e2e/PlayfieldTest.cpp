@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterHandle.h"
+#include "cutters/CuttersSystem.h"
+#include "fruit/Fruit.h"
+#include "fruit/FruitSpawnManager.h"
+#include "fruit/FruitSpawnner.h"
+#include "fruit/PlayfieldStats.h"
+#include "fruit/SpanTask.h"
+#include "platform/DataFile.h"
+#include "platform/Engine.h"
+#include "platform/Rigidbody2D.h"
+#include "progression/PrefManager.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+#include "startup/AutoCollector.h"
+#include "startup/MainSceneBuilder.h"
+#include "startup/RunSummary.h"
+
+namespace slicefall {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
+
+void BuildMain(Engine& engine) {
+    MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+}
+
+void Frames(Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine.Step(kFrame);
+    }
+}
+
+// Every spawner of the scene, of every kind, launched at every cutter in turn with the blades
+// switched off: the fruit must cross that cutter's height inside its track.
+TEST(Playfield, LaunchesReachTheTrackTheyAimAt) {
+    Engine engine(11);
+    PrefManager::SetInt("ActiveCutterCount", 6);
+    BuildMain(engine);
+    engine.FindFirst<FruitSpawnManager>()->SetEnabled(false);
+    std::vector<Cutter*> cutters = CuttersSystem::Instance()->ActiveCutters();
+    ASSERT_EQ(cutters.size(), 6u);
+    for (Cutter* cutter : cutters) {
+        cutter->Handle()->SetEnabled(false);
+    }
+    Frames(engine, 1);
+
+    struct Flight {
+        Ref<Fruit> fruit;
+        const Cutter* cutter;
+        std::string from;
+        float lastY;
+        float lastX;
+        bool crossedInside = false;
+    };
+    std::vector<Flight> flights;
+    // One frame, following every fruit in the air across its cutter's height.
+    auto step = [&] {
+        Frames(engine, 1);
+        for (Flight& flight : flights) {
+            if (!flight.fruit || flight.crossedInside) {
+                continue;
+            }
+            const Vector2 p = flight.fruit->Rigid()->Position();
+            const float height = flight.cutter->GetTransform().Position().y;
+            if ((flight.lastY - height) * (p.y - height) <= 0.0f && flight.lastY != p.y) {
+                const float share = (height - flight.lastY) / (p.y - flight.lastY);
+                const float x = flight.lastX + (p.x - flight.lastX) * share;
+                const float centre = flight.cutter->GetTransform().Position().x;
+                flight.crossedInside = std::abs(x - centre) <= flight.cutter->Width() * 0.5f;
+            }
+            flight.lastY = p.y;
+            flight.lastX = p.x;
+        }
+    };
+    int kinds[4] = {};  // top drop, side throw, burst, volley
+    for (FruitSpawnner* spawner : engine.FindAll<FruitSpawnner>()) {
+        const float launchHeight = spawner->GetTransform().Position().y;
+        for (Cutter* cutter : cutters) {
+            // The game aims only at cutters at or below the launch point (or at a set target).
+            const bool targeted = spawner->ConditionTarget() != nullptr;
+            if (targeted ? spawner->ConditionTarget() != cutter
+                         : cutter->GetTransform().Position().y > launchHeight) {
+                continue;
+            }
+            spawner->SetCutterProvider([cutter] { return std::vector<Cutter*>{cutter}; });
+            for (int round = 0; round < 4; ++round) {
+                std::shared_ptr<SpanTask> task = spawner->Spawn();
+                std::size_t followed = 0;
+                auto follow = [&] {
+                    for (; followed < task->Fruits().size(); ++followed) {
+                        if (Fruit* fruit = task->Fruits()[followed].Get()) {
+                            const Vector2 p = fruit->Rigid()->Position();
+                            flights.push_back(
+                                {fruit, cutter,
+                                 spawner->Object().Name() +
+                                     " v=" + std::to_string(fruit->Rigid()->Velocity().x) + "," +
+                                     std::to_string(fruit->Rigid()->Velocity().y),
+                                 p.y, p.x});
+                        }
+                    }
+                };
+                follow();
+                while (!task->IsCompleted()) {
+                    step();
+                    follow();
+                }
+                const bool top = spawner->GetSpawnnerPlacement(spawner->GetTransform()) ==
+                                 FruitSpawnner::PointPlacement::Top;
+                ++kinds[top ? 0 : 1];
+                if (spawner->SpannerCountType() == FruitSpawnner::CountType::Multiple) {
+                    ++kinds[spawner->GetMultipleCountData().type ==
+                                    FruitSpawnner::MultipleCountData::Type::Continues
+                                ? 2
+                                : 3];
+                }
+            }
+        }
+    }
+    for (const int count : kinds) {
+        EXPECT_GT(count, 0);
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        step();
+    }
+    std::string misses;
+    for (const Flight& f : flights) {
+        if (!f.crossedInside) {
+            misses += "\n  " + f.from + " -> cutter " + std::to_string(f.cutter->Index());
+        }
+    }
+    const auto hits = std::count_if(flights.begin(), flights.end(),
+                                    [](const Flight& f) { return f.crossedInside; });
+    ASSERT_GT(flights.size(), 200u);
+    EXPECT_GE(static_cast<double>(hits), 0.99 * static_cast<double>(flights.size()))
+        << hits << " of " << flights.size() << " crossed inside; missed:" << misses;
+}
+
+TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
+    Engine engine(1);
+    BuildMain(engine);
+    engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
+    Frames(engine, 30 * 60 - 1);
+    EXPECT_LT(SystemManager::LevelProgress(), 1.0f);
+    Frames(engine, 2);
+    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 1.0f);
+
+    std::size_t mostObjects = 0;
+    for (int minute = 0; minute < 10; ++minute) {
+        Frames(engine, 60 * 60);
+        mostObjects = std::max(mostObjects, engine.ObjectCount());
+    }
+    const PlayfieldStats& stats = PlayfieldStats::Current();
+    EXPECT_GT(stats.launched, 500);
+    EXPECT_GE(static_cast<double>(stats.Cut()), 0.6 * static_cast<double>(stats.launched))
+        << stats.Cut() << " of " << stats.launched;
+    // Every fruit ends cut, lost to a kill zone, or still in the air.
+    EXPECT_EQ(stats.Cut() + stats.lost + static_cast<std::int64_t>(engine.FindAll<Fruit>().size()),
+              stats.launched);
+    EXPECT_LT(mostObjects, 200u);
+    EXPECT_GT(ResourceManager::Money(), 1000);
+}
+
+TEST(Playfield, TheSameSeedPlaysTheSameGame) {
+    std::string summaries[2];
+    for (std::string& summary : summaries) {
+        Engine engine(5);
+        BuildMain(engine);
+        engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
+        Frames(engine, 60 * 60);
+        summary = RunSummary::Write(engine, 60 * 60);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    Engine other(6);
+    BuildMain(other);
+    Frames(other, 60 * 60);
+    EXPECT_NE(RunSummary::Write(other, 60 * 60), summaries[0]);
+}
+
+}  // namespace
+}  // namespace slicefall
