@@ -60,7 +60,7 @@ bool Engine::HasCurrent() {
 
 void Engine::Step(float realDelta) {
     _time.BeginFrame(realDelta);
-    // No input source yet; when there is one it is polled here, before physics.
+    _input.BeginFrame(_time.UnscaledTime());
     _physics.Advance(_time.DeltaTime());
     StartPending();
     ForEachBehaviour([](Behaviour& b) { b.OnFrame(); }, "OnFrame");

@@ -11,6 +11,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
@@ -44,6 +45,7 @@ class Engine {
     RoutineScheduler& Routines() { return _routines; }
     ScheduledCalls& Calls() { return _calls; }
     PhysicsWorld& GetPhysics() { return _physics; }
+    Input& GetInput() { return _input; }
     PrefStore& GetPrefs() { return *_prefs; }
     void SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
 
@@ -144,6 +146,7 @@ class Engine {
     RoutineScheduler _routines;
     ScheduledCalls _calls;
     std::unique_ptr<PrefStore> _prefs;
+    Input _input;
     // Before the objects, so that it outlives every body and collider.
     PhysicsWorld _physics;
 
