@@ -1,0 +1,33 @@
+#pragma once
+
+#include "fruit/IInilizable.h"
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+namespace slicefall {
+
+class Camera;
+
+// Sizes the camera on its object once, so a set world extent fits the screen.
+class AutoCameraSizer : public Behaviour, public IInilizable {
+  public:
+    enum class Mode : std::int32_t { VerticalFit = 0, HorizontalFit = 1 };
+
+    void SetMode(Mode mode) { _mode = mode; }
+    // World units to fit, vertically or horizontally by the mode.
+    void SetSize(float size) { _size = size; }
+
+    bool Initialized() const override { return _initialized; }
+    void Init() override;
+
+  protected:
+    void OnCreate() override { Init(); }
+
+  private:
+    Mode _mode = Mode::VerticalFit;
+    float _size = 10.0f;
+    Ref<Camera> _camera;
+    bool _initialized = false;
+};
+
+}  // namespace slicefall
