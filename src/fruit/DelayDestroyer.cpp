@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
 #include "util/SimpleCoroutine.h"
@@ -17,9 +18,20 @@ ParticleEffect* DelayDestroyer::ParticleSystem() const {
     return _particleSystem.Get();
 }
 
+void DelayDestroyer::SetAnim(Animator* animator) {
+    _anim = animator;
+}
+
+Animator* DelayDestroyer::Anim() const {
+    return _anim.Get();
+}
+
 void DelayDestroyer::OnCreate() {
     if (_type == Type::Particle && !_particleSystem) {
         _particleSystem = GetBehaviour<ParticleEffect>();
+    }
+    if (_type == Type::Animator && !_anim) {
+        _anim = GetBehaviour<Animator>();
     }
 }
 
@@ -37,8 +49,11 @@ float DelayDestroyer::GetTime() const {
             }
             throw std::logic_error("no particle effect on '" + Object().Name() + "'");
         case Type::Animator:
-            // Animators arrive with a later platform layer.
-            throw std::logic_error("no animator");
+            if (const Animator* animator = _anim.Get()) {
+                const AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
+                return state.length / state.speed;
+            }
+            throw std::logic_error("no animator on '" + Object().Name() + "'");
     }
     throw std::out_of_range("unknown DelayDestroyer type");
 }

@@ -8,10 +8,11 @@
 
 namespace slicefall {
 
+class Animator;
 class ParticleEffect;
 
-// Removes its own scene object one frame plus a delay after it starts; the delay is a number
-// or the length of a particle effect.
+// Removes its own scene object one frame plus a delay after it starts; the delay is a number,
+// the length of a particle effect or that of an animator's current state.
 class DelayDestroyer : public Behaviour {
   public:
     enum class Type : std::int32_t { Custom = 0, Particle = 1, Animator = 2 };
@@ -21,11 +22,13 @@ class DelayDestroyer : public Behaviour {
     void SetType(Type type) { _type = type; }
     void SetParticleSystem(ParticleEffect* effect);
     ParticleEffect* ParticleSystem() const;
+    void SetAnim(Animator* animator);
+    Animator* Anim() const;
     float Delay() const { return _delay; }
     void SetDelay(float seconds) { _delay = seconds; }
 
-    // Seconds to wait, by type. Throws std::logic_error for a particle type without an effect
-    // and for the animator type; the object is then removed without a delay.
+    // Seconds to wait, by type. Throws std::logic_error for a particle or animator type
+    // without its effect or animator; the object is then removed without a delay.
     float GetTime() const;
 
   protected:
@@ -38,7 +41,7 @@ class DelayDestroyer : public Behaviour {
     Type _type = Type::Custom;
     Ref<ParticleEffect> _particleSystem;
     float _delay = 0.0f;
-    // The animator field joins once the platform has animators.
+    Ref<Animator> _anim;
 };
 
 }  // namespace slicefall

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Animator.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -243,7 +245,8 @@ TEST_F(FruitCutTest, DelayDestroyerGoesAFramePlusItsDelayAfterItStarts) {
         {"custom delay", Type::Custom, 0.25f, false, 4, false},
         {"particle effect set", Type::Particle, 0.25f, true, 4, false},
         {"particle effect found on the object", Type::Particle, 0.5f, false, 8, false},
-        {"animator: not available, removed at once", Type::Animator, 1.0f, false, 1, true},
+        {"animator: its state's length over its speed", Type::Animator, 0.5f, true, 4, false},
+        {"animator missing: removed at once", Type::Animator, 1.0f, false, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -254,7 +257,11 @@ TEST_F(FruitCutTest, DelayDestroyerGoesAFramePlusItsDelayAfterItStarts) {
                                   auto& destroyer = root.AddBehaviour<DelayDestroyer>();
                                   destroyer.SetType(row.type);
                                   destroyer.SetDelay(row.seconds);
-                                  if (row.effectSet) {
+                                  if (row.effectSet && row.type == Type::Animator) {
+                                      // Half a second played at double speed: 0.25 s.
+                                      root.AddBehaviour<Animator>().AddState(
+                                          "Burst", AnimationClip(row.seconds), 2.0f);
+                                  } else if (row.effectSet) {
                                       destroyer.SetParticleSystem(&effect);
                                   }
                               }};
@@ -281,6 +288,10 @@ TEST_F(FruitCutTest, DelayDestroyerTimeComesFromItsType) {
     EXPECT_EQ(destroyer.GetTime(), 0.75f);
     destroyer.SetType(DelayDestroyer::Type::Animator);
     EXPECT_THROW(destroyer.GetTime(), std::logic_error);
+    auto& animator = object.AddBehaviour<Animator>();
+    animator.AddState("Fade", AnimationClip(1.5f), 0.5f);
+    destroyer.SetAnim(&animator);
+    EXPECT_FLOAT_EQ(destroyer.GetTime(), 3.0f);
 }
 
 }  // namespace
