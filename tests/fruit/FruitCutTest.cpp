@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "fruit/Fruit.h"
 #include "fruit/FruitCutSlices.h"
 #include "fruit/FruitSlice.h"
+#include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/CircleCollider2D.h"
 #include "platform/ParticleEffect.h"
