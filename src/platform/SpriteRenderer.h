@@ -2,25 +2,30 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
+#include "platform/Drawable.h"
 #include "platform/Vector2.h"
 
 namespace slicefall {
 
 // A picture drawn at its object's transform. Pictures are procedural shapes, so the game
 // needs no art files; higher sorting orders draw on top.
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Behaviour, public Drawable {
   public:
+    // A half disc's pivot is the middle of its flat edge, so two of them turned half a circle
+    // apart make a whole disc; the other shapes are centred on the pivot.
     enum class Shape { Box, Circle, HalfDisc, Blade, Bar, Coin, Hand, RoundedRect };
 
     Shape GetShape() const { return _shape; }
     void SetShape(Shape shape) { _shape = shape; }
     Color GetColor() const { return _color; }
     void SetColor(Color color) { _color = color; }
-    // Size in world units before the transform's scale.
+    // Size in world units before the transform's scale. A half disc is as tall as its radius.
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    void AppendDrawItems(DrawList& list) const override;
 
   private:
     Shape _shape = Shape::Box;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Drawable.h"
+#include "platform/UiRect.h"
+#include "platform/Vector3.h"
+
+namespace slicefall {
+
+class Engine;
+class SceneObject;
+class UiGraphic;
+
+// The root of a screen-space UI. Its subtree is laid out in canvas units of a 1080 x 1920
+// portrait reference and drawn in screen pixels, depth first in sibling order, so later
+// siblings draw on top. The canvas object must be a root object: it owns its own transform,
+// which maps canvas units to pixels.
+class Canvas : public Behaviour, public Drawable {
+  public:
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+    // Pixels per canvas unit: the smaller of the two ratios, so the whole reference rectangle
+    // always fits. A screen taller than 9:16 gets extra canvas height, a wider one extra width,
+    // and stretched anchors take up the difference.
+    static float ScaleFactorFor(int screenWidth, int screenHeight);
+    float ScaleFactor() const;
+    // The whole screen in canvas units, from its bottom-left corner.
+    UiRect Rect() const;
+
+    // Between canvases, higher draws on top (ties keep creation order).
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    void AppendDrawItems(DrawList& list) const override;
+
+    // One drawn graphic of a walk: its rectangle's screen corners (bottom-left, top-left,
+    // top-right, bottom-right), the alpha of the groups above it, and whether those groups let
+    // it catch pointers.
+    struct Visit {
+        const UiGraphic& graphic;
+        const std::array<Vector3, 4>& corners;
+        float groupAlpha;
+        bool blocksRaycasts;
+    };
+    // Lays the subtree out and visits every enabled graphic of an active object in drawing
+    // order. Nested canvases draw themselves and are skipped.
+    void Walk(const std::function<void(const Visit&)>& visit) const;
+
+    // Active, enabled canvases of the engine, the one drawn first first.
+    static std::vector<Canvas*> InDrawOrder(Engine& engine);
+    // The nearest canvas at or above an object, or nullptr.
+    static Canvas* Of(const SceneObject& object);
+
+    // Keeps the transform at the origin with the current scale factor.
+    void SyncTransform() const;
+
+  protected:
+    void OnCreate() override { SyncTransform(); }
+    // A layout pass each frame, so that transform positions read this frame are current.
+    void OnFrame() override;
+
+  private:
+    void WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks,
+                  const std::function<void(const Visit&)>& visit) const;
+
+    int _sortingOrder = 0;
+};
+
+}  // namespace slicefall

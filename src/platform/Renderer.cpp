@@ -1,0 +1,25 @@
+#include "platform/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/DrawList.h"
+#include "platform/Drawable.h"
+#include "platform/Engine.h"
+
+namespace slicefall {
+
+void Renderer::BuildDrawList(Engine& engine, DrawList& list) {
+    list.Clear();
+    for (const Drawable* drawable : engine.FindAll<Drawable>()) {
+        drawable->AppendDrawItems(list);
+    }
+    auto& items = list.items;
+    const auto screenStart = std::stable_partition(
+        items.begin(), items.end(),
+        [](const DrawItem& item) { return item.space == DrawItem::Space::World; });
+    std::stable_sort(items.begin(), screenStart, [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
+}
+
+}  // namespace slicefall
