@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "platform/AlphaGroup.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/InputScript.h"
+#include "platform/PointerClickHandler.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
+#include "platform/Slider.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 
@@ -52,6 +56,8 @@ class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Screen::Current() = {1080, 1920};
+        // First, so that its per-frame step runs before anything the tests add.
+        engine.CreateObject("EventSystem").AddBehaviour<EventSystem>();
         canvas = &engine.CreateObject("Canvas").AddBehaviour<Canvas>();
         auto source = std::make_unique<PendingInput>();
         input = source.get();
@@ -91,6 +97,13 @@ class UiTest : public ::testing::Test {
         std::vector<std::string> names;
         for (const DrawItem& item : Draw().items) {
             names.push_back(item.object->Name());
+        }
+        return names;
+    }
+    std::vector<std::string> HitNames(Vector2 point) const {
+        std::vector<std::string> names;
+        for (const auto& hit : EventSystem::Current()->RaycastAll(point)) {
+            names.push_back(hit.object->Name());
         }
         return names;
     }
@@ -320,6 +333,192 @@ TEST_F(UiTest, DrawsInSiblingOrderWithGroupAlpha) {
     // A group at zero hides its subtree from the list.
     inner.SetAlpha(0.0f);
     EXPECT_FLOAT_EQ(alphaOf("a1"), -1.0f);
+}
+
+TEST_F(UiTest, AButtonThatIsNotInteractableTintsItsImage) {
+    UiImage& b = Image("b", Box(300, 300, 200, 100));
+    // Also an image added after the button.
+    SceneObject& late = Element("late", Box(0, 0, 10, 10)).Object();
+    late.AddBehaviour<Button>().SetInteractable(false);
+    late.AddBehaviour<UiImage>();
+    Frame();
+    EXPECT_EQ(Draw().items.back().color, Button::DEFAULT_DISABLED_COLOR);
+    engine.DestroyImmediate(late);
+    auto& button = b.Object().AddBehaviour<Button>();
+    EXPECT_EQ(button.TargetImage(), &b);
+    button.SetInteractable(false);
+    const Color disabled = Button::DEFAULT_DISABLED_COLOR;
+    EXPECT_EQ(Draw().items[0].color, disabled);
+    button.SetInteractable(true);
+    EXPECT_EQ(Draw().items[0].color, (Color{1, 1, 1, 1}));
+    // Colours multiply the image's own; a new target frees the old one.
+    b.SetColor({1, 1, 1, 0.5f});
+    button.SetNormalColor({0, 1, 0, 1});
+    EXPECT_EQ(Draw().items[0].color, (Color{0, 1, 0, 0.5f}));
+    UiImage& other = Image("other", Box(0, 0, 10, 10));
+    button.SetTargetImage(&other);
+    EXPECT_EQ(Draw().items[0].color, (Color{1, 1, 1, 0.5f}));
+    EXPECT_EQ(Draw().items[1].color, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(UiTest, RaycastFindsTargetsTopmostFirst) {
+    Image("back", Full());
+    Image("clear", Box(100, 100, 300, 300), nullptr, {1, 1, 1, 0});
+    Image("ghost", Box(100, 100, 300, 300)).SetRaycastTarget(false);
+    Image("hidden", Box(100, 100, 300, 300)).Object().SetActive(false);
+    Image("off", Box(100, 100, 300, 300)).SetEnabled(false);
+    UiImage& panel = Image("panel", Box(200, 200, 300, 300));
+    Image("icon", Box(0, 0, 50, 50), &panel.GetTransform());
+    auto& label = Element("label", Box(100, 100, 300, 300)).Object().AddBehaviour<UiText>();
+    label.SetText("not a target unless told");
+    Image("squashed", Box(100, 100, 300, 300)).GetTransform().SetLocalScale({0, 1, 1});
+
+    EXPECT_EQ(HitNames({150, 150}), (std::vector<std::string>{"clear", "back"}));
+    EXPECT_EQ(HitNames({220, 220}), (std::vector<std::string>{"icon", "panel", "clear", "back"}));
+    EXPECT_EQ(HitNames({450, 450}), (std::vector<std::string>{"panel", "back"}));
+    EXPECT_EQ(HitNames({1079, 10}), (std::vector<std::string>{"back"}));
+    EXPECT_TRUE(HitNames({-1, 10}).empty());
+
+    label.SetRaycastTarget(true);
+    EXPECT_EQ(HitNames({150, 150}), (std::vector<std::string>{"label", "clear", "back"}));
+    // A group that lets clicks through takes its subtree out.
+    panel.Object().AddBehaviour<AlphaGroup>().SetBlocksRaycasts(false);
+    EXPECT_EQ(HitNames({220, 220}), (std::vector<std::string>{"label", "clear", "back"}));
+    // A canvas switched off catches nothing.
+    canvas->SetEnabled(false);
+    EXPECT_TRUE(HitNames({150, 150}).empty());
+}
+
+TEST_F(UiTest, PointerOverUiAsksAboutThePrimaryPointer) {
+    Image("clear", Box(0, 0, 100, 100), nullptr, {1, 1, 1, 0});
+    Element("label", Box(500, 500, 100, 100)).Object().AddBehaviour<UiText>().SetText("x");
+    EventSystem& events = *EventSystem::Current();
+    struct Row {
+        Vector2 at;
+        int fingerId;
+        bool over;
+    };
+    Frame({Down({50, 50}), Up({50, 50})});
+    EXPECT_EQ(engine.GetInput().FirstTouchFingerId(), 0);
+    for (const Row row : {Row{{50, 50}, -1, true}, Row{{50, 50}, 0, true}, Row{{50, 50}, 3, false},
+                          Row{{550, 550}, -1, false}, Row{{150, 50}, 0, false}}) {
+        Frame({{0, InputScript::Event::Type::Move, row.at}});
+        EXPECT_EQ(events.IsPointerOverGameObject(row.fingerId), row.over)
+            << row.at.x << "," << row.at.y << " finger " << row.fingerId;
+    }
+}
+
+TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameElement) {
+    const Vector2 onButton{150, 150};
+    const Vector2 onLabel{110, 110};
+    const Vector2 elsewhere{700, 700};
+    struct Row {
+        const char* name;
+        std::vector<std::vector<InputScript::Event>> frames;
+        bool interactable;
+        int buttonClicks;
+        int handlerClicks;
+    };
+    const Row rows[] = {
+        {"tap", {{Down(onButton)}, {}, {Up(onButton)}}, true, 1, 1},
+        {"quick tap in one frame", {{Down(onButton), Up(onButton)}}, true, 1, 1},
+        {"through the label", {{Down(onLabel)}, {Up(onButton)}}, true, 1, 1},
+        {"released elsewhere", {{Down(onButton)}, {Up(elsewhere)}}, true, 0, 0},
+        {"pressed elsewhere", {{Down(elsewhere)}, {Up(onButton)}}, true, 0, 0},
+        {"not interactable", {{Down(onButton)}, {Up(onButton)}}, false, 0, 1},
+        {"two taps",
+         {{Down(onButton), Up(onButton)}, {Down(onButton)}, {Up(onButton)}},
+         true,
+         2,
+         2},
+    };
+    for (const Row& row : rows) {
+        UiImage& image = Image(row.name, Box(100, 100, 200, 200));
+        // A child without a receiver passes its clicks up.
+        Image("label", Box(0, 0, 50, 50), &image.GetTransform());
+        auto& button = image.Object().AddBehaviour<Button>();
+        auto& handler = image.Object().AddBehaviour<PointerClickHandler>();
+        int buttonClicks = 0;
+        int handlerClicks = 0;
+        button.Clicked().Subscribe([&] { ++buttonClicks; });
+        handler.Clicked().Subscribe([&] { ++handlerClicks; });
+        button.SetInteractable(row.interactable);
+        for (const auto& events : row.frames) {
+            Frame(events);
+        }
+        EXPECT_EQ(buttonClicks, row.buttonClicks) << row.name;
+        EXPECT_EQ(handlerClicks, row.handlerClicks) << row.name;
+        engine.DestroyImmediate(image.Object());
+    }
+}
+
+TEST_F(UiTest, TheTopmostElementTakesTheClick) {
+    auto& below = Image("below", Box(0, 0, 400, 400)).Object().AddBehaviour<PointerClickHandler>();
+    int belowClicks = 0;
+    below.Clicked().Subscribe([&] { ++belowClicks; });
+    // A transparent cover without a receiver, like a dimming overlay, swallows the click.
+    UiImage& cover = Image("cover", Full(), nullptr, {0, 0, 0, 0});
+    Frame({Down({100, 100}), Up({100, 100})});
+    EXPECT_EQ(belowClicks, 0);
+    cover.SetRaycastTarget(false);
+    Frame({Down({100, 100}), Up({100, 100})});
+    EXPECT_EQ(belowClicks, 1);
+    // The element is switched off between press and release: no click.
+    Frame({Down({100, 100})});
+    below.Object().SetActive(false);
+    Frame();
+    below.Object().SetActive(true);
+    Frame({Up({100, 100})});
+    EXPECT_EQ(belowClicks, 1);
+}
+
+TEST_F(UiTest, OneEventSystemWorksAtATime) {
+    EventSystem* first = EventSystem::Current();
+    ASSERT_NE(first, nullptr);
+    EventSystem& second = engine.CreateObject("Second").AddBehaviour<EventSystem>();
+    EXPECT_EQ(EventSystem::Current(), first);
+    auto& handler = Image("button", Full()).Object().AddBehaviour<PointerClickHandler>();
+    int clicks = 0;
+    handler.Clicked().Subscribe([&] { ++clicks; });
+    Frame({Down({10, 10}), Up({10, 10})});
+    EXPECT_EQ(clicks, 1);
+    first->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Current(), &second);
+    Frame({Down({10, 10}), Up({10, 10})});
+    EXPECT_EQ(clicks, 2);
+    engine.DestroyImmediate(second.Object());
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+}
+
+TEST_F(UiTest, ScriptedTapClicksAButton) {
+    auto& button = Image("button", Box(0, 0, 200, 200)).Object().AddBehaviour<Button>();
+    int clicks = 0;
+    button.Clicked().Subscribe([&] { ++clicks; });
+    std::istringstream script("0.1 down 100 100\n0.2 up 100 100\n0.3 down 900 900\n0.4 up 50 50\n");
+    engine.GetInput().AddSource(std::make_unique<InputScript>(InputScript::Parse(script, "s")));
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, SliderFillsToItsValue) {
+    RectTransform& bar = Element("bar", Box(100, 100, 400, 40));
+    RectTransform& fill =
+        Element("fill", {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, &bar.GetTransform());
+    auto& slider = bar.Object().AddBehaviour<Slider>();
+    std::vector<float> changes;
+    slider.ValueChanged().Subscribe([&](float value) { changes.push_back(value); });
+    slider.SetFillRect(&fill);
+    ExpectCorners(fill.GetWorldCorners(), {100, 100}, {100, 140}, "empty");
+    slider.SetNormalizedValue(0.25f);
+    ExpectCorners(fill.GetWorldCorners(), {100, 100}, {200, 140}, "quarter");
+    slider.SetNormalizedValue(0.25f);
+    slider.SetNormalizedValue(1.5f);
+    ExpectCorners(fill.GetWorldCorners(), {100, 100}, {500, 140}, "full");
+    slider.SetNormalizedValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(slider.NormalizedValue(), 0.0f);
+    EXPECT_EQ(changes, (std::vector<float>{0.25f, 1.0f, 0.0f}));
 }
 
 }  // namespace
