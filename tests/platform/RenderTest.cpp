@@ -1,6 +1,10 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/Quaternion.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
+#include "platform/SoftwareBackend.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextMesh.h"
 
@@ -20,8 +25,32 @@ namespace {
 
 using Shape = SpriteRenderer::Shape;
 
+const std::string kFont =
+    (std::filesystem::path(__FILE__).parent_path() / "../../data/fonts/DejaVuSans.ttf").string();
+
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kBackground{0, 0, 0, 1};
+
+bool Near(Color a, Color b, float tolerance) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance && std::fabs(a.a - b.a) <= tolerance;
+}
+
+std::string Describe(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ", " + std::to_string(c.a) + ")";
+}
+
+// Equal up to the rounding of 8-bit channels.
+::testing::AssertionResult SameColor(Color seen, Color wanted) {
+    if (Near(seen, wanted, 2.0f / 255.0f)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "saw " << Describe(seen) << ", wanted " << Describe(wanted);
+}
 
 // Puts one screen-space item per call into the list, for the canvas's side of the order.
 class ScreenMark : public Behaviour, public Drawable {
@@ -65,6 +94,13 @@ class RenderTest : public ::testing::Test {
         DrawList list;
         Renderer::BuildDrawList(engine, list);
         return list;
+    }
+
+    void Draw(SoftwareBackend& backend) { backend.Draw(Build(), Camera::Main()); }
+    Color PixelAtWorld(const SoftwareBackend& backend, Vector2 world) const {
+        const Vector3 screen = camera->WorldToScreenPoint(Vector3(world));
+        return backend.PixelAt(static_cast<int>(std::floor(screen.x)),
+                               static_cast<int>(std::floor(screen.y)));
     }
 
     Engine engine;
@@ -176,6 +212,248 @@ TEST_F(RenderTest, ParticlesFlyOutAndFadeTheSameWayEveryRun) {
     EXPECT_GT(smallestGap, 0.01f) << "particles should spread, not stack";
     // Over after its duration.
     EXPECT_TRUE(burstAfter(31).empty());
+}
+
+TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    AddSprite(Shape::Circle, {1, 2, 0}, {1, 1}, kRed);
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.4f, 2.0f}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.6f, 2.0f}), kBackground));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.4f, 2.4f}), kBackground));  // outside the round
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1, -2}), kBackground));
+
+    // A higher order covers a lower one whatever the creation order; without a camera only
+    // screen items show.
+    AddSprite(Shape::Box, {1, 2, 0}, {0.4f, 0.4f}, kBlue, 1);
+    AddSprite(Shape::Box, {1, 2, 0}, {0.6f, 0.6f}, kWhite, -1);
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBlue));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.25f, 2.0f}), kRed));
+    backend.Draw(Build(), nullptr);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBackground));
+}
+
+TEST_F(RenderTest, EveryShapeCoversItsBodyAndLeavesItsCorners) {
+    // Points in the picture's unit box (times its size), inside and outside its outline.
+    struct Row {
+        Shape shape;
+        std::vector<Vector2> inside;
+        std::vector<Vector2> outside;
+    };
+    const std::vector<Row> rows{
+        {Shape::Box, {{0, 0}, {0.45f, 0.45f}, {-0.45f, -0.45f}}, {{0.55f, 0}}},
+        {Shape::Circle, {{0, 0}, {0.45f, 0}, {0, -0.45f}}, {{0.45f, 0.45f}}},
+        // The pivot is the middle of the flat edge; the arc rises a whole height above it.
+        {Shape::HalfDisc, {{0, 0.5f}, {0, 0.95f}, {-0.4f, 0.1f}}, {{0, -0.1f}, {0.45f, 0.9f}}},
+        {Shape::Blade, {{0, 0}, {0.35f, 0}, {0, 0.35f}}, {{0.45f, 0.45f}, {0, -0.55f}}},
+        {Shape::Bar, {{0, 0}, {0.3f, 0.45f}}, {{0.48f, 0.48f}, {-0.48f, -0.48f}}},
+        {Shape::RoundedRect, {{0, 0}, {0.3f, 0.45f}, {0.45f, 0.2f}}, {{0.49f, 0.49f}}},
+        {Shape::Coin, {{0, 0}, {0.45f, 0}}, {{0.45f, 0.45f}}},
+        // Pointing up: the finger's tip is above the middle, the space beside it is empty.
+        {Shape::Hand, {{0, 0}, {-0.08f, 0.45f}, {0.1f, -0.3f}}, {{0.3f, 0.4f}, {-0.45f, 0.4f}}},
+    };
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    const Vector2 size{4, 2};
+    SpriteRenderer& sprite = AddSprite(Shape::Box, {0, 0, 0}, size, kRed);
+    for (const Row& row : rows) {
+        sprite.SetShape(row.shape);
+        Draw(backend);
+        for (const Vector2 p : row.inside) {
+            const Color seen = PixelAtWorld(backend, {p.x * size.x, p.y * size.y});
+            EXPECT_GT(seen.r, 0.5f) << static_cast<int>(row.shape) << " at " << p.x << ", " << p.y
+                                    << ": " << Describe(seen);
+        }
+        for (const Vector2 p : row.outside) {
+            const Color seen = PixelAtWorld(backend, {p.x * size.x, p.y * size.y});
+            EXPECT_TRUE(SameColor(seen, kBackground))
+                << static_cast<int>(row.shape) << " at " << p.x << ", " << p.y;
+        }
+    }
+    // The coin's rim is a darker red than its face.
+    sprite.SetShape(Shape::Coin);
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, 0}), kRed));
+    const Color rim = PixelAtWorld(backend, {0.47f * size.x, 0});
+    EXPECT_GT(rim.r, 0.3f);
+    EXPECT_LT(rim.r, 0.9f);
+}
+
+TEST_F(RenderTest, RotationAndNegativeScaleTurnAndMirrorThePicture) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    SpriteRenderer& bar = AddSprite(Shape::Box, {0, 0, 0}, {4, 0.5f}, kRed);
+    bar.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, 1.5f}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.5f, 0}), kBackground));
+
+    bar.SetShape(Shape::HalfDisc);
+    bar.SetSize({2, 1});
+    bar.GetTransform().SetRotation(Quaternion::Identity());
+    bar.GetTransform().SetLocalScale({1, -1, 1});
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, -0.5f}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, 0.5f}), kBackground));
+}
+
+TEST_F(RenderTest, TheGameScreenStretchesOntoAnOffscreenPictureOfAnotherSize) {
+    SoftwareBackend backend(60, 120, "");
+    backend.SetClearColor(kBackground);
+    AddSprite(Shape::Box, {-2, -4, 0}, {1, 1}, kRed);
+    Draw(backend);
+    // World (-2, -4) is screen pixel (20, 40) of 120 x 240, so (10, 20) of the half-size picture.
+    EXPECT_TRUE(SameColor(backend.PixelAt(10, 20), kRed));
+    EXPECT_TRUE(SameColor(backend.PixelAt(30, 60), kBackground));
+}
+
+// Pixels of a row band that are not the background, and the leftmost / rightmost such column.
+struct Ink {
+    int count = 0;
+    int left = 1 << 20;
+    int right = -1;
+    int bottom = 1 << 20;
+    int top = -1;
+};
+
+Ink InkIn(const SoftwareBackend& backend, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!Near(backend.PixelAt(x, y), kBackground, 0.1f)) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::min(ink.bottom, y);
+                ink.top = std::max(ink.top, y);
+            }
+        }
+    }
+    return ink;
+}
+
+// Lays screen text in a box 100 pixels wide centred at (60, 120).
+class ScreenText : public Behaviour, public Drawable {
+  public:
+    std::string text;
+    DrawItem::Align align = DrawItem::Align::Center;
+    bool wrap = false;
+    Color color = kWhite;
+    void AppendDrawItems(DrawList& list) const override {
+        DrawItem& item = list.items.emplace_back();
+        item.kind = DrawItem::Kind::Text;
+        item.space = DrawItem::Space::Screen;
+        item.position = {60, 120, 0};
+        item.size = {100, 100};
+        item.text = text;
+        item.textSize = 14;
+        item.align = align;
+        item.wrap = wrap;
+        item.color = color;
+    }
+};
+
+TEST_F(RenderTest, TextDrawsInkAlignedAndWrappedInItsBox) {
+    SoftwareBackend backend(120, 240, kFont);
+    backend.SetClearColor(kBackground);
+    auto& marker = engine.CreateObject("Lock Marker").AddBehaviour<TextMesh>();
+    marker.GetTransform().SetPosition({0, -3, 0});
+    marker.SetText("Unlock Level 3");
+    marker.SetCharacterSize(0.5f);
+    marker.SetColor(kWhite);
+    Draw(backend);
+    // World (0, -3) is the pixel row 60; a line is 10 pixels tall.
+    const Ink world = InkIn(backend, 0, 40, 120, 80);
+    EXPECT_GT(world.count, 60);
+    EXPECT_EQ(InkIn(backend, 0, 90, 120, 240).count, 0);
+    EXPECT_NEAR(0.5f * static_cast<float>(world.left + world.right), 60.0f, 3.0f);
+    marker.SetText("");
+
+    auto& words = engine.CreateObject("Label").AddBehaviour<ScreenText>();
+    words.text = "Hi";
+    const auto inkWith = [&](DrawItem::Align align, bool wrap, const std::string& text) {
+        words.align = align;
+        words.wrap = wrap;
+        words.text = text;
+        Draw(backend);
+        return InkIn(backend, 0, 0, 120, 240);
+    };
+    const Ink left = inkWith(DrawItem::Align::Left, false, "Hi");
+    const Ink right = inkWith(DrawItem::Align::Right, false, "Hi");
+    const Ink centre = inkWith(DrawItem::Align::Center, false, "Hi");
+    EXPECT_LE(left.left, 13);     // the box starts at x = 10
+    EXPECT_GE(right.right, 106);  // and ends at x = 110
+    EXPECT_GT(centre.left, left.left + 20);
+    EXPECT_LT(centre.right, right.right - 20);
+
+    const std::string longLine = "Collect every blade before the fruit falls";
+    const Ink oneLine = inkWith(DrawItem::Align::Left, false, longLine);
+    const Ink wrapped = inkWith(DrawItem::Align::Left, true, longLine);
+    EXPECT_GT(wrapped.top - wrapped.bottom, 2 * (oneLine.top - oneLine.bottom));
+    EXPECT_GE(wrapped.left, 10);
+    EXPECT_LE(wrapped.right, 110);
+}
+
+TEST_F(RenderTest, TextTexturesAreReusedAcrossFramesAndColoursThenReleased) {
+    SoftwareBackend backend(120, 240, kFont);
+    auto& words = engine.CreateObject("Label").AddBehaviour<ScreenText>();
+    words.text = "Money 10";
+    Draw(backend);
+    Draw(backend);
+    words.color = kRed;
+    Draw(backend);
+    EXPECT_EQ(backend.CachedTextCount(), 1u);
+    words.text = "Money 11";
+    for (int i = 0; i < 120; ++i) {
+        Draw(backend);
+    }
+    EXPECT_EQ(backend.CachedTextCount(), 1u) << "the old text's texture should be let go";
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
+    SoftwareBackend backend(120, 240, kFont);
+    backend.SetClearColor(kBackground);
+    // Other builds may run this test at the same time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("slicefall-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "frame.png").string();
+    EXPECT_THROW(backend.SaveScreenshot(path), std::runtime_error) << "nothing drawn yet";
+
+    AddSprite(Shape::Box, {-3, -6, 0}, {2, 2}, kRed);  // the bottom-left corner
+    Draw(backend);
+    backend.SaveScreenshot(path);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, 120);
+    EXPECT_EQ(loaded->h, 240);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto pixel = [&](int x, int row) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch + x * 4;
+        return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    };
+    // Files count rows from the top.
+    EXPECT_TRUE(SameColor(pixel(2, 237), kRed));
+    EXPECT_TRUE(SameColor(pixel(100, 20), kBackground));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+
+    EXPECT_THROW(backend.SaveScreenshot((dir / "missing" / "frame.png").string()),
+                 std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoftwareBackendTest, AMissingFontIsAnErrorNamingIt) {
+    try {
+        SoftwareBackend backend(10, 10, "/nonexistent/font.ttf");
+        FAIL() << "opened a font that does not exist";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+    }
 }
 
 }  // namespace
