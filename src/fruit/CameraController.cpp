@@ -1,0 +1,70 @@
+#include "fruit/CameraController.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Screen.h"
+
+namespace slicefall {
+
+Camera* CameraController::GetCamera() {
+    if (!_camera) {
+        _camera = GetBehaviour<Camera>();
+    }
+    return _camera.Get();
+}
+
+void CameraController::OnStart() {
+    Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    const Screen& screen = Screen::Current();
+    const float bottom = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y;
+    const float top = camera
+                          ->ScreenToWorldPoint({static_cast<float>(screen.width),
+                                                static_cast<float>(screen.height), 0.0f})
+                          .y;
+    const float current = GetTransform().Position().y;
+    _minAndMaxY = {current - std::max(bottom - _minAndMaxWorldY.x, 0.0f),
+                   current + std::max(_minAndMaxWorldY.y - top, 0.0f)};
+    Vector3 position = GetTransform().Position();
+    position.y = _minAndMaxY.x;
+    GetTransform().SetPosition(position);
+    _targetY = _minAndMaxY.x;
+}
+
+void CameraController::OnFrame() {
+    Camera* camera = GetCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    const Input& input = GetEngine().GetInput();
+    if (input.PointerDown()) {
+        const EventSystem* ui = EventSystem::Current();
+        if (ui != nullptr && ui->IsPointerOverGameObject(input.FirstTouchFingerId())) {
+            return;
+        }
+        _dragging = true;
+        _lastMousePosition = input.PointerPosition();
+    }
+    if (_dragging) {
+        const Vector2 now = input.PointerPosition();
+        const float before =
+            camera->ScreenToWorldPoint({_lastMousePosition.x, _lastMousePosition.y, 0}).y;
+        const float after = camera->ScreenToWorldPoint({now.x, now.y, 0}).y;
+        _targetY = std::clamp(_targetY - (after - before), _minAndMaxY.x, _minAndMaxY.y);
+        _lastMousePosition = now;
+    }
+    if (input.PointerUp()) {
+        _dragging = false;
+    }
+    const float dt = GetEngine().GetTime().DeltaTime();
+    Vector3 position = GetTransform().Position();
+    position.y += (_targetY - position.y) * std::min(20.0f * dt, 1.0f);
+    GetTransform().SetPosition(position);
+}
+
+}  // namespace slicefall

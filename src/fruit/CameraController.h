@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Vector2.h"
+
+namespace slicefall {
+
+class Camera;
+
+// Lets one finger drag the camera up and down over the playfield, gliding toward the finger.
+class CameraController : public Behaviour {
+  public:
+    // World y of the playfield's bottom (x) and top (y) edges.
+    void SetMinAndMaxWorldY(Vector2 minAndMax) { _minAndMaxWorldY = minAndMax; }
+
+    Camera* GetCamera();
+    bool Dragging() const { return _dragging; }
+    void SetDragging(bool dragging) { _dragging = dragging; }
+    // The lowest (x) and highest (y) camera y, known from the first frame on.
+    Vector2 MinAndMaxY() const { return _minAndMaxY; }
+    float TargetY() const { return _targetY; }
+
+  protected:
+    void OnStart() override;
+    void OnFrame() override;
+
+  private:
+    Vector2 _minAndMaxWorldY;
+    Ref<Camera> _camera;
+    Vector2 _minAndMaxY;
+    bool _dragging = false;
+    Vector2 _lastMousePosition;
+    float _targetY = 0.0f;
+};
+
+}  // namespace slicefall
