@@ -3,17 +3,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
+#include "platform/Camera.h"
 #include "platform/DataFile.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
+#include "platform/InputScript.h"
 #include "platform/PrefStore.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/SoftwareBackend.h"
+#include "platform/WindowBackend.h"
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
 #include "startup/RunSummary.h"
 
 namespace {
 
+using slicefall::Engine;
+
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// Without a display, a plain start runs this long headless and leaves a picture.
+constexpr double kNoDisplaySeconds = 20.0;
+constexpr const char* kNoDisplayScreenshot = "slicefall-screenshot.png";
 
 struct Options {
     std::string savePath;
@@ -24,32 +38,76 @@ struct Options {
     std::uint64_t seed = 0;
     bool autocollect = false;
     std::string summaryPath;
+    std::string screenshotPath;
+    std::string inputPath;
+
+    std::string FontPath() const {
+        return (std::filesystem::path(dataPath).parent_path() / "fonts" / "DejaVuSans.ttf")
+            .string();
+    }
+    // 0: until the window closes.
+    std::int64_t FrameLimit() const {
+        return frames > 0 ? frames : static_cast<std::int64_t>(seconds / kHeadlessFrame + 0.5);
+    }
 };
 
-// A headless run steps fixed frames of 1/60 s as fast as it can, so the same seed, save and
-// flags always play out the same way.
-int RunHeadless(slicefall::Engine& engine, const Options& options) {
-    const std::int64_t frames =
-        options.frames > 0 ? options.frames
-                           : static_cast<std::int64_t>(options.seconds / kHeadlessFrame + 0.5);
+int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
+    const std::string summary = slicefall::RunSummary::Write(engine, frames);
+    if (options.summaryPath.empty()) {
+        std::cout << summary << '\n';
+        return 0;
+    }
+    std::ofstream out(options.summaryPath, std::ios::trunc);
+    out << summary << '\n';
+    if (!out) {
+        std::cerr << "slicefall: cannot write " << options.summaryPath << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// Fixed frames of 1/60 s as fast as the CPU allows, so the same seed, save, flags and input
+// always play out the same way.
+int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     const auto start = std::chrono::steady_clock::now();
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         engine.Step(kHeadlessFrame);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    const std::string summary = slicefall::RunSummary::Write(engine, frames);
-    if (!options.summaryPath.empty()) {
-        std::ofstream out(options.summaryPath, std::ios::trunc);
-        out << summary << '\n';
-        if (!out) {
-            std::cerr << "slicefall: cannot write " << options.summaryPath << '\n';
-            return 1;
-        }
-    } else {
-        std::cout << summary << '\n';
-    }
     std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
-    return 0;
+    if (!options.screenshotPath.empty()) {
+        const slicefall::Screen& screen = slicefall::Screen::Current();
+        slicefall::SoftwareBackend target(screen.width, screen.height, options.FontPath());
+        slicefall::DrawList list;
+        slicefall::Renderer::BuildDrawList(engine, list);
+        target.Draw(list, slicefall::Camera::Main());
+        target.SaveScreenshot(options.screenshotPath);
+    }
+    const int result = WriteSummary(engine, options, frames);
+    engine.Quit();
+    return result;
+}
+
+// Real time, paced to 60 frames a second, drawn every frame until the window closes.
+int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& options) {
+    slicefall::DrawList list;
+    engine.SetRenderStage([&] {
+        slicefall::Renderer::BuildDrawList(engine, list);
+        window.Draw(list, slicefall::Camera::Main());
+    });
+    slicefall::FramePacer pacer(60.0);
+    const std::int64_t limit = options.FrameLimit();
+    std::int64_t frames = 0;
+    while (!window.QuitRequested() && (limit == 0 || frames < limit)) {
+        engine.Step(pacer.Pace());
+        ++frames;
+    }
+    engine.SetRenderStage(nullptr);
+    if (!options.screenshotPath.empty()) {
+        window.SaveScreenshot(options.screenshotPath);
+    }
+    engine.Quit();
+    return options.summaryPath.empty() ? 0 : WriteSummary(engine, options, frames);
 }
 
 }  // namespace
@@ -62,37 +120,55 @@ int main(int argc, char** argv) {
                    "save file (:memory: keeps nothing); default: the user's data folder");
     app.add_option("--data", options.dataPath, "game data file")->capture_default_str();
     app.add_flag("--headless", options.headless, "no window; simulate as fast as possible");
-    auto* seconds = app.add_option("--seconds", options.seconds, "length of a headless run");
-    auto* frames = app.add_option("--frames", options.frames, "length of a headless run, frames");
+    auto* seconds = app.add_option("--seconds", options.seconds, "how long to run, game seconds");
+    auto* frames = app.add_option("--frames", options.frames, "how long to run, frames");
     seconds->excludes(frames);
     app.add_option("--seed", options.seed, "seed of the shared random source");
     app.add_flag("--autocollect", options.autocollect,
-                 "collect every full cutter at once (headless runs without a player)");
+                 "collect every full cutter at once (runs without a player)");
     app.add_option("--summary-json", options.summaryPath, "write the run summary here");
+    app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
+    app.add_option("--input", options.inputPath,
+                   "replay pointer events: lines of seconds, down|up|move, x, y (pixels)");
     CLI11_PARSE(app, argc, argv);
 
-    slicefall::Engine engine(options.seed);
+    Engine engine(options.seed);
     engine.GetLog().SetEcho(true);
+    std::unique_ptr<slicefall::WindowBackend> window;
+    if (!options.headless) {
+        try {
+            window =
+                std::make_unique<slicefall::WindowBackend>(engine, "Slicefall", options.FontPath());
+        } catch (const std::exception& e) {
+            std::cout << "slicefall: no window (" << e.what() << "); running " << kNoDisplaySeconds
+                      << " s headless and writing " << kNoDisplayScreenshot << " instead\n";
+            options.headless = true;
+            if (options.FrameLimit() == 0) {
+                options.seconds = kNoDisplaySeconds;
+            }
+            if (options.screenshotPath.empty()) {
+                options.screenshotPath = kNoDisplayScreenshot;
+            }
+        }
+    }
     try {
         const slicefall::DataFile data = slicefall::DataFile::Load(options.dataPath);
         const std::filesystem::path save = options.savePath.empty()
                                                ? slicefall::DefaultSavePath()
                                                : std::filesystem::path(options.savePath);
         engine.SetPrefs(slicefall::OpenPrefStore(save, engine.GetLog()));
+        if (!options.inputPath.empty()) {
+            engine.GetInput().AddSource(std::make_unique<slicefall::InputScript>(
+                slicefall::InputScript::Load(options.inputPath)));
+        }
         slicefall::MainSceneBuilder::Build(engine, data.Root());
         if (options.autocollect) {
             engine.CreateObject("Auto Collector").AddBehaviour<slicefall::AutoCollector>();
         }
+        return window ? RunWindow(engine, *window, options)
+                      : RunHeadless(engine, options, options.FrameLimit());
     } catch (const std::exception& e) {
         std::cerr << "slicefall: " << e.what() << '\n';
         return 1;
     }
-
-    if (options.headless) {
-        return RunHeadless(engine, options);
-    }
-    std::cout << "Slicefall " << SLICEFALL_VERSION
-              << ": the playfield runs headless (--headless --seconds 60); the window arrives "
-                 "with later work.\n";
-    return 0;
 }

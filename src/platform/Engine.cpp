@@ -67,6 +67,9 @@ void Engine::Step(float realDelta) {
     _routines.ResumeDue();
     _calls.RunDue();
     ForEachBehaviour([](Behaviour& b) { b.OnAfterFrame(); }, "OnAfterFrame");
+    if (_render) {
+        _render();
+    }
     _routines.ResumeEndOfFrame();
     ProcessDestroyQueue();
     FreeRetired();

@@ -53,6 +53,8 @@ class Engine {
     // delayed calls, after-frame, end-of-frame routines, then deferred destruction.
     void Step(float realDelta);
     void Quit();
+    // What draws the frame, after the after-frame step and before end-of-frame routines.
+    void SetRenderStage(std::function<void()> render) { _render = std::move(render); }
 
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     SceneObject& Instantiate(const Template& source, Transform* parent, Vector3 position);
@@ -147,6 +149,7 @@ class Engine {
     ScheduledCalls _calls;
     std::unique_ptr<PrefStore> _prefs;
     Input _input;
+    std::function<void()> _render;
     // Before the objects, so that it outlives every body and collider.
     PhysicsWorld _physics;
 
