@@ -20,7 +20,7 @@ constexpr std::size_t kMaxTexts = 1024;
 constexpr std::size_t kMaxFonts = 24;
 
 Uint8 Channel(float value) {
-    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 SDL_Color ToSdl(Color color) {
@@ -139,6 +139,13 @@ void SdlPainter::AddShape(const DrawItem& item, const SpaceMap& map) {
     if (_shape.empty()) {
         return;
     }
+    // Opaque shapes need no blending, which the software renderer fills much faster; a run of
+    // shapes is drawn in one call as long as they agree.
+    const bool opaque = Channel(item.color.a) == 255;
+    if (opaque != _opaqueRun) {
+        FlushShapes();
+        _opaqueRun = opaque;
+    }
     // Rotate about the pivot, move to the position, then map: one affine map per item.
     const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
     const float cosine = std::cos(radians);
@@ -159,6 +166,7 @@ void SdlPainter::FlushShapes() {
     if (_vertices.empty()) {
         return;
     }
+    SDL_SetRenderDrawBlendMode(_renderer, _opaqueRun ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);
     _vertices.clear();

@@ -89,6 +89,7 @@ class SdlPainter {
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;
     std::vector<ShapeGeometry::Vertex> _shape;
     std::vector<SDL_Vertex> _vertices;
+    bool _opaqueRun = false;
     std::uint64_t _frame = 0;
 };
 

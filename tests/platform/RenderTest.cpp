@@ -229,9 +229,14 @@ TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
     // screen items show.
     AddSprite(Shape::Box, {1, 2, 0}, {0.4f, 0.4f}, kBlue, 1);
     AddSprite(Shape::Box, {1, 2, 0}, {0.6f, 0.6f}, kWhite, -1);
+    // A translucent picture blends with what is under it.
+    AddSprite(Shape::Box, {-1, -2, 0}, {1, 1}, {0, 0, 1, 0.5f}, 5);
+    AddSprite(Shape::Box, {-1, -2, 0}, {1, 1}, kRed, 4);
     Draw(backend);
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBlue));
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.25f, 2.0f}), kRed));
+    const Color mixed = PixelAtWorld(backend, {-1, -2});
+    EXPECT_TRUE(Near(mixed, {0.5f, 0, 0.5f, 1}, 0.02f)) << Describe(mixed);
     backend.Draw(Build(), nullptr);
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBackground));
 }
