@@ -8,6 +8,8 @@
 #include "cutters/CutterTemplateBuilder.h"
 #include "cutters/CuttersSystem.h"
 #include "cutters/PartLockEffect.h"
+#include "fruit/AutoCameraSizer.h"
+#include "fruit/CameraController.h"
 #include "fruit/DelayDestroyer.h"
 #include "fruit/Destroyer.h"
 #include "fruit/FruitData.h"
@@ -33,14 +35,24 @@ constexpr Color kUnlockBurstColor{1.0f, 0.9f, 0.4f, 1.0f};
 void BuildCamera(Engine& engine, const DataFile::Node& root) {
     const DataFile::Node node = root.Object("camera");
     const Vector2 position = FruitData::ReadVector2(node["position"]);
-    SceneObject& object = engine.CreateObject("Main Camera");
-    object.SetTag(Camera::MAIN_CAMERA_TAG);
-    object.GetTransform().SetPosition({position.x, position.y, -10.0f});
-    const float size = node.Float("orthographicSize");
-    if (!(size > 0.0f)) {
-        node["orthographicSize"].Fail("must be above 0");
+    const float fitWidth = node.Float("fitWidth");
+    if (!(fitWidth > 0.0f)) {
+        node["fitWidth"].Fail("must be above 0");
     }
-    object.AddBehaviour<Camera>().SetOrthographicSize(size);
+    const Vector2 playfield{node.Float("playfieldBottom"), node.Float("playfieldTop")};
+    if (!(playfield.y > playfield.x)) {
+        node["playfieldTop"].Fail("must be above playfieldBottom");
+    }
+    const Template camera{"Main Camera", [fitWidth, playfield](SceneObject& object) {
+                              object.SetTag(Camera::MAIN_CAMERA_TAG);
+                              object.AddBehaviour<Camera>();
+                              // The playfield's width always fits; its height scrolls.
+                              auto& sizer = object.AddBehaviour<AutoCameraSizer>();
+                              sizer.SetMode(AutoCameraSizer::Mode::HorizontalFit);
+                              sizer.SetSize(fitWidth);
+                              object.AddBehaviour<CameraController>().SetMinAndMaxWorldY(playfield);
+                          }};
+    engine.Instantiate(camera, nullptr, {position.x, position.y, -10.0f});
 }
 
 void BuildKillZones(Engine& engine, const DataFile::Node& root) {
