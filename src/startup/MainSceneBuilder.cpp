@@ -5,6 +5,7 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CutterData.h"
+#include "cutters/CutterTapEffector.h"
 #include "cutters/CutterTemplateBuilder.h"
 #include "cutters/CuttersSystem.h"
 #include "cutters/PartLockEffect.h"
@@ -18,12 +19,20 @@
 #include "fruit/SpawnerData.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/ParticleEffect.h"
+#include "platform/RectTransform.h"
 #include "platform/TextMesh.h"
+#include "platform/UiText.h"
 #include "progression/ResourceManager.h"
 #include "progression/SystemManager.h"
 #include "progression/UpgradeTableLoader.h"
+#include "screens/CoinsText.h"
+#include "screens/ColliderButton.h"
+#include "screens/EffectPanel.h"
+#include "screens/EffectTemplates.h"
 
 namespace slicefall {
 
@@ -150,9 +159,77 @@ void BuildEconomy(Engine& engine, const DataFile::Node& root, FruitSpawnManager&
     engine.Instantiate(system, nullptr, {});
 }
 
+float Positive(const DataFile::Node& node, const char* field) {
+    const float value = node.Float(field);
+    if (!(value > 0.0f)) {
+        node[field].Fail("must be above 0");
+    }
+    return value;
+}
+
+// The heads-up layer: the money counter at the top and the effect layer over everything.
+void BuildScreens(Engine& engine, const DataFile::Node& root) {
+    const DataFile::Node node = root.Object("screens");
+    const DataFile::Node counter = node.Object("moneyCounter");
+    const DataFile::Node money = node.Object("moneyEffect");
+    const DataFile::Node tap = node.Object("tapBurst");
+    EffectTemplates::MoneyText moneyLook{Positive(money, "fontSize"), money.Float("rise"),
+                                         Positive(money, "duration")};
+    EffectTemplates::TapBurst tapLook;
+    tapLook.size = Positive(tap, "size");
+    tapLook.duration = Positive(tap, "duration");
+
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddBehaviour<Canvas>();
+    canvas.AddBehaviour<RectTransform>();
+
+    SceneObject& coins = engine.CreateObject("Money Counter", &canvas.GetTransform());
+    auto& coinsRect = coins.AddBehaviour<RectTransform>();
+    coinsRect.SetAnchorMin({0.0f, 1.0f});
+    coinsRect.SetAnchorMax({1.0f, 1.0f});
+    coinsRect.SetPivot({0.5f, 1.0f});
+    coinsRect.SetSizeDelta({0.0f, Positive(counter, "height")});
+    coinsRect.SetAnchoredPosition({0.0f, -counter.Float("top")});
+    auto& coinsText = coins.AddBehaviour<UiText>();
+    coinsText.SetFontSize(Positive(counter, "fontSize"));
+    coinsText.SetRaycastTarget(false);
+    coins.AddBehaviour<CoinsText>();
+
+    SceneObject& effects = engine.CreateObject("Effect Panel", &canvas.GetTransform());
+    effects.AddBehaviour<RectTransform>().FillParent();
+    auto& panel = effects.AddBehaviour<EffectPanel>();
+    panel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(moneyLook));
+    panel.SetTapEffect(EffectTemplates::MakeTapBurst(tapLook));
+}
+
+// Each cutter's tap area: a click gives the speed burst and the pulse.
+void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
+                     const std::vector<Cutter*>& cutters) {
+    const float height = Positive(root.Object("screens"), "cutterTapHeight");
+    for (Cutter* cutter : cutters) {
+        SceneObject& area = engine.CreateObject("Tap Area", &cutter->GetTransform());
+        area.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        auto& box = area.AddBehaviour<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        box.SetSize({cutter->Width(), height});
+        auto& button = area.AddBehaviour<ColliderButton>();
+        Ref<Cutter> target = cutter;
+        button.OnClick().Subscribe([target] {
+            if (target) {
+                target->OnClick();
+                if (auto* pulse = target->GetBehaviour<CutterTapEffector>()) {
+                    pulse->Tap();
+                }
+            }
+        });
+    }
+}
+
 }  // namespace
 
 void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    // First, so that its per-frame step sees the pointer before anything else does.
+    engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);
     const std::vector<CutterData> data = CutterData::ReadAll(root);
     const std::vector<Cutter*> cutters = BuildCutters(engine, root, data);
@@ -161,6 +238,8 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     BuildEconomy(engine, root, spawnManager);
     BuildRoster(engine, root, data, cutters);
     BuildKillZones(engine, root);
+    BuildCutterTaps(engine, root, cutters);
+    BuildScreens(engine, root);
 }
 
 }  // namespace slicefall

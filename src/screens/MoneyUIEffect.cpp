@@ -1,0 +1,33 @@
+#include "screens/MoneyUIEffect.h"
+
+#include <string>
+
+#include "platform/UiText.h"
+
+namespace slicefall {
+
+namespace {
+constexpr Color kEarnedColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kSpentColor{1.0f, 0.0f, 0.0f, 1.0f};
+}  // namespace
+
+void MoneyUIEffect::SetText(UiText* text) {
+    _text = text;
+}
+
+void MoneyUIEffect::SetEarn(bool earn) {
+    if (UiText* text = _text.Get()) {
+        text->SetText((earn ? "+" : "-") + std::to_string(_money));
+        text->SetColor(earn ? kEarnedColor : kSpentColor);
+    }
+    _earn = earn;
+}
+
+void MoneyUIEffect::SetMoney(std::int32_t money) {
+    _money = money;
+    if (UiText* text = _text.Get()) {
+        text->SetText((_earn ? "+" : "-") + std::to_string(_money));
+    }
+}
+
+}  // namespace slicefall
