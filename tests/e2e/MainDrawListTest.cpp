@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cutters/Cutter.h"
+#include "cutters/CutterHandle.h"
+#include "cutters/CuttersSystem.h"
+#include "fruit/Fruit.h"
+#include "platform/DataFile.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "progression/PrefManager.h"
+#include "startup/MainSceneBuilder.h"
+
+namespace slicefall {
+namespace {
+
+bool Draws(const DrawList& list, const SceneObject& object) {
+    return std::any_of(list.items.begin(), list.items.end(),
+                       [&](const DrawItem& item) { return item.object == &object; });
+}
+
+TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
+    Engine engine(3);
+    PrefManager::SetInt("Money", 1234);
+    PrefManager::SetInt("ActiveCutterCount", 3);
+    MainSceneBuilder::Build(
+        engine, DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());
+    // Play a while, then on to a frame with fruit in the air.
+    for (int i = 0; i < 5 * 60 || (engine.FindAll<Fruit>().size() < 2 && i < 60 * 60); ++i) {
+        engine.Step(1.0f / 60.0f);
+    }
+    DrawList list;
+    Renderer::BuildDrawList(engine, list);
+
+    const auto fruit = engine.FindAll<Fruit>();
+    ASSERT_FALSE(fruit.empty());
+    for (const Fruit* one : fruit) {
+        EXPECT_TRUE(Draws(list, one->Object())) << one->Object().Name();
+    }
+    const auto cutters = CuttersSystem::Instance()->ActiveCutters();
+    ASSERT_EQ(cutters.size(), 3u);
+    for (const Cutter* cutter : cutters) {
+        EXPECT_TRUE(Draws(list, cutter->Handle()->Object())) << cutter->Index();
+        const Transform& root = cutter->GetTransform();
+        const auto track =
+            std::find_if(root.Children().begin(), root.Children().end(),
+                         [](const Transform* t) { return t->Object().Name() == "Track"; });
+        ASSERT_NE(track, root.Children().end());
+        EXPECT_TRUE(Draws(list, (*track)->Object())) << cutter->Index();
+    }
+
+    // World items by sorting order, then the screen's, with the counter showing the money.
+    const auto firstScreen =
+        std::find_if(list.items.begin(), list.items.end(),
+                     [](const DrawItem& i) { return i.space == DrawItem::Space::Screen; });
+    EXPECT_TRUE(std::is_sorted(
+        list.items.begin(), firstScreen,
+        [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; }));
+    EXPECT_TRUE(std::all_of(firstScreen, list.items.end(),
+                            [](const DrawItem& i) { return i.space == DrawItem::Space::Screen; }));
+    EXPECT_TRUE(std::any_of(firstScreen, list.items.end(), [](const DrawItem& i) {
+        return i.kind == DrawItem::Kind::Text && i.text == "1234";
+    }));
+}
+
+}  // namespace
+}  // namespace slicefall
