@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
-# --with-clang adds clang and its sanitizer runtime (CI builds with both compilers).
+# --ci adds what CI needs beyond a player's machine: clang with its sanitizer runtime (CI builds
+# with both compilers) and a virtual display for the window test.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libsqlite3-dev
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
-if [[ "${1:-}" == "--with-clang" ]]; then
-  packages+=(clang libclang-rt-14-dev)
+if [[ "${1:-}" == "--ci" ]]; then
+  packages+=(clang libclang-rt-14-dev xvfb xauth)
 fi
 
 missing=()
