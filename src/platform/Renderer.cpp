@@ -17,9 +17,13 @@ void Renderer::BuildDrawList(Engine& engine, DrawList& list) {
     const auto screenStart = std::stable_partition(
         items.begin(), items.end(),
         [](const DrawItem& item) { return item.space == DrawItem::Space::World; });
-    std::stable_sort(items.begin(), screenStart, [](const DrawItem& a, const DrawItem& b) {
+    const auto byOrder = [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
-    });
+    };
+    std::stable_sort(items.begin(), screenStart, byOrder);
+    // Screen items carry their canvas's order: a higher canvas draws over a lower one, and
+    // within a canvas the tree order stands.
+    std::stable_sort(screenStart, items.end(), byOrder);
 }
 
 }  // namespace slicefall

@@ -9,8 +9,8 @@ struct DrawList;
 class Renderer {
   public:
     // Replaces the list's items with what every active, enabled drawable gives, in scene
-    // order: world items stably sorted by sorting order, then the screen items in the order
-    // they were given.
+    // order: world items stably sorted by sorting order, then the screen items stably sorted
+    // by their canvas's sorting order.
     static void BuildDrawList(Engine& engine, DrawList& list);
 };
 

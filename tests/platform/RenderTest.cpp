@@ -55,11 +55,11 @@ std::string Describe(Color c) {
 // Puts one screen-space item per call into the list, for the canvas's side of the order.
 class ScreenMark : public Behaviour, public Drawable {
   public:
-    int id = 0;
+    int canvasOrder = 0;
     void AppendDrawItems(DrawList& list) const override {
         DrawItem& item = list.items.emplace_back();
         item.space = DrawItem::Space::Screen;
-        item.sortingOrder = -1000 - id;  // ignored for screen items
+        item.sortingOrder = canvasOrder;
         item.position = {10, 10, 0};
         item.size = {4, 4};
         item.object = &Object();
@@ -127,15 +127,17 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
     text.SetSortingOrder(5);  // ties with the sprite: the sprite came first
 
     auto& low = AddSprite(Shape::Box, {0, 0, 0}, {1, 1}, kBlue, -2);
-    engine.CreateObject("Hud").AddBehaviour<ScreenMark>().id = 1;
+    engine.CreateObject("Hud").AddBehaviour<ScreenMark>().canvasOrder = 5;
     auto& high = AddSprite(Shape::Circle, {0, 0, 0}, {1, 1}, kBlue, 9);
-    engine.CreateObject("Hud 2").AddBehaviour<ScreenMark>().id = 2;
+    engine.CreateObject("Hud 2").AddBehaviour<ScreenMark>().canvasOrder = 5;
+    engine.CreateObject("Pop-up").AddBehaviour<ScreenMark>().canvasOrder = 9;
+    engine.CreateObject("Backdrop").AddBehaviour<ScreenMark>().canvasOrder = -1;
     AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).SetEnabled(false);
     AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).Object().SetActive(false);
     engine.Step(1.0f / 60.0f);
 
     const DrawList list = Build();
-    ASSERT_EQ(list.items.size(), 6u);
+    ASSERT_EQ(list.items.size(), 8u);
     const std::vector<int> orders{-2, 5, 5, 9};
     for (std::size_t i = 0; i < orders.size(); ++i) {
         EXPECT_EQ(list.items[i].space, DrawItem::Space::World) << i;
@@ -162,10 +164,13 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
     EXPECT_NEAR(words.textSize, 0.8f, 1e-5f);
     EXPECT_EQ(words.align, DrawItem::Align::Center);
 
-    // Screen items follow every world item and keep the order they were given in.
+    // Screen items follow every world item, by their canvas's order; equal orders keep the
+    // order they were given in.
     EXPECT_EQ(list.items[4].space, DrawItem::Space::Screen);
-    EXPECT_EQ(list.items[4].object->Name(), "Hud");
-    EXPECT_EQ(list.items[5].object->Name(), "Hud 2");
+    EXPECT_EQ(list.items[4].object->Name(), "Backdrop");
+    EXPECT_EQ(list.items[5].object->Name(), "Hud");
+    EXPECT_EQ(list.items[6].object->Name(), "Hud 2");
+    EXPECT_EQ(list.items[7].object->Name(), "Pop-up");
 }
 
 TEST_F(RenderTest, ParticlesFlyOutAndFadeTheSameWayEveryRun) {
