@@ -5,8 +5,27 @@
 
 namespace slicefall {
 
+namespace {
+// The cameras that are on, in the order they came on: asked on every cut and launch, so it must
+// not cost a search of the whole scene.
+struct ActiveCameras {
+    std::vector<Camera*> cameras;
+};
+std::vector<Camera*>& Cameras() {
+    return Engine::Current().Shared<ActiveCameras>().cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Cameras(), this);
+}
+
 Camera* Camera::Main() {
-    const std::vector<Camera*> cameras = Engine::Current().FindAll<Camera>();
+    const std::vector<Camera*>& cameras = Cameras();
     for (Camera* camera : cameras) {
         if (camera->Object().CompareTag(MAIN_CAMERA_TAG)) {
             return camera;

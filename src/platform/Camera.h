@@ -6,7 +6,7 @@
 namespace slicefall {
 
 // An orthographic camera looking down -z at its object's position. The main camera is the
-// one whose object carries the tag "MainCamera", or else the first active camera.
+// active one whose object carries the tag "MainCamera", or else the first camera switched on.
 class Camera : public Behaviour {
   public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
@@ -22,6 +22,10 @@ class Camera : public Behaviour {
     // Screen points are pixels from the bottom-left corner; z carries the depth unchanged.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     float _orthographicSize = 5.0f;
