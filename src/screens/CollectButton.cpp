@@ -1,0 +1,32 @@
+#include "screens/CollectButton.h"
+
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/UiText.h"
+
+namespace slicefall {
+
+void CollectButton::SetWidgets(UiText* moneyTxt, Animator* highlightAnimator) {
+    _moneyTxt = moneyTxt;
+    _highlightAnimator = highlightAnimator;
+}
+
+void CollectButton::SetMoney(std::int32_t money) {
+    if (UiText* text = _moneyTxt.Get()) {
+        text->SetText(std::to_string(money));
+    }
+    _money = money;
+}
+
+bool CollectButton::Highlighting() const {
+    return _highlightAnimator && _highlightAnimator->GetBool("Highlighting");
+}
+
+void CollectButton::SetHighlighting(bool highlighting) {
+    if (Animator* animator = _highlightAnimator.Get()) {
+        animator->SetBool("Highlighting", highlighting);
+    }
+}
+
+}  // namespace slicefall

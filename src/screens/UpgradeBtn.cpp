@@ -1,0 +1,41 @@
+#include "screens/UpgradeBtn.h"
+
+#include <string>
+
+#include "platform/SceneObject.h"
+#include "platform/UiText.h"
+#include "progression/ResourceManager.h"
+
+namespace slicefall {
+
+void UpgradeBtn::SetPriceWidgets(UiText* priceTxt, SceneObject* priceGroup,
+                                 SceneObject* watchVideoGroup) {
+    _priceTxt = priceTxt;
+    _priceGroup = priceGroup;
+    _watchVideoGroup = watchVideoGroup;
+}
+
+void UpgradeBtn::SetUseCoins(bool useCoins) {
+    if (SceneObject* group = _priceGroup.Get()) {
+        group->SetActive(useCoins);
+    }
+    if (SceneObject* group = _watchVideoGroup.Get()) {
+        group->SetActive(!useCoins);
+    }
+    _useCoins = useCoins;
+}
+
+void UpgradeBtn::ShowTerms(const LockDetails& lockDetails) {
+    if (lockDetails.useCoins) {
+        if (UiText* price = _priceTxt.Get()) {
+            price->SetText(std::to_string(lockDetails.unlockCoins));
+        }
+    }
+    SetUseCoins(lockDetails.useCoins);
+}
+
+void UpgradeBtn::OnFrame() {
+    SetIntractable(!_useCoins || ResourceManager::Money() >= OfferedLockDetails().unlockCoins);
+}
+
+}  // namespace slicefall
