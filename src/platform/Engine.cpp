@@ -25,6 +25,7 @@ Engine::Engine(std::uint64_t seed)
     : _random(seed),
       _routines(_time, _log),
       _calls(_time, _log),
+      _mainThreadQueue(_log),
       _prefs(std::make_unique<MemoryPrefStore>()),
       _physics(_log),
       _previous(tCurrent) {
@@ -61,6 +62,7 @@ bool Engine::HasCurrent() {
 void Engine::Step(float realDelta) {
     _time.BeginFrame(realDelta);
     _input.BeginFrame(_time.UnscaledTime());
+    _mainThreadQueue.Drain();
     _physics.Advance(_time.DeltaTime());
     StartPending();
     ForEachBehaviour([](Behaviour& b) { b.OnFrame(); }, "OnFrame");

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -46,11 +47,13 @@ class Engine {
     ScheduledCalls& Calls() { return _calls; }
     PhysicsWorld& GetPhysics() { return _physics; }
     Input& GetInput() { return _input; }
+    MainThreadQueue& GetMainThreadQueue() { return _mainThreadQueue; }
     PrefStore& GetPrefs() { return *_prefs; }
     void SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
 
-    // One frame: physics steps and their trigger notifications, start, per-frame, routines,
-    // delayed calls, after-frame, end-of-frame routines, then deferred destruction.
+    // One frame: work posted for the main thread, physics steps and their trigger notifications,
+    // start, per-frame, routines, delayed calls, after-frame, end-of-frame routines, then
+    // deferred destruction.
     void Step(float realDelta);
     void Quit();
     // What draws the frame, after the after-frame step and before end-of-frame routines.
@@ -147,6 +150,7 @@ class Engine {
     Log _log;
     RoutineScheduler _routines;
     ScheduledCalls _calls;
+    MainThreadQueue _mainThreadQueue;
     std::unique_ptr<PrefStore> _prefs;
     Input _input;
     std::function<void()> _render;

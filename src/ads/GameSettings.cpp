@@ -1,0 +1,27 @@
+#include "ads/GameSettings.h"
+
+namespace slicefall {
+
+namespace {
+
+GameSettings::AdUnitIds ReadAdUnits(const DataFile::Node& node) {
+    return {node.String("interstitialId"), node.String("rewardedId")};
+}
+
+}  // namespace
+
+GameSettings GameSettings::FromData(const DataFile& data) {
+    const DataFile::Node section = data.Root().Object("GameSettings");
+    const DataFile::Node ads = section.Object("AdsSettings");
+    GameSettings settings;
+    settings.adsSettings.android = ReadAdUnits(ads.Object("android"));
+    settings.adsSettings.ios = ReadAdUnits(ads.Object("ios"));
+    const DataFile::Node appIds = section.Object("primaryAppId");
+    settings.primaryAppIdAndroid = appIds.String("android");
+    settings.primaryAppIdIos = appIds.String("ios");
+    settings.fallbackGameId = section.String("fallbackGameId");
+    settings.privacyPolicyUrl = section.String("privacyPolicyUrl");
+    return settings;
+}
+
+}  // namespace slicefall

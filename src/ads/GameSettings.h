@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/DataFile.h"
+
+namespace slicefall {
+
+// The identifiers the ad networks are started with and the privacy-policy address, read from
+// the data file's "GameSettings" section so that none of them is built into the program.
+struct GameSettings {
+    struct AdUnitIds {
+        std::string interstitialId;
+        std::string rewardedId;
+    };
+    struct PerPlatform {
+        AdUnitIds android;
+        AdUnitIds ios;
+    };
+
+    PerPlatform adsSettings;
+    std::string primaryAppIdAndroid;
+    std::string primaryAppIdIos;
+    std::string fallbackGameId;
+    std::string privacyPolicyUrl;
+
+    // Reads the "GameSettings" section of a data file; a missing or mistyped field throws
+    // a DataError naming it.
+    static GameSettings FromData(const DataFile& data);
+};
+
+}  // namespace slicefall

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "platform/Engine.h"
+#include "platform/SimulatedFallbackAdNetwork.h"
+#include "platform/SimulatedPrimaryAdNetwork.h"
+#include "progression/PrefManager.h"
+
+namespace slicefall {
+namespace {
+
+constexpr float kFrame = 0.05f;
+constexpr SimulatedAdVideo::Settings kTiming{1.0f, 3.0f};
+
+class RejectingConsentNetwork : public SimulatedFallbackAdNetwork {
+  public:
+    using SimulatedFallbackAdNetwork::SimulatedFallbackAdNetwork;
+    void SetMetaData(const std::string&, const std::string&, const std::string&) override {
+        throw std::runtime_error("metadata rejected");
+    }
+};
+
+class AdsManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings = GameSettings::FromData(DataFile::Load(SLICEFALL_DATA_DIR "/game.json"));
+        AdsManager::SetSettings(settings);
+    }
+
+    // Networks with or without videos to give; the manager is created after them.
+    void Start(bool primaryFill, bool fallbackFill,
+               std::shared_ptr<SimulatedFallbackAdNetwork> fallbackNetwork = nullptr) {
+        primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, primaryFill, kTiming);
+        fallback = fallbackNetwork ? std::move(fallbackNetwork)
+                                   : std::make_shared<SimulatedFallbackAdNetwork>(
+                                         engine, fallbackFill, kTiming);
+        AdsManager::SetNetworks(primary, fallback);
+        manager = &engine.CreateObject("Ads").AddBehaviour<AdsManager>();
+        engine.Step(kFrame);
+    }
+
+    void RunFor(double seconds) {
+        const double end = engine.GetTime().UnscaledTime() + seconds;
+        while (engine.GetTime().UnscaledTime() < end - 1e-6) {
+            engine.Step(kFrame);
+        }
+    }
+
+    long RequestsFor(const std::string& adUnit) const {
+        const auto& requests = primary->LoadRequests();
+        return std::count(requests.begin(), requests.end(), adUnit);
+    }
+
+    Engine engine;
+    GameSettings settings;
+    std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
+    std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
+    AdsManager* manager = nullptr;
+};
+
+TEST_F(AdsManagerTest, FirstRunWaitsForConsentAndTheAnswerGoesToTheFallbackNetwork) {
+    Start(true, true);
+    EXPECT_FALSE(AdsManager::HaveSetupConsent());
+    EXPECT_FALSE(manager->Initialized());
+    EXPECT_FALSE(fallback->IsInitialized());
+    EXPECT_TRUE(primary->LoadRequests().empty());
+
+    AdsManager::SetConsentActive(false);
+    manager->Init();
+    EXPECT_TRUE(AdsManager::HaveSetupConsent());
+    EXPECT_EQ(PrefManager::GetInt("ConsentActive", -1), 0);
+    EXPECT_TRUE(manager->Initialized());
+    EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
+    EXPECT_EQ(fallback->GameId(), settings.fallbackGameId);
+    EXPECT_TRUE(fallback->TestMode());
+    EXPECT_EQ(primary->AppId(), settings.primaryAppIdIos);
+    EXPECT_EQ(RequestsFor(settings.adsSettings.ios.rewardedId), 1);
+    EXPECT_EQ(RequestsFor(settings.adsSettings.ios.interstitialId), 1);
+    EXPECT_EQ(primary->LastTestDevices(), std::vector<std::string>{primary->DeviceId()});
+
+    // A second answer changes nothing that was sent.
+    AdsManager::SetConsentActive(true);
+    manager->Init();
+    EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
+    EXPECT_EQ(primary->LoadRequests().size(), 2u);
+}
+
+TEST_F(AdsManagerTest, AnEarlierAnswerInitialisesAtTheFirstFrame) {
+    AdsManager::SetConsentActive(true);
+    Start(true, true);
+    EXPECT_TRUE(manager->Initialized());
+    EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "True");
+}
+
+TEST_F(AdsManagerTest, RejectedConsentMetadataDoesNotStopInitialisation) {
+    AdsManager::SetConsentActive(true);
+    Start(true, true, std::make_shared<RejectingConsentNetwork>(engine, true, kTiming));
+    EXPECT_TRUE(manager->Initialized());
+    EXPECT_TRUE(fallback->IsInitialized());
+    EXPECT_EQ(primary->LoadRequests().size(), 2u);
+}
+
+TEST_F(AdsManagerTest, WithoutAVideoTheRequestFailsAtOnce) {
+    AdsManager::SetConsentActive(true);
+    Start(false, false);
+    RunFor(2.0);
+    EXPECT_FALSE(AdsManager::IsVideoAvailable());
+    std::optional<bool> result;
+    AdsManager::ShowVideoAds([&](bool rewarded) { result = rewarded; });
+    EXPECT_EQ(result, false);
+    AdsManager::ShowVideoAds(nullptr);
+    EXPECT_FALSE(primary->IsShowing());
+    EXPECT_FALSE(fallback->IsShowing());
+}
+
+TEST_F(AdsManagerTest, NothingIsAvailableBeforeTheNetworksAreStarted) {
+    Start(true, true);
+    RunFor(2.0);
+    EXPECT_FALSE(AdsManager::IsVideoAvailable());
+    EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+    std::optional<bool> result;
+    AdsManager::ShowVideoAds([&](bool rewarded) { result = rewarded; });
+    EXPECT_EQ(result, false);
+}
+
+TEST_F(AdsManagerTest, ThePrimaryVideoRewardsOnlyWhenItsCountdownEnds) {
+    AdsManager::SetConsentActive(true);
+    Start(true, true);
+    RunFor(1.5);
+    ASSERT_TRUE(AdsManager::IsPrimaryRewardedAvailable());
+    ASSERT_TRUE(AdsManager::IsFallbackAdsAvailable());
+
+    std::vector<bool> results;
+    AdsManager::ShowVideoAds([&](bool rewarded) { results.push_back(rewarded); });
+    EXPECT_TRUE(primary->IsShowing());
+    EXPECT_FALSE(fallback->IsShowing());
+    RunFor(2.8);
+    EXPECT_TRUE(results.empty());
+    EXPECT_GT(primary->SecondsLeft(), 0.0f);
+    // The game's pause does not hold the video.
+    engine.GetTime().SetTimeScale(0.0f);
+    RunFor(0.5);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_FALSE(primary->IsShowing());
+}
+
+TEST_F(AdsManagerTest, AClosedPrimaryVideoReportsNothingAndTheNextRequestReplacesIt) {
+    AdsManager::SetConsentActive(true);
+    Start(true, true);
+    RunFor(1.5);
+    std::vector<int> calls;
+    AdsManager::ShowVideoAds([&](bool) { calls.push_back(1); });
+    RunFor(1.0);
+    EXPECT_TRUE(primary->PressClose());
+    RunFor(5.0);
+    EXPECT_TRUE(calls.empty());
+
+    // The primary video is spent, so this one comes from the fallback network.
+    ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable());
+    AdsManager::ShowVideoAds([&](bool rewarded) { calls.push_back(rewarded ? 2 : -2); });
+    EXPECT_TRUE(fallback->IsShowing());
+    RunFor(3.5);
+    EXPECT_EQ(calls, std::vector<int>{2});
+}
+
+TEST_F(AdsManagerTest, FallbackResultsGiveTheRewardOnlyWhenFinished) {
+    enum class Ending { Watch, Skip, Close, Fail };
+    struct Case {
+        Ending ending;
+        bool rewarded;
+    };
+    for (const Case c : {Case{Ending::Watch, true}, Case{Ending::Skip, false},
+                         Case{Ending::Close, false}, Case{Ending::Fail, false}}) {
+        Engine local;
+        AdsManager::SetSettings(settings);
+        AdsManager::SetConsentActive(true);
+        auto primaryNetwork = std::make_shared<SimulatedPrimaryAdNetwork>(local, false, kTiming);
+        auto fallbackNetwork = std::make_shared<SimulatedFallbackAdNetwork>(local, true, kTiming);
+        AdsManager::SetNetworks(primaryNetwork, fallbackNetwork);
+        local.CreateObject("Ads").AddBehaviour<AdsManager>();
+        for (int i = 0; i < 30; ++i) {
+            local.Step(kFrame);
+        }
+        ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable());
+        ASSERT_TRUE(AdsManager::IsVideoAvailable());
+
+        fallbackNetwork->SetShowFails(c.ending == Ending::Fail);
+        std::vector<bool> results;
+        AdsManager::ShowVideoAds([&](bool rewarded) { results.push_back(rewarded); });
+        // Reports, failures too, wait for the next frame's queue.
+        EXPECT_TRUE(results.empty());
+        local.Step(kFrame);
+        if (c.ending == Ending::Skip) {
+            EXPECT_TRUE(fallbackNetwork->PressSkip());
+        } else if (c.ending == Ending::Close) {
+            EXPECT_TRUE(fallbackNetwork->PressClose());
+        }
+        if (c.ending != Ending::Fail) {
+            EXPECT_TRUE(results.empty());
+        }
+        for (int i = 0; i < 80; ++i) {
+            local.Step(kFrame);
+        }
+        EXPECT_EQ(results, std::vector<bool>{c.rewarded}) << static_cast<int>(c.ending);
+    }
+}
+
+TEST_F(AdsManagerTest, FailedPrimaryLoadsAreRetriedAfterSixAndTenSeconds) {
+    AdsManager::SetConsentActive(true);
+    Start(false, false);
+    const std::string rewarded = settings.adsSettings.ios.rewardedId;
+    const std::string interstitial = settings.adsSettings.ios.interstitialId;
+    // Each load takes a second to fail, then waits for its retry.
+    RunFor(6.8);
+    EXPECT_EQ(RequestsFor(rewarded), 1);
+    RunFor(0.5);
+    EXPECT_EQ(RequestsFor(rewarded), 2);
+    EXPECT_EQ(RequestsFor(interstitial), 1);
+    RunFor(3.5);
+    EXPECT_EQ(RequestsFor(interstitial), 1);
+    RunFor(0.5);
+    EXPECT_EQ(RequestsFor(interstitial), 2);
+    EXPECT_EQ(RequestsFor(rewarded), 2);
+
+    // Once the network has videos again, the next retry loads one.
+    primary->SetFill(true);
+    RunFor(8.0);
+    EXPECT_TRUE(AdsManager::IsPrimaryRewardedAvailable());
+    EXPECT_EQ(RequestsFor(rewarded), 3);
+    RunFor(12.0);
+    EXPECT_TRUE(AdsManager::IsInterstitialAvailable());
+    EXPECT_EQ(RequestsFor(rewarded), 3);
+}
+
+TEST_F(AdsManagerTest, AClosedInterstitialIsReplacedByANewRequest) {
+    AdsManager::SetConsentActive(true);
+    Start(true, false);
+    RunFor(1.5);
+    ASSERT_TRUE(AdsManager::IsInterstitialAvailable());
+    const std::string interstitial = settings.adsSettings.ios.interstitialId;
+    AdsManager::ShowInterstitial();
+    EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+    RunFor(0.5);
+    EXPECT_TRUE(primary->PressClose());
+    EXPECT_EQ(RequestsFor(interstitial), 1);
+    RunFor(0.2);
+    EXPECT_EQ(RequestsFor(interstitial), 2);
+    RunFor(1.5);
+    EXPECT_TRUE(AdsManager::IsInterstitialAvailable());
+}
+
+}  // namespace
+}  // namespace slicefall

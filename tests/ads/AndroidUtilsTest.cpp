@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AndroidUtils.h"
+#include "ads/DesktopToast.h"
+#include "platform/Engine.h"
+
+namespace slicefall {
+namespace {
+
+TEST(AndroidUtilsTest, AToastGoesToTheHostAndIsDroppedWithoutOne) {
+    Engine engine;
+    AndroidUtils::ShowAndroidToastMessage("nobody hears this");
+
+    auto toast = std::make_shared<DesktopToast>();
+    std::vector<std::string> shown;
+    toast->SetPresenter([&](const std::string& message) { shown.push_back(message); });
+    AndroidUtils::SetToast(toast);
+    AndroidUtils::ShowAndroidToastMessage("Saved");
+    AndroidUtils::ShowAndroidToastMessage("No Ads");
+
+    EXPECT_EQ(shown, (std::vector<std::string>{"Saved", "No Ads"}));
+    EXPECT_EQ(toast->LastMessage(), "No Ads");
+    EXPECT_EQ(toast->ShownCount(), 2);
+}
+
+}  // namespace
+}  // namespace slicefall
