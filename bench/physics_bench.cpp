@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
 
 namespace slicefall {
 namespace {
@@ -46,19 +46,19 @@ class EnterCounter : public Behaviour {
     std::int64_t enters = 0;
 
   protected:
-    void OnTriggerEnter(Collider2D&) override { ++enters; }
+    void OnTriggerEntered(Collider&) override { ++enters; }
 };
 
 struct OurScene {
     Engine engine;
-    std::vector<Rigidbody2D*> balls;
+    std::vector<PhysicsBody*> balls;
     std::vector<EnterCounter*> counters;
 
     explicit OurScene(int count) {
         for (int band = 0; band < kBands; ++band) {
             SceneObject& zone = engine.CreateObject("Band");
             zone.GetTransform().SetPosition({0.0f, BandY(band), 0.0f});
-            auto& box = zone.AddBehaviour<BoxCollider2D>();
+            auto& box = zone.AddBehaviour<BoxCollider>();
             box.SetSize({14.0f, 0.5f});
             box.SetIsTrigger(true);
             counters.push_back(&zone.AddBehaviour<EnterCounter>());
@@ -67,14 +67,14 @@ struct OurScene {
             SceneObject& ball = engine.CreateObject("Ball");
             const b2Vec2 at = Start(i);
             ball.GetTransform().SetPosition({at.x, at.y, 0.0f});
-            balls.push_back(&ball.AddBehaviour<Rigidbody2D>());
-            ball.AddBehaviour<CircleCollider2D>().SetRadius(kRadius);
+            balls.push_back(&ball.AddBehaviour<PhysicsBody>());
+            ball.AddBehaviour<CircleCollider>().SetRadius(kRadius);
         }
     }
 
     void Step() {
         engine.GetPhysics().Advance(kStep);
-        for (Rigidbody2D* ball : balls) {
+        for (PhysicsBody* ball : balls) {
             const Vector2 p = ball->Position();
             if (p.y < kBottom) {
                 ball->SetPosition({p.x, p.y + kRise});

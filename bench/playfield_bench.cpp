@@ -25,14 +25,14 @@
 
 #include "fruit/Fruit.h"
 #include "fruit/FruitSpawnManager.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/Collider2D.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
+#include "platform/Collider.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Ref.h"
-#include "platform/Rigidbody2D.h"
 #include "progression/PrefManager.h"
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
@@ -83,13 +83,13 @@ struct BareWorld {
     }
 };
 
-b2BodyType ToBox2D(Rigidbody2D::RigidbodyType type) {
+b2BodyType ToBox2D(PhysicsBody::Motion type) {
     switch (type) {
-        case Rigidbody2D::RigidbodyType::Kinematic:
+        case PhysicsBody::Motion::Kinematic:
             return b2_kinematicBody;
-        case Rigidbody2D::RigidbodyType::Static:
+        case PhysicsBody::Motion::Static:
             return b2_staticBody;
-        case Rigidbody2D::RigidbodyType::Dynamic:
+        case PhysicsBody::Motion::Dynamic:
             break;
     }
     return b2_dynamicBody;
@@ -124,10 +124,10 @@ struct Placement {
     float scaleY = 1;
 };
 
-Placement PlaceNow(const Collider2D& collider) {
+Placement PlaceNow(const Collider& collider) {
     const Transform& transform = collider.GetTransform();
     b2Transform frame;
-    if (const Rigidbody2D* rigid = collider.AttachedRigidbody()) {
+    if (const PhysicsBody* rigid = collider.AttachedBody()) {
         const Vector2 position = rigid->Position();
         frame.Set(b2Vec2(position.x, position.y), AngleOf(rigid->GetTransform()));
     } else {
@@ -135,7 +135,7 @@ Placement PlaceNow(const Collider2D& collider) {
         frame.Set(b2Vec2(position.x, position.y), AngleOf(transform));
     }
     const Vector3 center = transform.TransformPoint(Vector3(collider.Offset()));
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     Placement placement;
     placement.center = b2MulT(frame, b2Vec2(center.x, center.y));
     placement.angle = AngleOf(transform) - frame.q.GetAngle();
@@ -148,7 +148,7 @@ Placement PlaceNow(const Collider2D& collider) {
 class PlacementLog {
   public:
     void Observe(const Engine& engine) {
-        for (Collider2D* collider : engine.FindAll<Collider2D>()) {
+        for (Collider* collider : engine.FindAll<Collider>()) {
             Entry& entry = _entries[collider];
             // An empty ref is a new collider, or a new one where a freed one used to be.
             if (!entry.collider.Is(collider)) {
@@ -161,7 +161,7 @@ class PlacementLog {
         }
     }
 
-    Placement Of(const Collider2D& collider) const {
+    Placement Of(const Collider& collider) const {
         const auto found = _entries.find(&collider);
         if (found != _entries.end() && found->second.collider.Is(&collider)) {
             return found->second.placement;
@@ -172,30 +172,30 @@ class PlacementLog {
   private:
     static constexpr int kPruneEvery = 600;
     struct Entry {
-        Ref<Collider2D> collider;
+        Ref<Collider> collider;
         Placement placement;
     };
-    std::unordered_map<const Collider2D*, Entry> _entries;
+    std::unordered_map<const Collider*, Entry> _entries;
     std::int64_t _observations = 0;
 };
 
-void AddFixture(b2Body& body, const Collider2D& collider, const Placement& placement) {
+void AddFixture(b2Body& body, const Collider& collider, const Placement& placement) {
     b2FixtureDef def;
     def.isSensor = collider.IsTrigger();
     def.density = kDensity;
     def.friction = kFriction;
     b2CircleShape circle;
     b2PolygonShape box;
-    if (const auto* disc = dynamic_cast<const CircleCollider2D*>(&collider)) {
+    if (const auto* disc = dynamic_cast<const CircleCollider*>(&collider)) {
         circle.m_p = placement.center;
         circle.m_radius = std::max(disc->Radius() * std::max(placement.scaleX, placement.scaleY),
-                                   Collider2D::MIN_EXTENT);
+                                   Collider::MIN_EXTENT);
         def.shape = &circle;
-    } else if (const auto* rect = dynamic_cast<const BoxCollider2D*>(&collider)) {
+    } else if (const auto* rect = dynamic_cast<const BoxCollider*>(&collider)) {
         const float halfWidth =
-            std::max(rect->Size().x * placement.scaleX, Collider2D::MIN_EXTENT) * 0.5f;
+            std::max(rect->Size().x * placement.scaleX, Collider::MIN_EXTENT) * 0.5f;
         const float halfHeight =
-            std::max(rect->Size().y * placement.scaleY, Collider2D::MIN_EXTENT) * 0.5f;
+            std::max(rect->Size().y * placement.scaleY, Collider::MIN_EXTENT) * 0.5f;
         box.SetAsBox(halfWidth, halfHeight, placement.center, placement.angle);
         def.shape = &box;
     } else {
@@ -229,9 +229,9 @@ class SpawnPressure final : public Behaviour {
 // A bare world holding what our physics holds right now.
 std::unique_ptr<BareWorld> Mirror(Engine& engine, const PlacementLog& placements) {
     auto bare = std::make_unique<BareWorld>(engine.GetPhysics().Gravity());
-    std::unordered_map<const Rigidbody2D*, b2Body*> bodies;
-    const std::vector<Rigidbody2D*> rigidbodies = engine.FindAll<Rigidbody2D>();
-    for (const Rigidbody2D* rigid : rigidbodies) {
+    std::unordered_map<const PhysicsBody*, b2Body*> bodies;
+    const std::vector<PhysicsBody*> rigidbodies = engine.FindAll<PhysicsBody>();
+    for (const PhysicsBody* rigid : rigidbodies) {
         b2BodyDef def;
         def.type = ToBox2D(rigid->BodyType());
         const Vector2 position = rigid->Position();
@@ -247,9 +247,9 @@ std::unique_ptr<BareWorld> Mirror(Engine& engine, const PlacementLog& placements
         bodies[rigid] = bare->world.CreateBody(&def);
         ++bare->bodies;
     }
-    for (const Collider2D* collider : engine.FindAll<Collider2D>()) {
+    for (const Collider* collider : engine.FindAll<Collider>()) {
         b2Body* body = nullptr;
-        if (const Rigidbody2D* rigid = collider->AttachedRigidbody()) {
+        if (const PhysicsBody* rigid = collider->AttachedBody()) {
             const auto found = bodies.find(rigid);
             if (found != bodies.end()) {
                 body = found->second;
@@ -270,8 +270,8 @@ std::unique_ptr<BareWorld> Mirror(Engine& engine, const PlacementLog& placements
         AddFixture(*body, *collider, placements.Of(*collider));
         ++bare->fixtures;
     }
-    for (const Rigidbody2D* rigid : rigidbodies) {
-        if (rigid->BodyType() == Rigidbody2D::RigidbodyType::Dynamic) {
+    for (const PhysicsBody* rigid : rigidbodies) {
+        if (rigid->BodyType() == PhysicsBody::Motion::Dynamic) {
             MatchMass(*bodies[rigid], rigid->Mass());
         }
     }

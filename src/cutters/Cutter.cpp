@@ -7,9 +7,9 @@
 #include "cutters/CutterHandle.h"
 #include "cutters/PartMoneyEarner.h"
 #include "fruit/Fruit.h"
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SpriteRenderer.h"
 #include "progression/Rounding.h"
 #include "progression/SystemManager.h"
@@ -168,7 +168,7 @@ void Cutter::OnFrame() {
 }
 
 bool Cutter::TargetToFruit(Fruit& fruit, float& velocity, float& distance) {
-    Rigidbody2D* body = fruit.Rigid();
+    PhysicsBody* body = fruit.Rigid();
     const Vector2 p = body->Position();
     const Vector2 v = body->Velocity();
     const float g = GetEngine().GetPhysics().Gravity().y;
@@ -225,16 +225,16 @@ void Cutter::UpdateTheTargetFruitIfCan() {
     SetCurrentState(_targetFruit ? State::Cut : State::Idle);
 }
 
-void Cutter::OnTriggerEnter(Collider2D& other) {
-    if (other.Object().CompareTag("Fruit")) {
+void Cutter::OnTriggerEntered(Collider& other) {
+    if (other.Object().HasTag("Fruit")) {
         if (Fruit* fruit = other.Object().GetBehaviour<Fruit>()) {
             FruitEnteredZone(*fruit);
         }
     }
 }
 
-void Cutter::OnTriggerExit(Collider2D& other) {
-    if (other.Object().CompareTag("Fruit")) {
+void Cutter::OnTriggerLeft(Collider& other) {
+    if (other.Object().HasTag("Fruit")) {
         if (const Fruit* fruit = other.Object().GetBehaviour<Fruit>()) {
             FruitLeftZone(*fruit);
         }

@@ -14,7 +14,7 @@
 namespace slicefall {
 
 class CutterHandle;
-class Collider2D;
+class Collider;
 class Fruit;
 class PartMoneyEarner;
 class SpriteRenderer;
@@ -109,8 +109,8 @@ class Cutter : public Behaviour {
   protected:
     void OnCreate() override;
     void OnFrame() override;
-    void OnTriggerEnter(Collider2D& other) override;
-    void OnTriggerExit(Collider2D& other) override;
+    void OnTriggerEntered(Collider& other) override;
+    void OnTriggerLeft(Collider& other) override;
 
   private:
     void ForgetFruit(const Fruit& fruit);

@@ -2,7 +2,7 @@
 
 #include "cutters/Cutter.h"
 #include "fruit/Fruit.h"
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 #include "platform/SpriteRenderer.h"
 
 namespace slicefall {
@@ -11,7 +11,7 @@ void CutterHandle::SetRenderers(std::vector<SpriteRenderer*> renderers) {
     _rendersInSortingOrder.assign(renderers.begin(), renderers.end());
 }
 
-void CutterHandle::SetCollider(Collider2D* collider) {
+void CutterHandle::SetCollider(Collider* collider) {
     _collider = collider;
 }
 
@@ -34,13 +34,13 @@ bool CutterHandle::Active() const {
 }
 
 void CutterHandle::SetActive(bool active) {
-    if (Collider2D* collider = _collider.Get()) {
+    if (Collider* collider = _collider.Get()) {
         collider->SetEnabled(active);
     }
 }
 
-void CutterHandle::OnTriggerEnter(Collider2D& other) {
-    if (!other.Object().CompareTag("Fruit")) {
+void CutterHandle::OnTriggerEntered(Collider& other) {
+    if (!other.Object().HasTag("Fruit")) {
         return;
     }
     Fruit* fruit = other.Object().GetBehaviour<Fruit>();

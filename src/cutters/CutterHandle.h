@@ -8,7 +8,7 @@
 
 namespace slicefall {
 
-class Collider2D;
+class Collider;
 class Cutter;
 class Fruit;
 class SpriteRenderer;
@@ -20,7 +20,7 @@ class CutterHandle : public Behaviour {
     Event<Fruit&>& CutFruit() { return _cutFruit; }
 
     void SetRenderers(std::vector<SpriteRenderer*> renderers);
-    void SetCollider(Collider2D* collider);
+    void SetCollider(Collider* collider);
 
     int SortingOrder() const;
     void SetSortingOrder(int order);
@@ -31,12 +31,12 @@ class CutterHandle : public Behaviour {
     void SetCutter(Cutter* cutter) { _cutter = cutter; }
 
   protected:
-    void OnTriggerEnter(Collider2D& other) override;
+    void OnTriggerEntered(Collider& other) override;
 
   private:
     Event<Fruit&> _cutFruit;
     std::vector<Ref<SpriteRenderer>> _rendersInSortingOrder;
-    Ref<Collider2D> _collider;
+    Ref<Collider> _collider;
     Ref<Cutter> _cutter;
 };
 

@@ -6,8 +6,8 @@
 #include "cutters/CutterHandle.h"
 #include "cutters/CutterTapEffector.h"
 #include "cutters/PartMoneyEarner.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
 #include "platform/Engine.h"
 #include "platform/SpriteRenderer.h"
 
@@ -26,7 +26,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 root.SetActive(false);
                 Transform& rootTransform = root.GetTransform();
 
-                auto& zone = root.AddBehaviour<BoxCollider2D>();
+                auto& zone = root.AddBehaviour<BoxCollider>();
                 zone.SetIsTrigger(true);
                 zone.SetSize({data.width + 2.0f * parts.zoneMargin, parts.zoneHeight});
                 zone.SetOffset({0.0f, parts.zoneHeight * 0.5f});
@@ -40,7 +40,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
 
                 SceneObject& blade = engine.CreateObject(BLADE_NAME, &rootTransform);
                 blade.GetTransform().SetLocalPosition({0, 0, 0});
-                auto& cutting = blade.AddBehaviour<CircleCollider2D>();
+                auto& cutting = blade.AddBehaviour<CircleCollider>();
                 cutting.SetIsTrigger(true);
                 cutting.SetRadius(parts.bladeRadius);
                 auto& saw = blade.AddBehaviour<SpriteRenderer>();

@@ -18,7 +18,7 @@ PartMoneyEarner::EffectPlayer& PartMoneyEarner::Player() {
 void PartMoneyEarner::EarnMoney(std::int32_t money, Vector2 position) {
     const Camera* camera = Camera::Main();
     const Vector3 world{position.x, position.y, 0.0f};
-    const Vector3 screen = camera != nullptr ? camera->WorldToScreenPoint(world) : world;
+    const Vector3 screen = camera != nullptr ? camera->WorldToScreen(world) : world;
     if (const EffectPlayer& player = Player()) {
         player(money, screen);
     }

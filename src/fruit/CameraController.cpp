@@ -22,10 +22,10 @@ void CameraController::OnStart() {
         return;
     }
     const Screen& screen = Screen::Current();
-    const float bottom = camera->ScreenToWorldPoint({0.0f, 0.0f, 0.0f}).y;
+    const float bottom = camera->ScreenToWorld({0.0f, 0.0f, 0.0f}).y;
     const float top = camera
-                          ->ScreenToWorldPoint({static_cast<float>(screen.width),
-                                                static_cast<float>(screen.height), 0.0f})
+                          ->ScreenToWorld({static_cast<float>(screen.width),
+                                           static_cast<float>(screen.height), 0.0f})
                           .y;
     const float current = GetTransform().Position().y;
     _minAndMaxY = {current - std::max(bottom - _minAndMaxWorldY.x, 0.0f),
@@ -44,7 +44,7 @@ void CameraController::OnFrame() {
     const Input& input = GetEngine().GetInput();
     if (input.PointerDown()) {
         const EventSystem* ui = EventSystem::Current();
-        if (ui != nullptr && ui->IsPointerOverGameObject(input.FirstTouchFingerId())) {
+        if (ui != nullptr && ui->IsPointerOverUi(input.FirstTouchFingerId())) {
             return;
         }
         _dragging = true;
@@ -53,8 +53,8 @@ void CameraController::OnFrame() {
     if (_dragging) {
         const Vector2 now = input.PointerPosition();
         const float before =
-            camera->ScreenToWorldPoint({_lastMousePosition.x, _lastMousePosition.y, 0}).y;
-        const float after = camera->ScreenToWorldPoint({now.x, now.y, 0}).y;
+            camera->ScreenToWorld({_lastMousePosition.x, _lastMousePosition.y, 0}).y;
+        const float after = camera->ScreenToWorld({now.x, now.y, 0}).y;
         _targetY = std::clamp(_targetY - (after - before), _minAndMaxY.x, _minAndMaxY.y);
         _lastMousePosition = now;
     }

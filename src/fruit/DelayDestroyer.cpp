@@ -50,7 +50,7 @@ float DelayDestroyer::GetTime() const {
             throw std::logic_error("no particle effect on '" + Object().Name() + "'");
         case Type::Animator:
             if (const Animator* animator = _anim.Get()) {
-                const AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
+                const AnimatorStateInfo state = animator->CurrentStateInfo(0);
                 return state.length / state.speed;
             }
             throw std::logic_error("no animator on '" + Object().Name() + "'");

@@ -2,17 +2,17 @@
 
 #include "fruit/PlayfieldStats.h"
 
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 
 namespace slicefall {
 
-void Destroyer::OnTriggerEnter(Collider2D& other) {
+void Destroyer::OnTriggerEntered(Collider& other) {
     // A collider on a child of the body must take the whole body with it.
-    Rigidbody2D* body = other.AttachedRigidbody();
+    PhysicsBody* body = other.AttachedBody();
     SceneObject& victim = body != nullptr ? body->Object() : other.Object();
-    if (victim.CompareTag("Fruit") && !victim.IsDestroying()) {
+    if (victim.HasTag("Fruit") && !victim.IsDestroying()) {
         ++PlayfieldStats::Current().lost;
     }
     GetEngine().Destroy(victim);

@@ -4,12 +4,12 @@
 
 namespace slicefall {
 
-class Collider2D;
+class Collider;
 
 // A kill zone: whatever enters its trigger is removed, whole body and all.
 class Destroyer : public Behaviour {
   protected:
-    void OnTriggerEnter(Collider2D& other) override;
+    void OnTriggerEntered(Collider& other) override;
 };
 
 }  // namespace slicefall

@@ -5,17 +5,17 @@
 #include "cutters/Cutter.h"
 #include "fruit/FruitCutSlices.h"
 #include "platform/Engine.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 
 namespace slicefall {
 
-void Fruit::SetRigid(Rigidbody2D* rigid) {
+void Fruit::SetRigid(PhysicsBody* rigid) {
     _rigid = rigid;
 }
 
-Rigidbody2D* Fruit::Rigid() {
+PhysicsBody* Fruit::Rigid() {
     if (!_rigid) {
-        _rigid = GetBehaviour<Rigidbody2D>();
+        _rigid = GetBehaviour<PhysicsBody>();
     }
     return _rigid.Get();
 }
@@ -26,7 +26,7 @@ void Fruit::CutIt(Cutter& cutter) {
         return;
     }
     ++PlayfieldStats::Current().cutByCutter[cutter.Index()];
-    Rigidbody2D* body = Rigid();
+    PhysicsBody* body = Rigid();
     const float verticalVelocity = body != nullptr ? body->Velocity().y : 0.0f;
     if (_slicesTemplate) {
         auto& slices = GetEngine().Instantiate<FruitCutSlices>(*_slicesTemplate, nullptr,

@@ -10,7 +10,7 @@
 namespace slicefall {
 
 class Cutter;
-class Rigidbody2D;
+class PhysicsBody;
 
 // A launched fruit: it flies on its own body until a blade cuts it or a kill zone takes it.
 // Its scene object carries the tag "Fruit", by which the cutters recognise it.
@@ -25,10 +25,10 @@ class Fruit : public Behaviour {
     void SetSlicesTemplate(std::shared_ptr<const Template> slicesTemplate) {
         _slicesTemplate = std::move(slicesTemplate);
     }
-    void SetRigid(Rigidbody2D* rigid);
+    void SetRigid(PhysicsBody* rigid);
 
     // The body on this object, looked up once and remembered; nullptr when there is none.
-    Rigidbody2D* Rigid();
+    PhysicsBody* Rigid();
 
     // Turns the fruit into its two halves, tells the subscribers and goes at the end of the
     // frame, so code later in this frame can still read it and its body.
@@ -37,7 +37,7 @@ class Fruit : public Behaviour {
   private:
     Event<Fruit&> _cut;
     std::shared_ptr<const Template> _slicesTemplate;
-    Ref<Rigidbody2D> _rigid;
+    Ref<PhysicsBody> _rigid;
 };
 
 }  // namespace slicefall

@@ -2,8 +2,8 @@
 
 #include "fruit/FruitSlice.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/Quaternion.h"
-#include "platform/Rigidbody2D.h"
 #include "platform/Vector2.h"
 
 namespace slicefall {
@@ -58,7 +58,7 @@ void FruitCutSlices::Simulate(float currentVelocity, int order) {
         slice->SetAngle(angles[i]);
         slice->SetLocalAngularVelocity(spins[i]);
         slice->GetTransform().SetRotation(Quaternion::Euler(0.0f, 0.0f, turns[i]));
-        if (Rigidbody2D* body = slice->Rigid()) {
+        if (PhysicsBody* body = slice->Rigid()) {
             body->SetPosition(position.XY());
             body->SetVelocity(Vector2{0.0f, currentVelocity} * 0.5f);
         }

@@ -4,8 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/ForceMode.h"
+#include "platform/PhysicsBody.h"
 #include "platform/Quaternion.h"
-#include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 
 namespace slicefall {
@@ -44,26 +44,26 @@ void FruitSlice::SetAngle(float angle) {
     _angle = angle;
 }
 
-void FruitSlice::SetRigid(Rigidbody2D* rigid) {
+void FruitSlice::SetRigid(PhysicsBody* rigid) {
     _rigid = rigid;
 }
 
-Rigidbody2D* FruitSlice::Rigid() {
+PhysicsBody* FruitSlice::Rigid() {
     if (!_rigid) {
-        _rigid = GetBehaviour<Rigidbody2D>();
+        _rigid = GetBehaviour<PhysicsBody>();
     }
     return _rigid.Get();
 }
 
 void FruitSlice::ApplyForce(Vector2 force) {
-    if (Rigidbody2D* body = Rigid()) {
+    if (PhysicsBody* body = Rigid()) {
         body->AddForce(force, ForceMode::Force);
     }
 }
 
 void FruitSlice::OnStart() {
     const float spin = GetEngine().GetRandom().Range(10.0f, 100.0f);
-    if (Rigidbody2D* body = Rigid()) {
+    if (PhysicsBody* body = Rigid()) {
         body->SetAngularVelocity(spin);
     }
 }

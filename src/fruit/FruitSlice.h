@@ -8,7 +8,7 @@
 
 namespace slicefall {
 
-class Rigidbody2D;
+class PhysicsBody;
 class SceneObject;
 class SpriteRenderer;
 
@@ -21,14 +21,14 @@ class FruitSlice : public Behaviour {
     SceneObject* Center() const { return _center.Get(); }
     // The pictures in drawing order: each draws one above the one before.
     void SetRendersInSortingOrder(std::vector<SpriteRenderer*> renderers);
-    void SetRigid(Rigidbody2D* rigid);
+    void SetRigid(PhysicsBody* rigid);
 
     // Sorting order of the first picture; writing gives picture i the value + i.
     int Order() const;
     void SetOrder(int order);
     float Angle() const { return _angle; }
     void SetAngle(float angle);
-    Rigidbody2D* Rigid();
+    PhysicsBody* Rigid();
     float LocalAngularVelocity() const { return _localAngularVelocity; }
     void SetLocalAngularVelocity(float degreesPerSecond) {
         _localAngularVelocity = degreesPerSecond;
@@ -45,7 +45,7 @@ class FruitSlice : public Behaviour {
     Ref<SceneObject> _center;
     std::vector<Ref<SpriteRenderer>> _rendersInSortingOrder;
     float _angle = 0.0f;
-    Ref<Rigidbody2D> _rigid;
+    Ref<PhysicsBody> _rigid;
     float _localAngularVelocity = 0.0f;
 };
 

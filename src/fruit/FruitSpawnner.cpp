@@ -10,9 +10,9 @@
 #include "fruit/SpanTask.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Quaternion.h"
-#include "platform/Rigidbody2D.h"
 #include "platform/Screen.h"
 #include "util/AdvMath.h"
 #include "util/LinqExtensions.h"
@@ -211,7 +211,7 @@ Fruit& FruitSpawnner::CreateFruit(Vector3 position) {
 }
 
 void FruitSpawnner::Launch(Fruit& fruit, Vector2 velocity, float angularVelocity) {
-    if (Rigidbody2D* body = fruit.Rigid()) {
+    if (PhysicsBody* body = fruit.Rigid()) {
         body->SetVelocity(velocity);
         body->SetAngularVelocity(angularVelocity);
     }
@@ -322,10 +322,10 @@ FruitSpawnner::PointPlacement FruitSpawnner::GetSpawnnerPlacement(const Transfor
         throw std::logic_error("no main camera to tell the screen's span by");
     }
     const Screen& screen = Screen::Current();
-    const float left = camera->ScreenToWorldPoint(Vector3{0.0f, 0.0f, 0.0f}).x;
+    const float left = camera->ScreenToWorld(Vector3{0.0f, 0.0f, 0.0f}).x;
     const float right = camera
-                            ->ScreenToWorldPoint(Vector3{static_cast<float>(screen.width),
-                                                         static_cast<float>(screen.height), 0.0f})
+                            ->ScreenToWorld(Vector3{static_cast<float>(screen.width),
+                                                    static_cast<float>(screen.height), 0.0f})
                             .x;
     const float x = point.Position().x;
     return left <= x && x <= right ? PointPlacement::Top : PointPlacement::Side;

@@ -4,10 +4,10 @@
 #include "fruit/Fruit.h"
 #include "fruit/FruitCutSlices.h"
 #include "fruit/FruitSlice.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/CircleCollider.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SpriteRenderer.h"
 
 namespace slicefall {
@@ -26,16 +26,16 @@ SpriteRenderer& AddPicture(SceneObject& object, SpriteRenderer::Shape shape, Col
     return renderer;
 }
 
-Rigidbody2D& AddDynamicBody(SceneObject& object, float gravityScale) {
-    auto& body = object.AddBehaviour<Rigidbody2D>();
-    body.SetBodyType(Rigidbody2D::RigidbodyType::Dynamic);
+PhysicsBody& AddDynamicBody(SceneObject& object, float gravityScale) {
+    auto& body = object.AddBehaviour<PhysicsBody>();
+    body.SetBodyType(PhysicsBody::Motion::Dynamic);
     body.SetGravityScale(gravityScale);
     body.SetLinearDrag(0.0f);
     return body;
 }
 
 void AddTriggerDisc(SceneObject& object, float radius) {
-    auto& collider = object.AddBehaviour<CircleCollider2D>();
+    auto& collider = object.AddBehaviour<CircleCollider>();
     collider.SetRadius(radius);
     collider.SetIsTrigger(true);
 }

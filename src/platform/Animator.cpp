@@ -22,7 +22,7 @@ std::size_t Slot(Property property) {
 
 }  // namespace
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::HashOf(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (const char c : name) {
         hash ^= static_cast<std::uint8_t>(c);
@@ -35,7 +35,7 @@ void Animator::AddState(std::string name, AnimationClip clip, float speed) {
     if (!(speed >= 0.0f) || !std::isfinite(speed)) {
         throw std::invalid_argument("state '" + name + "' needs a finite speed of 0 or more");
     }
-    const int hash = StringToHash(name);
+    const int hash = HashOf(name);
     if (const auto existing = FindState(hash)) {
         throw std::invalid_argument("state '" + name + "' clashes with state '" +
                                     _states[*existing].name + "'");
@@ -89,7 +89,7 @@ const std::string& Animator::CurrentStateName() const {
     return _current ? _states[*_current].name : NO_STATE_NAME;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo(int layerIndex) const {
+AnimatorStateInfo Animator::CurrentStateInfo(int layerIndex) const {
     if (layerIndex != 0) {
         throw std::out_of_range("animators have layer 0 only");
     }
@@ -117,7 +117,7 @@ void Animator::AddTransition(std::string_view from, std::string_view to, std::st
         transition.from = RequireState(from);
     }
     transition.to = RequireState(to);
-    transition.parameter = StringToHash(parameter);
+    transition.parameter = HashOf(parameter);
     transition.requiredValue = requiredValue;
     transition.whenEnded = whenEnded;
     _bools.try_emplace(transition.parameter, false);
@@ -157,7 +157,7 @@ std::optional<std::size_t> Animator::FindState(int hash) const {
 }
 
 std::size_t Animator::RequireState(std::string_view name) const {
-    const auto state = FindState(StringToHash(name));
+    const auto state = FindState(HashOf(name));
     if (!state) {
         throw std::invalid_argument("animator has no state '" + std::string(name) + "'");
     }

@@ -36,14 +36,14 @@ class Animator : public Behaviour {
   public:
     // FNV-1a over the name's bytes (32 bits, offset basis 2166136261, prime 16777619), read as
     // a signed integer. Stable across runs and builds, so a hash may be computed once and kept.
-    static int StringToHash(std::string_view name);
+    static int HashOf(std::string_view name);
 
     // The first state added is the default one. A clip with an alpha curve gives the object an
     // alpha group if it has none. Names must be unique (and so must their hashes); the speed
     // must be finite and not negative.
     void AddState(std::string name, AnimationClip clip = {}, float speed = 1.0f);
     bool HasState(int stateHash) const;
-    bool HasState(std::string_view name) const { return HasState(StringToHash(name)); }
+    bool HasState(std::string_view name) const { return HasState(HashOf(name)); }
     // Before the animator has started or played anything, this also makes it the current one.
     void SetDefaultState(std::string_view name);
     int DefaultStateHash() const;
@@ -51,19 +51,19 @@ class Animator : public Behaviour {
     // Enters the state at normalized time 0, even if it is the current one, and poses the
     // object at once. An unknown state throws std::invalid_argument.
     void Play(int stateHash);
-    void Play(std::string_view name) { Play(StringToHash(name)); }
+    void Play(std::string_view name) { Play(HashOf(name)); }
 
     // 0 and "" while the animator has no state.
     int CurrentStateHash() const;
     const std::string& CurrentStateName() const;
     // Only layer 0 exists; any other throws std::out_of_range.
-    AnimatorStateInfo GetCurrentStateInfo(int layerIndex = 0) const;
+    AnimatorStateInfo CurrentStateInfo(int layerIndex = 0) const;
 
     // Parameters need no declaring: setting one creates it, and an unknown one reads false.
     void SetBool(int parameterHash, bool value) { _bools[parameterHash] = value; }
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(std::string_view name, bool value) { SetBool(HashOf(name), value); }
     bool GetBool(int parameterHash) const;
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(std::string_view name) const { return GetBool(HashOf(name)); }
 
     // Taken in a frame step while `parameter` reads `requiredValue` (and, if `whenEnded`, the
     // current state has played through its clip once). An empty `from` means any state. The

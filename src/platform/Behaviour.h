@@ -9,7 +9,7 @@
 
 namespace slicefall {
 
-class Collider2D;
+class Collider;
 class Engine;
 class SceneObject;
 class Transform;
@@ -17,7 +17,7 @@ class Transform;
 // Game code lives in behaviours. The engine calls the hooks below in its frame order:
 // OnCreate when added, OnEnable / OnDisable whenever it becomes active and enabled or stops
 // being so, OnStart before its first frame, OnFrame every frame, OnAfterFrame after every
-// frame, OnQuit when the game quits and OnDestroy when it goes. OnTriggerEnter / OnTriggerExit
+// frame, OnQuit when the game quits and OnDestroy when it goes. OnTriggerEntered / OnTriggerLeft
 // come from the physics stage when a collider of this object starts or stops touching another
 // and one of them is a trigger; `other` is the collider on the far side.
 class Behaviour {
@@ -60,8 +60,8 @@ class Behaviour {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
-    virtual void OnTriggerEnter(Collider2D& /*other*/) {}
-    virtual void OnTriggerExit(Collider2D& /*other*/) {}
+    virtual void OnTriggerEntered(Collider& /*other*/) {}
+    virtual void OnTriggerLeft(Collider& /*other*/) {}
 
   private:
     friend class Engine;

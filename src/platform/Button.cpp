@@ -33,7 +33,7 @@ void Button::SetDisabledColor(Color color) {
     ApplyLook();
 }
 
-void Button::OnPointerClick() {
+void Button::ReceiveClick() {
     if (_interactable) {
         _clicked.Raise();
     }

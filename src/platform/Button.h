@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/ClickReceiver.h"
 #include "platform/Color.h"
 #include "platform/Event.h"
-#include "platform/IPointerClickHandler.h"
 #include "platform/Ref.h"
 
 namespace slicefall {
@@ -12,7 +12,7 @@ class UiImage;
 
 // A clickable control. It raises Clicked on each click while interactable, and shows whether
 // it is by tinting its target image (the image on its own object unless set otherwise).
-class Button : public Behaviour, public IPointerClickHandler {
+class Button : public Behaviour, public ClickReceiver {
   public:
     // Near white at half alpha: greyed out yet still readable.
     static constexpr Color DEFAULT_DISABLED_COLOR{0.78f, 0.78f, 0.78f, 0.5f};
@@ -30,7 +30,7 @@ class Button : public Behaviour, public IPointerClickHandler {
     void SetDisabledColor(Color color);
 
     // From the event system; a button that is not interactable swallows the click.
-    void OnPointerClick() override;
+    void ReceiveClick() override;
 
   protected:
     // Again on the first frame, for an image added after the button.

@@ -27,7 +27,7 @@ void Camera::OnDisable() {
 Camera* Camera::Main() {
     const std::vector<Camera*>& cameras = Cameras();
     for (Camera* camera : cameras) {
-        if (camera->Object().CompareTag(MAIN_CAMERA_TAG)) {
+        if (camera->Object().HasTag(MAIN_CAMERA_TAG)) {
             return camera;
         }
     }
@@ -40,7 +40,7 @@ float Camera::Aspect() const {
                              : 1.0f;
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+Vector3 Camera::WorldToScreen(Vector3 world) const {
     const Screen& screen = Screen::Current();
     const Vector3 eye = GetTransform().Position();
     const float viewHeight = 2.0f * _orthographicSize;
@@ -49,7 +49,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
             ((world.y - eye.y) / viewHeight + 0.5f) * static_cast<float>(screen.height), world.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+Vector3 Camera::ScreenToWorld(Vector3 screen) const {
     const Screen& size = Screen::Current();
     const Vector3 eye = GetTransform().Position();
     const float viewHeight = 2.0f * _orthographicSize;

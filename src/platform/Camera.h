@@ -20,8 +20,8 @@ class Camera : public Behaviour {
     float Aspect() const;
 
     // Screen points are pixels from the bottom-left corner; z carries the depth unchanged.
-    Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreen(Vector3 world) const;
+    Vector3 ScreenToWorld(Vector3 screen) const;
 
   protected:
     void OnEnable() override;

@@ -282,11 +282,11 @@ void Engine::Destroy(Behaviour& behaviour) {
     _destroyBehaviours.emplace_back(&behaviour);
 }
 
-void Engine::DestroyImmediate(SceneObject& object) {
+void Engine::DestroyAtOnce(SceneObject& object) {
     DestroyNow(object);
 }
 
-void Engine::DestroyImmediate(Behaviour& behaviour) {
+void Engine::DestroyAtOnce(Behaviour& behaviour) {
     DestroyNow(behaviour);
 }
 

@@ -73,8 +73,8 @@ class Engine {
     // At the end of the frame, or at once. Children go with their parent.
     void Destroy(SceneObject& object);
     void Destroy(Behaviour& behaviour);
-    void DestroyImmediate(SceneObject& object);
-    void DestroyImmediate(Behaviour& behaviour);
+    void DestroyAtOnce(SceneObject& object);
+    void DestroyAtOnce(Behaviour& behaviour);
     // At the end of the frame, every root object that does not survive scene changes.
     void ClearScene();
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Canvas.h"
+#include "platform/ClickReceiver.h"
 #include "platform/Engine.h"
-#include "platform/IPointerClickHandler.h"
 #include "platform/RectTransform.h"
 #include "platform/UiGraphic.h"
 
@@ -20,7 +20,7 @@ struct EventSystems {
 bool HasClickReceiver(const SceneObject& object) {
     return std::any_of(object.Behaviours().begin(), object.Behaviours().end(),
                        [](const auto& behaviour) {
-                           return dynamic_cast<IPointerClickHandler*>(behaviour.get()) != nullptr &&
+                           return dynamic_cast<ClickReceiver*>(behaviour.get()) != nullptr &&
                                   behaviour->IsActiveAndEnabled() && !behaviour->IsDestroying();
                        });
 }
@@ -41,7 +41,7 @@ void EventSystem::OnDisable() {
     _pressed.Reset();
 }
 
-bool EventSystem::IsPointerOverGameObject(int fingerId) const {
+bool EventSystem::IsPointerOverUi(int fingerId) const {
     const Input& input = GetEngine().GetInput();
     if (fingerId != -1 && fingerId != input.FirstTouchFingerId()) {
         return false;
@@ -105,14 +105,14 @@ void EventSystem::DeliverClick(SceneObject& target) {
     // A receiver may destroy or switch off others (or itself) as it runs.
     std::vector<Ref<Behaviour>> receivers;
     for (const auto& behaviour : target.Behaviours()) {
-        if (dynamic_cast<IPointerClickHandler*>(behaviour.get()) != nullptr) {
+        if (dynamic_cast<ClickReceiver*>(behaviour.get()) != nullptr) {
             receivers.emplace_back(behaviour.get());
         }
     }
     for (const Ref<Behaviour>& ref : receivers) {
         Behaviour* behaviour = ref.Get();
         if (behaviour != nullptr && behaviour->IsActiveAndEnabled() && !behaviour->IsDestroying()) {
-            dynamic_cast<IPointerClickHandler*>(behaviour)->OnPointerClick();
+            dynamic_cast<ClickReceiver*>(behaviour)->ReceiveClick();
         }
     }
 }

@@ -31,7 +31,7 @@ class EventSystem : public Behaviour {
     // Whether the pointer with this finger id is over a UI element that catches pointers.
     // Only the primary pointer is tracked: -1 (the mouse) and the first touch's id ask about
     // it, any other id is not over anything.
-    bool IsPointerOverGameObject(int fingerId = -1) const;
+    bool IsPointerOverUi(int fingerId = -1) const;
     // Every raycast-target graphic under a screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
     // The object a click at this point would go to: the nearest object at or above the

@@ -2,7 +2,7 @@
 
 namespace slicefall {
 
-// How Rigidbody2D::AddForce applies its vector.
+// How PhysicsBody::AddForce applies its vector.
 enum class ForceMode {
     Force,    // spread over the next fixed step (mass × acceleration)
     Impulse,  // a change of momentum at once

@@ -36,7 +36,7 @@ void ParticleEffect::AppendDrawItems(DrawList& list) const {
     }
     const Transform& transform = GetTransform();
     const Vector3 origin = transform.Position();
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     const float progress = _elapsed / _duration;
     const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(_burstCount);
     for (int i = 0; i < _burstCount; ++i) {

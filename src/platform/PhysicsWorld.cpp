@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/Behaviour.h"
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 #include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SceneObject.h"
 
 namespace slicefall {
@@ -22,11 +22,11 @@ constexpr int POSITION_ITERATIONS = 3;
 // A frame of three steps at time scale 3 must run three steps despite float rounding.
 constexpr double STEP_TOLERANCE = 1e-6;
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+Collider* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
 }
 
-std::pair<const Collider2D*, const Collider2D*> PairKey(const Collider2D* a, const Collider2D* b) {
+std::pair<const Collider*, const Collider*> PairKey(const Collider* a, const Collider* b) {
     return a < b ? std::pair{a, b} : std::pair{b, a};
 }
 }  // namespace
@@ -95,41 +95,41 @@ void PhysicsWorld::Advance(float gameDelta) {
 }
 
 void PhysicsWorld::StepOnce() {
-    for (Rigidbody2D* body : _bodies) {
+    for (PhysicsBody* body : _bodies) {
         body->PushTransform();
     }
-    for (Collider2D* collider : _freeColliders) {
+    for (Collider* collider : _freeColliders) {
         collider->PushTransform();
     }
     _stepping = true;
     _world->Step(FIXED_STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     _stepping = false;
     ++_stepCount;
-    for (Rigidbody2D* body : _bodies) {
+    for (PhysicsBody* body : _bodies) {
         body->PullTransform();
     }
     Deliver();
 }
 
-void PhysicsWorld::Register(Rigidbody2D& body) {
+void PhysicsWorld::Register(PhysicsBody& body) {
     body._worldIndex = _bodies.size();
     _bodies.push_back(&body);
 }
 
-void PhysicsWorld::Unregister(Rigidbody2D& body) {
-    Rigidbody2D* last = _bodies.back();
+void PhysicsWorld::Unregister(PhysicsBody& body) {
+    PhysicsBody* last = _bodies.back();
     _bodies[body._worldIndex] = last;
     last->_worldIndex = body._worldIndex;
     _bodies.pop_back();
 }
 
-void PhysicsWorld::RegisterFree(Collider2D& collider) {
+void PhysicsWorld::RegisterFree(Collider& collider) {
     collider._freeIndex = _freeColliders.size();
     _freeColliders.push_back(&collider);
 }
 
-void PhysicsWorld::UnregisterFree(Collider2D& collider) {
-    Collider2D* last = _freeColliders.back();
+void PhysicsWorld::UnregisterFree(Collider& collider) {
+    Collider* last = _freeColliders.back();
     _freeColliders[collider._freeIndex] = last;
     last->_freeIndex = collider._freeIndex;
     _freeColliders.pop_back();
@@ -139,15 +139,15 @@ void PhysicsWorld::Queue(b2Fixture* a, b2Fixture* b, bool begin) {
     if (_shutdown) {
         return;
     }
-    Collider2D* colliderA = ColliderOf(a);
-    Collider2D* colliderB = ColliderOf(b);
+    Collider* colliderA = ColliderOf(a);
+    Collider* colliderB = ColliderOf(b);
     if (colliderA == nullptr || colliderB == nullptr) {
         return;
     }
     _queue.push_back({colliderA, colliderB, colliderA->_binding, colliderB->_binding, begin});
 }
 
-void PhysicsWorld::Forget(const Collider2D& collider) {
+void PhysicsWorld::Forget(const Collider& collider) {
     for (Contact& contact : _queue) {
         if (contact.a == &collider || contact.b == &collider) {
             contact.a = nullptr;
@@ -183,8 +183,8 @@ void PhysicsWorld::Dispatch(const Contact& contact) {
     if (contact.a == nullptr) {
         return;
     }
-    Collider2D& a = *contact.a;
-    Collider2D& b = *contact.b;
+    Collider& a = *contact.a;
+    Collider& b = *contact.b;
     const auto key = PairKey(&a, &b);
     if (contact.begin) {
         // A fixture that is gone or replaced, or a collider on its way out, starts nothing.
@@ -200,14 +200,14 @@ void PhysicsWorld::Dispatch(const Contact& contact) {
     Notify(b.Object(), a, contact.begin);
 }
 
-void PhysicsWorld::Notify(SceneObject& receiver, Collider2D& other, bool enter) {
+void PhysicsWorld::Notify(SceneObject& receiver, Collider& other, bool enter) {
     // Behaviours added by a handler are not told about a contact that came before them.
     std::vector<Behaviour*> receivers;
     receivers.reserve(receiver.Behaviours().size());
     for (const auto& behaviour : receiver.Behaviours()) {
         receivers.push_back(behaviour.get());
     }
-    const char* hook = enter ? "OnTriggerEnter" : "OnTriggerExit";
+    const char* hook = enter ? "OnTriggerEntered" : "OnTriggerLeft";
     for (Behaviour* behaviour : receivers) {
         // Destroyed ones stay in memory until the end of the frame, so this read is safe.
         if (!behaviour->IsActiveAndEnabled() || behaviour->IsDestroying()) {
@@ -215,9 +215,9 @@ void PhysicsWorld::Notify(SceneObject& receiver, Collider2D& other, bool enter) 
         }
         try {
             if (enter) {
-                behaviour->OnTriggerEnter(other);
+                behaviour->OnTriggerEntered(other);
             } else {
-                behaviour->OnTriggerExit(other);
+                behaviour->OnTriggerLeft(other);
             }
         } catch (const std::exception& e) {
             _log.Error(std::string("Exception in ") + hook + " of '" + receiver.Name() +

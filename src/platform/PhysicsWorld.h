@@ -14,9 +14,9 @@ class b2Fixture;
 
 namespace slicefall {
 
-class Collider2D;
+class Collider;
 class Log;
-class Rigidbody2D;
+class PhysicsBody;
 class SceneObject;
 
 // The engine's 2D physics: one Box2D world stepped in fixed steps of game time, and the trigger
@@ -30,13 +30,13 @@ class SceneObject;
 // changes.
 //
 // Triggers: when two colliders start or stop touching and at least one is a trigger,
-// OnTriggerEnter / OnTriggerExit(other) goes to every active, enabled behaviour of both objects
+// OnTriggerEntered / OnTriggerLeft(other) goes to every active, enabled behaviour of both objects
 // that is not on its way out. Box2D's callbacks only queue; nothing reaches game code while Box2D
 // is inside a call, so handlers may create, change and destroy bodies freely.
 //
 // Disappearance: a collider that is disabled, deactivated, destroyed (at the end of the frame or
 // at once) or rebuilt while touching counts as leaving. The exits go out at once, inside the call
-// that removed it (SetEnabled, SetActive, the end-of-frame destruction, DestroyImmediate); when
+// that removed it (SetEnabled, SetActive, the end-of-frame destruction, DestroyAtOnce); when
 // that call is itself inside a notification, they queue behind the notification being delivered.
 // The collider passed as `other` is still valid memory then (objects are freed at the end of the
 // frame); its own object, once destroyed, gets nothing. An exit only follows a delivered enter,
@@ -69,13 +69,13 @@ class PhysicsWorld {
     void Shutdown();
 
   private:
-    friend class Collider2D;
-    friend class Rigidbody2D;
+    friend class Collider;
+    friend class PhysicsBody;
     class ContactListener;
 
     struct Contact {
-        Collider2D* a;
-        Collider2D* b;
+        Collider* a;
+        Collider* b;
         std::uint32_t bindingA;  // which fixture of each collider the event is about
         std::uint32_t bindingB;
         bool begin;
@@ -99,26 +99,26 @@ class PhysicsWorld {
     };
 
     b2World& World() { return *_world; }
-    void Register(Rigidbody2D& body);
-    void Unregister(Rigidbody2D& body);
-    void RegisterFree(Collider2D& collider);
-    void UnregisterFree(Collider2D& collider);
+    void Register(PhysicsBody& body);
+    void Unregister(PhysicsBody& body);
+    void RegisterFree(Collider& collider);
+    void UnregisterFree(Collider& collider);
 
     void Queue(b2Fixture* a, b2Fixture* b, bool begin);
     // A collider freed while still in the world: nothing may point at it any more.
-    void Forget(const Collider2D& collider);
+    void Forget(const Collider& collider);
     void StepOnce();
     void Deliver();
     void Dispatch(const Contact& contact);
-    void Notify(SceneObject& receiver, Collider2D& other, bool enter);
+    void Notify(SceneObject& receiver, Collider& other, bool enter);
 
     Log& _log;
     std::unique_ptr<ContactListener> _listener;
     std::unique_ptr<b2World> _world;
-    std::vector<Rigidbody2D*> _bodies;        // enabled rigidbodies, in no order
-    std::vector<Collider2D*> _freeColliders;  // colliders on a body of their own
+    std::vector<PhysicsBody*> _bodies;      // enabled rigidbodies, in no order
+    std::vector<Collider*> _freeColliders;  // colliders on a body of their own
     std::vector<Contact> _queue;
-    std::set<std::pair<const Collider2D*, const Collider2D*>> _touching;  // enters delivered
+    std::set<std::pair<const Collider*, const Collider*>> _touching;  // enters delivered
     double _accumulator = 0.0;
     std::int64_t _stepCount = 0;
     int _changes = 0;

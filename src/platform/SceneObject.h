@@ -32,7 +32,7 @@ class SceneObject {
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    bool HasTag(std::string_view tag) const { return _tag == tag; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }

@@ -96,9 +96,9 @@ std::optional<SdlPainter::SpaceMap> SdlPainter::WorldMap(const Camera* camera, V
     }
     const SpaceMap screen = ScreenMap(screenSize, targetSize);
     // The camera is affine, so three points give the whole map.
-    const Vector3 o = camera->WorldToScreenPoint({0, 0, 0});
-    const Vector3 x = camera->WorldToScreenPoint({1, 0, 0});
-    const Vector3 y = camera->WorldToScreenPoint({0, 1, 0});
+    const Vector3 o = camera->WorldToScreen({0, 0, 0});
+    const Vector3 x = camera->WorldToScreen({1, 0, 0});
+    const Vector3 y = camera->WorldToScreen({0, 1, 0});
     const Vector2 origin = screen.Apply(o.XY());
     const Vector2 ex = screen.Apply(x.XY()) - origin;
     const Vector2 ey = screen.Apply(y.XY()) - origin;

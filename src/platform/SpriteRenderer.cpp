@@ -7,7 +7,7 @@ namespace slicefall {
 
 void SpriteRenderer::AppendDrawItems(DrawList& list) const {
     const Transform& transform = GetTransform();
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     DrawItem& item = list.items.emplace_back();
     item.kind = DrawItem::Kind::Shape;
     item.space = DrawItem::Space::World;

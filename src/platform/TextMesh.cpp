@@ -12,7 +12,7 @@ void TextMesh::AppendDrawItems(DrawList& list) const {
         return;
     }
     const Transform& transform = GetTransform();
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     DrawItem& item = list.items.emplace_back();
     item.kind = DrawItem::Kind::Text;
     item.space = DrawItem::Space::World;

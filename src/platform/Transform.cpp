@@ -45,8 +45,8 @@ void Transform::SetRotation(Quaternion rotation) {
     _localRotation = _parent != nullptr ? _parent->Rotation().Inverse() * rotation : rotation;
 }
 
-Vector3 Transform::LossyScale() const {
-    return _parent != nullptr ? Vector3::Scale(_parent->LossyScale(), _localScale) : _localScale;
+Vector3 Transform::WorldScale() const {
+    return _parent != nullptr ? Vector3::Scale(_parent->WorldScale(), _localScale) : _localScale;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -94,7 +94,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::SetAsLastSibling() {
+void Transform::MakeLastSibling() {
     SetSiblingIndex(Siblings().size());
 }
 

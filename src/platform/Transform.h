@@ -32,7 +32,7 @@ class Transform {
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
-    Vector3 LossyScale() const;
+    Vector3 WorldScale() const;
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -47,8 +47,8 @@ class Transform {
     const std::vector<Transform*>& Children() const { return _children; }
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
+    void MakeFirstSibling() { SetSiblingIndex(0); }
+    void MakeLastSibling();
 
   private:
     friend class Engine;

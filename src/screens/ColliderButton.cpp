@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/BoxCollider2D.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/CircleCollider.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 
 namespace slicefall {
 
 namespace {
-bool Contains(const Collider2D& collider, Vector2 point) {
+bool Contains(const Collider& collider, Vector2 point) {
     const Transform& transform = collider.GetTransform();
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     const Vector3 centre =
         transform.TransformPoint({collider.Offset().x, collider.Offset().y, 0.0f});
     // Into the collider's own axes: undo its rotation about z.
@@ -23,11 +23,11 @@ bool Contains(const Collider2D& collider, Vector2 point) {
     const float dy = point.y - centre.y;
     const float x = dx * std::cos(angle) - dy * std::sin(angle);
     const float y = dx * std::sin(angle) + dy * std::cos(angle);
-    if (const auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         return std::fabs(x) <= 0.5f * box->Size().x * std::fabs(scale.x) &&
                std::fabs(y) <= 0.5f * box->Size().y * std::fabs(scale.y);
     }
-    if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
+    if (const auto* circle = dynamic_cast<const CircleCollider*>(&collider)) {
         const float radius = circle->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
         return x * x + y * y <= radius * radius;
     }
@@ -52,8 +52,8 @@ bool ColliderButton::PointerOnCollider() const {
         return false;
     }
     const Vector2 pixels = GetEngine().GetInput().PointerPosition();
-    const Vector3 world = camera->ScreenToWorldPoint({pixels.x, pixels.y, 0.0f});
-    for (const Collider2D* collider : Object().GetBehaviours<Collider2D>()) {
+    const Vector3 world = camera->ScreenToWorld({pixels.x, pixels.y, 0.0f});
+    for (const Collider* collider : Object().GetBehaviours<Collider>()) {
         if (collider->IsActiveAndEnabled() && Contains(*collider, world.XY())) {
             return true;
         }
@@ -81,7 +81,7 @@ void ColliderButton::Click() {
     }
     const Input& input = GetEngine().GetInput();
     if (const EventSystem* ui = EventSystem::Current();
-        ui != nullptr && ui->IsPointerOverGameObject(input.FirstTouchFingerId())) {
+        ui != nullptr && ui->IsPointerOverUi(input.FirstTouchFingerId())) {
         if (_ignoreUIRayCast.empty()) {
             return;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/ClickReceiver.h"
 #include "platform/Event.h"
-#include "platform/IPointerClickHandler.h"
 #include "platform/Ref.h"
 
 namespace slicefall {
@@ -12,7 +12,7 @@ class UiText;
 
 // Folds a tile's upgrade buttons in and out: "-" while expanded, "+" while folded, and a glow
 // that callers switch on when something behind the fold is worth a look.
-class ExpandButton : public Behaviour, public IPointerClickHandler {
+class ExpandButton : public Behaviour, public ClickReceiver {
   public:
     void SetWidgets(Animator* expandAnimator, UiText* text, SceneObject* highlightEffect);
 
@@ -22,7 +22,7 @@ class ExpandButton : public Behaviour, public IPointerClickHandler {
     bool Highlighting() const;
     void SetHighlighting(bool highlighting);
 
-    void OnPointerClick() override { _clicked.Raise(*this); }
+    void ReceiveClick() override { _clicked.Raise(*this); }
 
   private:
     Event<ExpandButton&> _clicked;

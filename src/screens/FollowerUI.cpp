@@ -31,7 +31,7 @@ void FollowerUI::OnAfterFrame() {
     if (target == nullptr || camera == nullptr) {
         return;
     }
-    const Vector3 screen = camera->WorldToScreenPoint(target->Position());
+    const Vector3 screen = camera->WorldToScreen(target->Position());
     if (auto* rect = GetBehaviour<RectTransform>()) {
         rect->SetScreenPosition({screen.x, screen.y});
     } else {

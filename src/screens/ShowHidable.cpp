@@ -109,7 +109,7 @@ void ShowHidable::Watch(int stateHash, bool hides, Action completed) {
                 // A destroyed animator never finishes its state; do not leave the panel stuck.
                 return true;
             }
-            const AnimatorStateInfo info = target->GetCurrentStateInfo(0);
+            const AnimatorStateInfo info = target->CurrentStateInfo(0);
             return info.nameHash == stateHash && info.normalizedTime >= COMPLETED_NORMALIZED_TIME;
         },
         [self, hides, completed = std::move(completed)] {

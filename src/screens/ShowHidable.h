@@ -33,8 +33,8 @@ class ShowHidable : public Behaviour, public IShowHideable {
     }
 
   protected:
-    static inline const int SHOW_HASH = Animator::StringToHash("Show");
-    static inline const int HIDE_HASH = Animator::StringToHash("Hide");
+    static inline const int SHOW_HASH = Animator::HashOf("Show");
+    static inline const int HIDE_HASH = Animator::HashOf("Hide");
 
     virtual void OnShowCompleted() {}
     // Subclasses that override these must call them: they switch the depend objects.

@@ -17,7 +17,7 @@
 #include "fruit/FruitSpawnManager.h"
 #include "fruit/FruitTemplateBuilder.h"
 #include "fruit/SpawnerData.h"
-#include "platform/BoxCollider2D.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -72,7 +72,7 @@ void BuildKillZones(Engine& engine, const DataFile::Node& root) {
         const Vector2 size = FruitData::ReadVector2(zone["size"]);
         SceneObject& object = engine.CreateObject("Kill Zone " + zone.String("name"));
         object.GetTransform().SetPosition({position.x, position.y, 0.0f});
-        auto& trigger = object.AddBehaviour<BoxCollider2D>();
+        auto& trigger = object.AddBehaviour<BoxCollider>();
         trigger.SetIsTrigger(true);
         trigger.SetSize(size);
         object.AddBehaviour<Destroyer>();
@@ -209,7 +209,7 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
     for (Cutter* cutter : cutters) {
         SceneObject& area = engine.CreateObject("Tap Area", &cutter->GetTransform());
         area.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-        auto& box = area.AddBehaviour<BoxCollider2D>();
+        auto& box = area.AddBehaviour<BoxCollider>();
         box.SetIsTrigger(true);
         box.SetSize({cutter->Width(), height});
         auto& button = area.AddBehaviour<ColliderButton>();

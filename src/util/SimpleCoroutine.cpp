@@ -284,9 +284,9 @@ void SimpleCoroutine::FinishAndDestroy(Action onFinished) {
     }
     Engine& engine = GetEngine();
     if (_isMineSceneObject) {
-        engine.DestroyImmediate(Object());
+        engine.DestroyAtOnce(Object());
     } else {
-        engine.DestroyImmediate(*this);
+        engine.DestroyAtOnce(*this);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "fruit/Fruit.h"
 #include "fruit/FruitTemplateBuilder.h"
 #include "platform/Engine.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "progression/SystemManager.h"
 
 namespace slicefall::testing {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CutterFixture.h"
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 
 namespace slicefall::testing {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(CutterMotion, PredictionUsesTheLaterRootAndKnowsWhatItCanReach) {
         EXPECT_EQ(cutter.TargetToFruit(fruit, velocity, distance), row.reachable);
         EXPECT_NEAR(velocity, row.velocityOut, 1e-4f);
         EXPECT_NEAR(distance, row.distance, 1e-4f);
-        engine.DestroyImmediate(fruit.Object());
+        engine.DestroyAtOnce(fruit.Object());
     }
 }
 
@@ -65,9 +65,9 @@ TEST_F(CutterMotion, TheFirstReachableFruitInEntryOrderWinsElseTheNearest) {
         EXPECT_EQ(cutter.TargetFruit(), expected) << row.name;
         EXPECT_EQ(cutter.CurrentState(), Cutter::State::Cut) << row.name;
         EXPECT_EQ(cutter.FieldFruitCount(), 0u) << row.name;
-        engine.DestroyImmediate(cutter.Object());
+        engine.DestroyAtOnce(cutter.Object());
         for (Fruit* fruit : {&busy, &a, &b}) {
-            engine.DestroyImmediate(fruit->Object());
+            engine.DestroyAtOnce(fruit->Object());
         }
     }
 }

@@ -12,7 +12,7 @@
 #include "fruit/SpanTask.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "progression/PrefManager.h"
 #include "progression/ResourceManager.h"
 #include "progression/SystemManager.h"

@@ -11,10 +11,10 @@
 #include "fruit/FruitCutSlices.h"
 #include "fruit/FruitSlice.h"
 #include "platform/Animator.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
 #include "platform/ParticleEffect.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SpriteRenderer.h"
 
 namespace slicefall::fruit_test {
@@ -57,9 +57,9 @@ TEST_F(FruitCutTest, HalvesDrawJustAboveTheCuttingTracksLayer) {
         }
         EXPECT_EQ(Holder()->Order(), row.orders[0]);
         for (FruitSlice* half : Halves()) {
-            engine.DestroyImmediate(half->Object());
+            engine.DestroyAtOnce(half->Object());
         }
-        engine.DestroyImmediate(Holder()->Object());
+        engine.DestroyAtOnce(Holder()->Object());
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(FruitCutTest, TheFirstHalfIsAlwaysPushedRightAndTheSecondLeft) {
         EXPECT_GT(first->Rigid()->Velocity().x, 0.0f);
         EXPECT_LT(second->Rigid()->Velocity().x, 0.0f);
         EXPECT_NEAR(first->Rigid()->Velocity().x, -second->Rigid()->Velocity().x, 1e-4f);
-        engine.DestroyImmediate(first->Object());
-        engine.DestroyImmediate(second->Object());
-        engine.DestroyImmediate(holder->Object());
+        engine.DestroyAtOnce(first->Object());
+        engine.DestroyAtOnce(second->Object());
+        engine.DestroyAtOnce(holder->Object());
     }
 }
 
@@ -197,10 +197,10 @@ TEST_F(FruitCutTest, AKillZoneRemovesWhateverEntersByItsBody) {
         zone.GetTransform().SetPosition({0, 0, 0});
         if (!row.bodyOnParent) {
             // Box2D pairs a bodiless collider only with a dynamic body.
-            auto& zoneBody = zone.AddBehaviour<Rigidbody2D>();
+            auto& zoneBody = zone.AddBehaviour<PhysicsBody>();
             zoneBody.SetGravityScale(0.0f);
         }
-        auto& box = zone.AddBehaviour<BoxCollider2D>();
+        auto& box = zone.AddBehaviour<BoxCollider>();
         box.SetSize({10, 1});
         box.SetIsTrigger(true);
         zone.AddBehaviour<Destroyer>();
@@ -209,9 +209,9 @@ TEST_F(FruitCutTest, AKillZoneRemovesWhateverEntersByItsBody) {
         root.GetTransform().SetPosition({0, 3, 0});
         SceneObject& part = engine.CreateObject("Part", &root.GetTransform());
         if (row.bodyOnParent) {
-            root.AddBehaviour<Rigidbody2D>();
+            root.AddBehaviour<PhysicsBody>();
         }
-        part.AddBehaviour<CircleCollider2D>().SetRadius(0.3f);
+        part.AddBehaviour<CircleCollider>().SetRadius(0.3f);
         Ref<SceneObject> rootRef = root;
         Ref<SceneObject> partRef = part;
         for (int frame = 0; frame < 120 && partRef; ++frame) {
@@ -223,9 +223,9 @@ TEST_F(FruitCutTest, AKillZoneRemovesWhateverEntersByItsBody) {
         EXPECT_FALSE(partRef);
         EXPECT_EQ(static_cast<bool>(rootRef), !row.bodyOnParent);
         if (rootRef) {
-            engine.DestroyImmediate(*rootRef);
+            engine.DestroyAtOnce(*rootRef);
         }
-        engine.DestroyImmediate(zone);
+        engine.DestroyAtOnce(zone);
     }
 }
 

@@ -10,9 +10,9 @@
 #include "fruit/Fruit.h"
 #include "fruit/FruitCutSlices.h"
 #include "fruit/FruitSlice.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/CircleCollider.h"
 #include "platform/ParticleEffect.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SpriteRenderer.h"
 
 namespace slicefall::fruit_test {
@@ -145,13 +145,13 @@ TEST_F(FruitTemplateTest, AFruitOfAKindIsATaggedFallingTriggerDiscThatSplits) {
     ASSERT_EQ(templates.size(), 1u);
     auto& fruit = engine.Instantiate<Fruit>(*templates[0], nullptr, {1, 8, 0});
     SceneObject& object = fruit.Object();
-    EXPECT_TRUE(object.CompareTag(Fruit::TAG));
-    Rigidbody2D* body = fruit.Rigid();
+    EXPECT_TRUE(object.HasTag(Fruit::TAG));
+    PhysicsBody* body = fruit.Rigid();
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->BodyType(), Rigidbody2D::RigidbodyType::Dynamic);
+    EXPECT_EQ(body->BodyType(), PhysicsBody::Motion::Dynamic);
     EXPECT_EQ(body->GravityScale(), 1.0f);
     EXPECT_EQ(body->LinearDrag(), 0.0f);
-    const auto* collider = object.GetBehaviour<CircleCollider2D>();
+    const auto* collider = object.GetBehaviour<CircleCollider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->IsTrigger());
     EXPECT_EQ(collider->Radius(), kind.radius);
@@ -171,8 +171,8 @@ TEST_F(FruitTemplateTest, AFruitOfAKindIsATaggedFallingTriggerDiscThatSplits) {
     for (std::size_t slot = 0; slot < 2; ++slot) {
         FruitSlice* half = slices->Slice(slot);
         ASSERT_NE(half, nullptr);
-        EXPECT_FALSE(half->Object().CompareTag(Fruit::TAG)) << "cutters must not chase halves";
-        EXPECT_NE(half->Object().GetBehaviour<CircleCollider2D>(), nullptr)
+        EXPECT_FALSE(half->Object().HasTag(Fruit::TAG)) << "cutters must not chase halves";
+        EXPECT_NE(half->Object().GetBehaviour<CircleCollider>(), nullptr)
             << "kill zones take halves too";
     }
     const auto* splash = slices->Object().GetBehaviourInChildren<ParticleEffect>();

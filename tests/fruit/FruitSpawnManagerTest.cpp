@@ -77,9 +77,9 @@ TEST_F(FruitSpawnManagerTest, AtStartUpSpawnersStartOneAFrameUpToTheFirstTier) {
             EXPECT_EQ(manager.CurrentSpanners().size(), RunningCount());
         }
         for (FruitSpawnner* spawner : spawners) {
-            engine.DestroyImmediate(spawner->Object());
+            engine.DestroyAtOnce(spawner->Object());
         }
-        engine.DestroyImmediate(manager.Object());
+        engine.DestroyAtOnce(manager.Object());
     }
 }
 
@@ -109,9 +109,9 @@ TEST_F(FruitSpawnManagerTest, ShortfallTiersDecideWhetherAFrameStartsASpawner) {
         EXPECT_EQ(manager.CurrentSpanners().size(),
                   static_cast<std::size_t>(row.running) + (row.starts ? 1 : 0));
         for (FruitSpawnner* spawner : spawners) {
-            engine.DestroyImmediate(spawner->Object());
+            engine.DestroyAtOnce(spawner->Object());
         }
-        engine.DestroyImmediate(manager.Object());
+        engine.DestroyAtOnce(manager.Object());
     }
 }
 
@@ -143,9 +143,9 @@ TEST_F(FruitSpawnManagerTest, AnIdleSpawnerOfTheOtherCountTypeStandsIn) {
         EXPECT_EQ(manager.ElapsedSpawnCount(), 20.0f);
         EXPECT_TRUE(manager.CurrentSpanners().empty());
         for (FruitSpawnner* spawner : spawners) {
-            engine.DestroyImmediate(spawner->Object());
+            engine.DestroyAtOnce(spawner->Object());
         }
-        engine.DestroyImmediate(manager.Object());
+        engine.DestroyAtOnce(manager.Object());
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(FruitSpawnManagerTest, CountsWhatEachTaskLaunchesAfterItWasPicked) {
         if (expected[i] < 0) {
             EXPECT_GE(launched, 2.0f);
         }
-        engine.DestroyImmediate(spawners[0]->Object());
-        engine.DestroyImmediate(manager.Object());
+        engine.DestroyAtOnce(spawners[0]->Object());
+        engine.DestroyAtOnce(manager.Object());
     }
 }
 

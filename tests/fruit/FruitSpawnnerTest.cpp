@@ -9,7 +9,7 @@
 #include "FruitTestScene.h"
 #include "fruit/Fruit.h"
 #include "fruit/SpanTask.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 
 namespace slicefall::fruit_test {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(FruitSpawnnerTest, SingleTaskHoldsOneFruitAndIsDoneWhenSpawnReturns) {
     ASSERT_EQ(task->Count(), 1u);
     Fruit* fruit = task->Fruits()[0].Get();
     ASSERT_EQ(Fruits(), std::vector<Fruit*>{fruit});
-    EXPECT_TRUE(fruit->Object().CompareTag("Fruit"));
+    EXPECT_TRUE(fruit->Object().HasTag("Fruit"));
     EXPECT_EQ(fruit->GetTransform().Position().XY(), Vector2(-1.5f, 13));
     EXPECT_EQ(fruit->GetTransform().Rotation(), Quaternion::Identity());
     const float spin = fruit->Rigid()->AngularVelocity();
@@ -232,8 +232,8 @@ TEST_F(FruitSpawnnerTest, LaunchesCrossTheFarThirdOfTheTrack) {
                 EXPECT_LE(v.y, -1.0f);
             }
         }
-        engine.DestroyImmediate(cutter.Object());
-        engine.DestroyImmediate(spawner.Object());
+        engine.DestroyAtOnce(cutter.Object());
+        engine.DestroyAtOnce(spawner.Object());
     }
 }
 
@@ -272,9 +272,9 @@ TEST_F(FruitSpawnnerTest, LaunchedFruitFliesIntoTheTrackUnderRealPhysics) {
             // Fixed steps drift a little from the exact parabola.
             EXPECT_GE(*crossedAt, lo - 0.2f);
             EXPECT_LE(*crossedAt, hi + 0.2f);
-            engine.DestroyImmediate(fruit->Object());
+            engine.DestroyAtOnce(fruit->Object());
         }
-        engine.DestroyImmediate(spawner.Object());
+        engine.DestroyAtOnce(spawner.Object());
     }
 }
 
@@ -333,9 +333,9 @@ TEST_F(FruitSpawnnerTest, AimsAtReadyTracksBelowThePointAndElseAtAnyTrack) {
         } else {
             EXPECT_EQ(atA, 40);
         }
-        engine.DestroyImmediate(a.Object());
-        engine.DestroyImmediate(b.Object());
-        engine.DestroyImmediate(spawner.Object());
+        engine.DestroyAtOnce(a.Object());
+        engine.DestroyAtOnce(b.Object());
+        engine.DestroyAtOnce(spawner.Object());
     }
 }
 
@@ -371,7 +371,7 @@ TEST_F(FruitSpawnnerTest, WithTargetIsActiveOnlyWhileItsTargetWorks) {
         EXPECT_EQ(spawner.Active(), row.active)
             << row.targetActive << " " << static_cast<int>(row.state);
     }
-    engine.DestroyImmediate(target.Object());
+    engine.DestroyAtOnce(target.Object());
     EXPECT_FALSE(spawner.Active()) << "a target that is gone";
     EXPECT_TRUE(MakeSpawnner(Single({7, 10})).Active());
 }
@@ -406,9 +406,9 @@ TEST_F(FruitSpawnnerTest, WithNothingToAimAtTheFruitFallsAndTheTaskEnds) {
         ASSERT_EQ(task->Count(), 1u);
         EXPECT_EQ(task->Fruits()[0]->Rigid()->Velocity(), Vector2::Zero());
         for (Cutter* cutter : cutters) {
-            engine.DestroyImmediate(cutter->Object());
+            engine.DestroyAtOnce(cutter->Object());
         }
-        engine.DestroyImmediate(spawner.Object());
+        engine.DestroyAtOnce(spawner.Object());
     }
     EXPECT_EQ(ErrorCount(), 0u);
 }

@@ -122,16 +122,16 @@ TEST(AnimationCurveTest, KeysStaySortedAndBadInputIsRefused) {
 
 TEST(AnimatorHashTest, StableDistinctAndFnv1a) {
     // Published FNV-1a test vectors, so hashes kept in data or code never drift.
-    EXPECT_EQ(Animator::StringToHash(""), static_cast<int>(0x811c9dc5u));
-    EXPECT_EQ(Animator::StringToHash("a"), static_cast<int>(0xe40c292cu));
-    EXPECT_EQ(Animator::StringToHash("foobar"), static_cast<int>(0xbf9cf968u));
+    EXPECT_EQ(Animator::HashOf(""), static_cast<int>(0x811c9dc5u));
+    EXPECT_EQ(Animator::HashOf("a"), static_cast<int>(0xe40c292cu));
+    EXPECT_EQ(Animator::HashOf("foobar"), static_cast<int>(0xbf9cf968u));
 
     const std::vector<std::string> names = {"Show", "Hide", "Expand", "Highlighting", "IsPressed",
                                             "Idle", "show", "Glow",   "Pressed",      "Released"};
     std::set<int> hashes;
     for (const std::string& name : names) {
-        EXPECT_EQ(Animator::StringToHash(name), Animator::StringToHash(std::string(name)));
-        hashes.insert(Animator::StringToHash(name));
+        EXPECT_EQ(Animator::HashOf(name), Animator::HashOf(std::string(name)));
+        hashes.insert(Animator::HashOf(name));
     }
     EXPECT_EQ(hashes.size(), names.size());
 }
@@ -145,7 +145,7 @@ class AnimatorTest : public ::testing::Test {
             engine.Step(realDelta);
         }
     }
-    float Normalized() const { return animator.GetCurrentStateInfo().normalizedTime; }
+    float Normalized() const { return animator.CurrentStateInfo().normalizedTime; }
 
     Engine engine;
     SceneObject& object = engine.CreateObject("Panel");
@@ -173,7 +173,7 @@ TEST_F(AnimatorTest, NormalizedTimeFollowsGameTimeAndStateSpeed) {
         for (int i = 0; i < row.frames; ++i) {
             local.Step(FRAME);
         }
-        const AnimatorStateInfo info = subject.GetCurrentStateInfo();
+        const AnimatorStateInfo info = subject.CurrentStateInfo();
         EXPECT_NEAR(info.normalizedTime, row.normalized, 1e-5f)
             << "length " << row.length << " speed " << row.speed << " scale " << row.timeScale;
         EXPECT_FLOAT_EQ(info.length, row.length);
@@ -190,17 +190,17 @@ TEST_F(AnimatorTest, ReportsStatesAndRefusesBadOnes) {
     animator.AddState("Show", AnimationClip(0.75f, true));
     // The first state is the default one, entered at once.
     EXPECT_EQ(animator.CurrentStateName(), "Hide");
-    EXPECT_EQ(animator.CurrentStateHash(), Animator::StringToHash("Hide"));
-    EXPECT_EQ(animator.DefaultStateHash(), Animator::StringToHash("Hide"));
-    AnimatorStateInfo info = animator.GetCurrentStateInfo(0);
-    EXPECT_EQ(info.nameHash, Animator::StringToHash("Hide"));
+    EXPECT_EQ(animator.CurrentStateHash(), Animator::HashOf("Hide"));
+    EXPECT_EQ(animator.DefaultStateHash(), Animator::HashOf("Hide"));
+    AnimatorStateInfo info = animator.CurrentStateInfo(0);
+    EXPECT_EQ(info.nameHash, Animator::HashOf("Hide"));
     EXPECT_FLOAT_EQ(info.length, 0.5f);
     EXPECT_FLOAT_EQ(info.speed, 2.0f);
     EXPECT_FALSE(info.loop);
 
     animator.SetDefaultState("Show");
     EXPECT_EQ(animator.CurrentStateName(), "Show");
-    info = animator.GetCurrentStateInfo();
+    info = animator.CurrentStateInfo();
     EXPECT_FLOAT_EQ(info.length, 0.75f);
     EXPECT_FLOAT_EQ(info.speed, 1.0f);
     EXPECT_TRUE(info.loop);
@@ -214,7 +214,7 @@ TEST_F(AnimatorTest, ReportsStatesAndRefusesBadOnes) {
     EXPECT_THROW(AnimationClip(0.0f), std::invalid_argument);
     EXPECT_THROW(animator.Play("Expand"), std::invalid_argument);
     EXPECT_THROW(animator.SetDefaultState("Expand"), std::invalid_argument);
-    EXPECT_THROW(animator.GetCurrentStateInfo(1), std::out_of_range);
+    EXPECT_THROW(animator.CurrentStateInfo(1), std::out_of_range);
     EXPECT_THROW(animator.AddTransition("Show", "Expand", "Go", true), std::invalid_argument);
     EXPECT_EQ(animator.CurrentStateName(), "Show");
 }
@@ -230,16 +230,16 @@ TEST_F(AnimatorTest, PlayRestartsAtZeroAndANonLoopingStateEnds) {
     EXPECT_FLOAT_EQ(Normalized(), 0.0f);
     Frames(15);
     EXPECT_NEAR(Normalized(), 0.5f, 1e-5f);
-    EXPECT_FALSE(animator.GetCurrentStateInfo().HasEnded());
+    EXPECT_FALSE(animator.CurrentStateInfo().HasEnded());
     Frames(15);
-    EXPECT_TRUE(animator.GetCurrentStateInfo().HasEnded());
+    EXPECT_TRUE(animator.CurrentStateInfo().HasEnded());
     // It stays, counting on past its end.
     Frames(15);
     EXPECT_EQ(animator.CurrentStateName(), "Show");
     EXPECT_NEAR(Normalized(), 1.5f, 1e-5f);
 
     // Playing the current state again starts it over; by hash is the same as by name.
-    animator.Play(Animator::StringToHash("Show"));
+    animator.Play(Animator::HashOf("Show"));
     EXPECT_FLOAT_EQ(Normalized(), 0.0f);
     Frames(3);
     EXPECT_NEAR(Normalized(), 0.1f, 1e-5f);
@@ -296,8 +296,8 @@ TEST_F(AnimatorTest, AStateEnteredInAFrameAdvancesFromTheNextWhoeverStepsFirst) 
         const float expected = static_cast<float>(frame - 3) * FRAME;
         EXPECT_EQ(animator.CurrentStateName(), "Show");
         EXPECT_EQ(late.CurrentStateName(), "Show");
-        EXPECT_NEAR(animator.GetCurrentStateInfo().normalizedTime, expected, 1e-6f) << frame;
-        EXPECT_NEAR(late.GetCurrentStateInfo().normalizedTime, expected, 1e-6f) << frame;
+        EXPECT_NEAR(animator.CurrentStateInfo().normalizedTime, expected, 1e-6f) << frame;
+        EXPECT_NEAR(late.CurrentStateInfo().normalizedTime, expected, 1e-6f) << frame;
     }
 }
 
@@ -311,9 +311,9 @@ TEST_F(AnimatorTest, AnAnimatorCreatedInAFrameStartsAtZeroAndAdvancesFromItsFirs
     Frames(1);
     ASSERT_TRUE(creator.made);
     EXPECT_EQ(creator.made->CurrentStateName(), "Idle");
-    EXPECT_FLOAT_EQ(creator.made->GetCurrentStateInfo().normalizedTime, 0.0f);
+    EXPECT_FLOAT_EQ(creator.made->CurrentStateInfo().normalizedTime, 0.0f);
     Frames(2);
-    EXPECT_NEAR(creator.made->GetCurrentStateInfo().normalizedTime, 2 * FRAME, 1e-6f);
+    EXPECT_NEAR(creator.made->CurrentStateInfo().normalizedTime, 2 * FRAME, 1e-6f);
 }
 
 TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
@@ -344,7 +344,7 @@ TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
     EXPECT_NEAR(Normalized(), 1.2f, 1e-5f);
 
     // By hash or by name, the same parameter; the any-state transition brings it back.
-    animator.SetBool(Animator::StringToHash("Highlighting"), false);
+    animator.SetBool(Animator::HashOf("Highlighting"), false);
     EXPECT_FALSE(animator.GetBool("Highlighting"));
     Frames(1);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");

@@ -26,11 +26,11 @@ TEST(CameraTest, WorldAndScreenPointsConvertBothWays) {
     };
     for (const Row row : {Row{{2, 10, 0}, {270, 480, 0}}, Row{{-2.5f, 2, 0}, {0, 0, 0}},
                           Row{{6.5f, 18, 0}, {540, 960, 0}}, Row{{4.25f, 14, 3}, {405, 720, 3}}}) {
-        const Vector3 screen = camera.WorldToScreenPoint(row.world);
+        const Vector3 screen = camera.WorldToScreen(row.world);
         EXPECT_NEAR(screen.x, row.screen.x, 1e-3f);
         EXPECT_NEAR(screen.y, row.screen.y, 1e-3f);
         EXPECT_FLOAT_EQ(screen.z, row.screen.z);
-        const Vector3 back = camera.ScreenToWorldPoint(row.screen);
+        const Vector3 back = camera.ScreenToWorld(row.screen);
         EXPECT_NEAR(back.x, row.world.x, 1e-4f);
         EXPECT_NEAR(back.y, row.world.y, 1e-4f);
     }

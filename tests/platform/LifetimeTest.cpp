@@ -32,7 +32,7 @@ TEST_F(Lifetime, RefReadsEmptyOnlyOnceTheDestructionHasHappened) {
 
     Recorder& b = Add("B");
     Ref<Recorder> now = &b;
-    engine.DestroyImmediate(b);
+    engine.DestroyAtOnce(b);
     EXPECT_FALSE(now);
     EXPECT_EQ(journal.lines.back(), "B.Destroy");
     EXPECT_EQ(engine.ObjectCount(), 1u);  // only the behaviour went
@@ -140,7 +140,7 @@ TEST_F(Lifetime, TransformsComposeAndKeepChildOrder) {
     a.GetTransform().SetPosition({5, 5, 0});
     EXPECT_NEAR(a.GetTransform().Position().x, 5.0f, 1e-5f);
     EXPECT_NEAR(a.GetTransform().Position().y, 5.0f, 1e-5f);
-    b.GetTransform().SetAsFirstSibling();
+    b.GetTransform().MakeFirstSibling();
     EXPECT_EQ(&parent.GetTransform().GetChild(0), &b.GetTransform());
     EXPECT_EQ(a.GetTransform().SiblingIndex(), 1u);
     a.GetTransform().SetParent(nullptr);

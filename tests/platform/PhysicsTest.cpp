@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Journal.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
+#include "platform/BoxCollider.h"
+#include "platform/CircleCollider.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
 
 namespace slicefall::testing {
 namespace {
@@ -33,17 +33,17 @@ class TriggerProbe : public Behaviour {
     TriggerProbe(Journal& journal, std::string label)
         : _journal(journal), _label(std::move(label)) {}
 
-    std::function<void(TriggerProbe&, Collider2D&)> onEnter;
-    std::function<void(TriggerProbe&, Collider2D&)> onExit;
+    std::function<void(TriggerProbe&, Collider&)> onEnter;
+    std::function<void(TriggerProbe&, Collider&)> onExit;
 
   protected:
-    void OnTriggerEnter(Collider2D& other) override {
+    void OnTriggerEntered(Collider& other) override {
         _journal.Add(_label + ".Enter(" + other.Object().Name() + ")");
         if (onEnter) {
             onEnter(*this, other);
         }
     }
-    void OnTriggerExit(Collider2D& other) override {
+    void OnTriggerLeft(Collider& other) override {
         _journal.Add(_label + ".Exit(" + other.Object().Name() + ")");
         if (onExit) {
             onExit(*this, other);
@@ -57,7 +57,7 @@ class TriggerProbe : public Behaviour {
 
 class ThrowsOnEnter : public Behaviour {
   protected:
-    void OnTriggerEnter(Collider2D&) override { throw std::runtime_error("handler failed"); }
+    void OnTriggerEntered(Collider&) override { throw std::runtime_error("handler failed"); }
 };
 
 template <class Case>
@@ -71,8 +71,8 @@ class Physics : public ::testing::Test {
                       Transform* parent = nullptr) {
         SceneObject& ball = engine.CreateObject(name, parent);
         ball.GetTransform().SetPosition(Vector3(at));
-        ball.AddBehaviour<Rigidbody2D>();
-        auto& collider = ball.AddBehaviour<CircleCollider2D>();
+        ball.AddBehaviour<PhysicsBody>();
+        auto& collider = ball.AddBehaviour<CircleCollider>();
         collider.SetRadius(0.25f);
         collider.SetIsTrigger(trigger);
         ball.AddBehaviour<TriggerProbe>(journal, name);
@@ -89,15 +89,15 @@ class Physics : public ::testing::Test {
         SceneObject& zone = engine.CreateObject(name);
         zone.GetTransform().SetPosition(Vector3(at));
         if (staticBody) {
-            zone.AddBehaviour<Rigidbody2D>().SetBodyType(Rigidbody2D::RigidbodyType::Static);
+            zone.AddBehaviour<PhysicsBody>().SetBodyType(PhysicsBody::Motion::Static);
         }
-        auto& box = zone.AddBehaviour<BoxCollider2D>();
+        auto& box = zone.AddBehaviour<BoxCollider>();
         box.SetSize(size);
         box.SetIsTrigger(trigger);
         zone.AddBehaviour<TriggerProbe>(journal, name);
         return zone;
     }
-    static Rigidbody2D& Body(SceneObject& object) { return *object.GetBehaviour<Rigidbody2D>(); }
+    static PhysicsBody& Body(SceneObject& object) { return *object.GetBehaviour<PhysicsBody>(); }
     static TriggerProbe& Probe(SceneObject& object) { return *object.GetBehaviour<TriggerProbe>(); }
     void Run(int frames, float realDelta = kFrame) {
         for (int i = 0; i < frames; ++i) {
@@ -121,8 +121,8 @@ TEST_P(FreeFall, FollowsHalfGTSquaredScaledByTheBodysGravityScale) {
     const float scale = GetParam();
     SceneObject& ball = engine.CreateObject("Ball");
     ball.GetTransform().SetPosition({0.0f, 50.0f, 3.0f});
-    Rigidbody2D& body = ball.AddBehaviour<Rigidbody2D>();
-    ball.AddBehaviour<CircleCollider2D>();
+    PhysicsBody& body = ball.AddBehaviour<PhysicsBody>();
+    ball.AddBehaviour<CircleCollider>();
     body.SetGravityScale(scale);
     const int frames = 60;
     Run(frames);
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedSteps, ::testing::ValuesIn(kStepCases), Cas
 
 TEST_F(Physics, AFasterClockRunsMoreStepsNotLongerOnes) {
     SceneObject& ball = engine.CreateObject("Ball");
-    Rigidbody2D& body = ball.AddBehaviour<Rigidbody2D>();
+    PhysicsBody& body = ball.AddBehaviour<PhysicsBody>();
     engine.GetTime().SetTimeScale(3.0f);
     Run(1);
     // Three steps of h fall g·h²·(1+2+3); one step of 3h would fall 9·g·h².
@@ -197,11 +197,11 @@ class Forces : public Physics, public ::testing::WithParamInterface<ForceCase> {
 TEST_P(Forces, ForceActsOverTheNextStepImpulseAtOnce) {
     const ForceCase& c = GetParam();
     SceneObject& ball = engine.CreateObject("Ball");
-    Rigidbody2D& body = ball.AddBehaviour<Rigidbody2D>();
+    PhysicsBody& body = ball.AddBehaviour<PhysicsBody>();
     body.SetGravityScale(0.0f);
     body.SetMass(2.0f);
     // A collider made after the mass was set must not change it.
-    ball.AddBehaviour<CircleCollider2D>().SetRadius(0.5f);
+    ball.AddBehaviour<CircleCollider>().SetRadius(0.5f);
     ball.SetActive(!c.addedWhileInactive);
     body.AddForce({10.0f, 0.0f}, c.mode);
     if (!c.addedWhileInactive) {
@@ -231,14 +231,14 @@ TEST_F(Physics, AngularVelocityIsInDegreesPerSecond) {
     } cases[] = {{90.0f, 90.0f}, {-45.0f, 315.0f}};
     for (const auto& c : cases) {
         SceneObject& ball = engine.CreateObject("Spinner");
-        Rigidbody2D& body = ball.AddBehaviour<Rigidbody2D>();
+        PhysicsBody& body = ball.AddBehaviour<PhysicsBody>();
         body.SetGravityScale(0.0f);
-        ball.AddBehaviour<CircleCollider2D>();
+        ball.AddBehaviour<CircleCollider>();
         body.SetAngularVelocity(c.degreesPerSecond);
         Run(60);
         EXPECT_NEAR(body.AngularVelocity(), c.degreesPerSecond, 1e-3f);
         EXPECT_NEAR(ball.GetTransform().Rotation().ZDegrees(), c.angleAfterOneSecond, 0.05f);
-        engine.DestroyImmediate(ball);
+        engine.DestroyAtOnce(ball);
     }
 }
 
@@ -287,7 +287,7 @@ const InactiveCase kInactiveCases[] = {
     {"parent_inactive",
      [](SceneObject& ball, bool on) { ball.GetTransform().Parent()->Object().SetActive(on); }},
     {"rigidbody_disabled",
-     [](SceneObject& ball, bool on) { ball.GetBehaviour<Rigidbody2D>()->SetEnabled(on); }},
+     [](SceneObject& ball, bool on) { ball.GetBehaviour<PhysicsBody>()->SetEnabled(on); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InactiveBodies, ::testing::ValuesIn(kInactiveCases),
@@ -299,25 +299,25 @@ TEST_F(Physics, CollidersRideTheNearestRigidbodyOrABodyOfTheirOwn) {
     parent.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
     SceneObject& child = engine.CreateObject("Child", &parent.GetTransform());
     child.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
-    auto& childCollider = child.AddBehaviour<CircleCollider2D>();
+    auto& childCollider = child.AddBehaviour<CircleCollider>();
     childCollider.SetRadius(0.25f);
-    EXPECT_EQ(childCollider.AttachedRigidbody(), nullptr);
-    Rigidbody2D& body = parent.AddBehaviour<Rigidbody2D>();
-    EXPECT_EQ(childCollider.AttachedRigidbody(), &body);
+    EXPECT_EQ(childCollider.AttachedBody(), nullptr);
+    PhysicsBody& body = parent.AddBehaviour<PhysicsBody>();
+    EXPECT_EQ(childCollider.AttachedBody(), &body);
 
     SceneObject& zone = Zone("Zone", {1.0f, 0.0f});
-    Ref<Collider2D> entered;
-    Probe(zone).onEnter = [&entered](TriggerProbe&, Collider2D& other) { entered = &other; };
+    Ref<Collider> entered;
+    Probe(zone).onEnter = [&entered](TriggerProbe&, Collider& other) { entered = &other; };
     Run(60);
     // The child's shape fell with the parent's body, and the notification names the child.
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered.Get(), &childCollider);
-    EXPECT_EQ(entered->AttachedRigidbody(), &body);
+    EXPECT_EQ(entered->AttachedBody(), &body);
     EXPECT_NEAR(child.GetTransform().Position().x, 1.0f, 1e-4f);
 
     // Without its rigidbody the collider stays where it was, on a body of its own.
-    engine.DestroyImmediate(body);
-    EXPECT_EQ(childCollider.AttachedRigidbody(), nullptr);
+    engine.DestroyAtOnce(body);
+    EXPECT_EQ(childCollider.AttachedBody(), nullptr);
     const float y = child.GetTransform().Position().y;
     Run(10);
     EXPECT_FLOAT_EQ(child.GetTransform().Position().y, y);
@@ -339,9 +339,9 @@ TEST_P(FallingThrough, EntersAndLeavesOnceOnBothObjects) {
     Zone("Zone", {0.0f, 0.0f}, {4.0f, 0.5f}, c.zoneHasStaticBody);
     // The enter comes after the step that made it: the transform already shows that step.
     std::vector<float> gapAtEnter;
-    Probe(ball).onEnter = [&gapAtEnter](TriggerProbe& self, Collider2D&) {
+    Probe(ball).onEnter = [&gapAtEnter](TriggerProbe& self, Collider&) {
         gapAtEnter.push_back(self.GetTransform().Position().y -
-                             self.GetBehaviour<Rigidbody2D>()->Position().y);
+                             self.GetBehaviour<PhysicsBody>()->Position().y);
     };
     Run(120);
     EXPECT_THAT(journal.lines, UnorderedElementsAre("Ball.Enter(Zone)", "Zone.Enter(Ball)",
@@ -369,12 +369,12 @@ TEST_F(Physics, NotificationsComeAfterTheStepBeforeFirstFrameHooks) {
     journal.lines.clear();
     // Outside Box2D's step a handler may make a body; the frame's start stage still sees it.
     Ref<SceneObject> spawned;
-    Probe(zone).onEnter = [this, &spawned](TriggerProbe&, Collider2D&) {
+    Probe(zone).onEnter = [this, &spawned](TriggerProbe&, Collider&) {
         EXPECT_EQ(engine.GetPhysics().StepCount(), 1);
         SceneObject& made = engine.CreateObject("Spawned");
         made.GetTransform().SetPosition({5.0f, 5.0f, 0.0f});
-        made.AddBehaviour<Rigidbody2D>();
-        made.AddBehaviour<CircleCollider2D>();
+        made.AddBehaviour<PhysicsBody>();
+        made.AddBehaviour<CircleCollider>();
         made.AddBehaviour<Recorder>(journal, "Spawned");
         spawned = &made;
     };
@@ -399,11 +399,11 @@ TEST_F(Physics, AThrowingHandlerIsLoggedAndTheOthersStillHearOfIt) {
     RestingBall("Ball", {0.0f, 0.0f});
     SceneObject& zone = engine.CreateObject("Zone");
     zone.AddBehaviour<ThrowsOnEnter>();
-    zone.AddBehaviour<BoxCollider2D>().SetIsTrigger(true);
+    zone.AddBehaviour<BoxCollider>().SetIsTrigger(true);
     zone.AddBehaviour<TriggerProbe>(journal, "Zone");
     Run(2);
     EXPECT_THAT(journal.lines, UnorderedElementsAre("Ball.Enter(Zone)", "Zone.Enter(Ball)"));
-    EXPECT_EQ(engine.GetLog().Count("Exception in OnTriggerEnter of 'Zone': handler failed"), 1u);
+    EXPECT_EQ(engine.GetLog().Count("Exception in OnTriggerEntered of 'Zone': handler failed"), 1u);
 }
 
 struct VanishCase {
@@ -440,12 +440,12 @@ const std::vector<std::string> kZoneHearsIt = {"Zone.Exit(Ball)"};
 const VanishCase kVanishCases[] = {
     {"collider_disabled",
      [](Engine&, SceneObject& ball, SceneObject&) {
-         ball.GetBehaviour<CircleCollider2D>()->SetEnabled(false);
+         ball.GetBehaviour<CircleCollider>()->SetEnabled(false);
      },
      false, kBothLeave},
     {"trigger_disabled",
      [](Engine&, SceneObject&, SceneObject& zone) {
-         zone.GetBehaviour<BoxCollider2D>()->SetEnabled(false);
+         zone.GetBehaviour<BoxCollider>()->SetEnabled(false);
      },
      false, kBothLeave},
     {"object_deactivated", [](Engine&, SceneObject& ball, SceneObject&) { ball.SetActive(false); },
@@ -458,27 +458,27 @@ const VanishCase kVanishCases[] = {
     {"object_destroyed", [](Engine& e, SceneObject& ball, SceneObject&) { e.Destroy(ball); }, true,
      kZoneHearsIt},
     {"object_destroyed_at_once",
-     [](Engine& e, SceneObject& ball, SceneObject&) { e.DestroyImmediate(ball); }, false,
+     [](Engine& e, SceneObject& ball, SceneObject&) { e.DestroyAtOnce(ball); }, false,
      kZoneHearsIt},
     {"parent_destroyed_at_once",
      [](Engine& e, SceneObject& ball, SceneObject&) {
-         e.DestroyImmediate(ball.GetTransform().Parent()->Object());
+         e.DestroyAtOnce(ball.GetTransform().Parent()->Object());
      },
      false, kZoneHearsIt},
     {"collider_destroyed",
      [](Engine& e, SceneObject& ball, SceneObject&) {
-         e.Destroy(*ball.GetBehaviour<CircleCollider2D>());
+         e.Destroy(*ball.GetBehaviour<CircleCollider>());
      },
      true, kBothLeave},
     {"collider_destroyed_at_once",
      [](Engine& e, SceneObject& ball, SceneObject&) {
-         e.DestroyImmediate(*ball.GetBehaviour<CircleCollider2D>());
+         e.DestroyAtOnce(*ball.GetBehaviour<CircleCollider>());
      },
      false, kBothLeave},
     // Its collider stays, on a kinematic body of its own, which a trigger does not see.
     {"rigidbody_destroyed_at_once",
      [](Engine& e, SceneObject& ball, SceneObject&) {
-         e.DestroyImmediate(*ball.GetBehaviour<Rigidbody2D>());
+         e.DestroyAtOnce(*ball.GetBehaviour<PhysicsBody>());
      },
      false, kBothLeave},
 };
@@ -489,8 +489,8 @@ TEST_F(Physics, AHandlerMayDestroyWhatEnteredAtOnce) {
     SceneObject& ball = RestingBall("Ball", {0.0f, 0.0f});
     SceneObject& zone = Zone("Zone", {0.0f, 0.0f});
     Ref<SceneObject> watched = &ball;
-    Probe(zone).onEnter = [this](TriggerProbe&, Collider2D& other) {
-        engine.DestroyImmediate(other.Object());
+    Probe(zone).onEnter = [this](TriggerProbe&, Collider& other) {
+        engine.DestroyAtOnce(other.Object());
     };
     Run(5);
     EXPECT_FALSE(watched);
@@ -502,8 +502,8 @@ TEST_F(Physics, AHandlerMayDestroyWhatEnteredAtOnce) {
 TEST_F(Physics, AHandlerMayDestroyItsOwnObject) {
     RestingBall("Ball", {0.0f, 0.0f});
     SceneObject& zone = Zone("Zone", {0.0f, 0.0f});
-    Probe(zone).onEnter = [this](TriggerProbe& self, Collider2D&) {
-        engine.DestroyImmediate(self.Object());
+    Probe(zone).onEnter = [this](TriggerProbe& self, Collider&) {
+        engine.DestroyAtOnce(self.Object());
     };
     Run(5);
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "Zone.Enter(Ball)"), 1);
@@ -516,11 +516,11 @@ TEST_F(Physics, AContactQueuedBehindADestroyedColliderIsNeverReported) {
     RestingBall("A", {-0.5f, 0.0f});
     RestingBall("B", {0.5f, 0.0f});
     SceneObject& zone = Zone("Zone", {0.0f, 0.0f});
-    Probe(zone).onEnter = [this](TriggerProbe&, Collider2D& other) {
+    Probe(zone).onEnter = [this](TriggerProbe&, Collider& other) {
         const std::string victim = other.Object().Name() == "A" ? "B" : "A";
         for (SceneObject* root : engine.RootObjects()) {
             if (root->Name() == victim) {
-                engine.DestroyImmediate(*root);
+                engine.DestroyAtOnce(*root);
             }
         }
     };
@@ -539,7 +539,7 @@ TEST_F(Physics, AColliderOnItsWayOutStartsNoNewContacts) {
     SceneObject& first = Zone("First", {0.0f, 0.2f}, {1.0f, 0.5f});
     SceneObject& second = Zone("Second", {0.0f, -0.2f}, {1.0f, 0.5f});
     for (SceneObject* blade : {&first, &second}) {
-        Probe(*blade).onEnter = [this](TriggerProbe&, Collider2D& other) {
+        Probe(*blade).onEnter = [this](TriggerProbe&, Collider& other) {
             engine.Destroy(other.Object());
         };
     }
@@ -563,8 +563,7 @@ TEST_F(Physics, AnExitHandlerMayDestroyPartsOfTheObjectThatLeaves) {
         const char* expected;
     } cases[] = {
         {"deactivated", [](Engine&, SceneObject& ball) { ball.SetActive(false); }, "Rec.Disable"},
-        {"destroyed", [](Engine& e, SceneObject& ball) { e.DestroyImmediate(ball); },
-         "Rec.Destroy"},
+        {"destroyed", [](Engine& e, SceneObject& ball) { e.DestroyAtOnce(ball); }, "Rec.Destroy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,12 +571,12 @@ TEST_F(Physics, AnExitHandlerMayDestroyPartsOfTheObjectThatLeaves) {
         // collider is what a shifted list would skip.
         SceneObject& ball = engine.CreateObject("Ball");
         ball.AddBehaviour<Recorder>(journal, "Pre");
-        ball.AddBehaviour<CircleCollider2D>();
+        ball.AddBehaviour<CircleCollider>();
         ball.AddBehaviour<Recorder>(journal, "Rec");
-        ball.AddBehaviour<Rigidbody2D>().SetGravityScale(0.0f);
+        ball.AddBehaviour<PhysicsBody>().SetGravityScale(0.0f);
         SceneObject& zone = Zone("Zone", {0.0f, 0.0f});
-        Probe(zone).onExit = [this](TriggerProbe&, Collider2D& other) {
-            engine.DestroyImmediate(*other.Object().GetBehaviour<Recorder>());
+        Probe(zone).onExit = [this](TriggerProbe&, Collider& other) {
+            engine.DestroyAtOnce(*other.Object().GetBehaviour<Recorder>());
         };
         Run(2);
         journal.lines.clear();
@@ -589,7 +588,7 @@ TEST_F(Physics, AnExitHandlerMayDestroyPartsOfTheObjectThatLeaves) {
         EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "Rec.Frame"), 0);
         for (const Ref<SceneObject>& left : {ballRef, Ref<SceneObject>(zone)}) {
             if (left) {
-                engine.DestroyImmediate(*left);
+                engine.DestroyAtOnce(*left);
             }
         }
         journal.lines.clear();
@@ -601,11 +600,11 @@ TEST(PhysicsTeardown, ObjectsGoingDownWithTheEngineTellNobody) {
     {
         Engine engine;
         SceneObject& ball = engine.CreateObject("Ball");
-        ball.AddBehaviour<Rigidbody2D>().SetGravityScale(0.0f);
-        ball.AddBehaviour<CircleCollider2D>();
+        ball.AddBehaviour<PhysicsBody>().SetGravityScale(0.0f);
+        ball.AddBehaviour<CircleCollider>();
         ball.AddBehaviour<TriggerProbe>(journal, "Ball");
         SceneObject& zone = engine.CreateObject("Zone");
-        zone.AddBehaviour<BoxCollider2D>().SetIsTrigger(true);
+        zone.AddBehaviour<BoxCollider>().SetIsTrigger(true);
         zone.AddBehaviour<TriggerProbe>(journal, "Zone");
         engine.Step(kFrame);
         ASSERT_EQ(journal.lines.size(), 2u);

@@ -98,7 +98,7 @@ class RenderTest : public ::testing::Test {
 
     void Draw(SoftwareBackend& backend) { backend.Draw(Build(), Camera::Main()); }
     Color PixelAtWorld(const SoftwareBackend& backend, Vector2 world) const {
-        const Vector3 screen = camera->WorldToScreenPoint(Vector3(world));
+        const Vector3 screen = camera->WorldToScreen(Vector3(world));
         return backend.PixelAt(static_cast<int>(std::floor(screen.x)),
                                static_cast<int>(std::floor(screen.y)));
     }

@@ -93,7 +93,7 @@ TEST_F(Routines, ARoutineStartedInAStepIsNotResumedInTheSameFrame) {
 
 Routine DestroysItsHost(Journal* journal, Engine* engine, Ref<Recorder> self) {
     co_await Wait::NextFrame();
-    engine->DestroyImmediate(self->Object());
+    engine->DestroyAtOnce(self->Object());
     journal->Add("rest of the step still runs");
     co_await Wait::NextFrame();
     journal->Add("never");

@@ -308,8 +308,8 @@ TEST_F(UiTest, DrawsInSiblingOrderWithGroupAlpha) {
     EXPECT_FLOAT_EQ(list.items[4].textSize, 20.0f);
 
     // Later siblings draw on top.
-    a.GetTransform().SetAsLastSibling();
-    b.GetTransform().SetAsFirstSibling();
+    a.GetTransform().MakeLastSibling();
+    b.GetTransform().MakeFirstSibling();
     EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"b", "b", "back", "a", "a1"}));
 
     // Groups multiply down the hierarchy; a disabled one counts for nothing.
@@ -343,7 +343,7 @@ TEST_F(UiTest, AButtonThatIsNotInteractableTintsItsImage) {
     late.AddBehaviour<UiImage>();
     Frame();
     EXPECT_EQ(Draw().items.back().color, Button::DEFAULT_DISABLED_COLOR);
-    engine.DestroyImmediate(late);
+    engine.DestroyAtOnce(late);
     auto& button = b.Object().AddBehaviour<Button>();
     EXPECT_EQ(button.TargetImage(), &b);
     button.SetInteractable(false);
@@ -403,7 +403,7 @@ TEST_F(UiTest, PointerOverUiAsksAboutThePrimaryPointer) {
     for (const Row row : {Row{{50, 50}, -1, true}, Row{{50, 50}, 0, true}, Row{{50, 50}, 3, false},
                           Row{{550, 550}, -1, false}, Row{{150, 50}, 0, false}}) {
         Frame({{0, InputScript::Event::Type::Move, row.at}});
-        EXPECT_EQ(events.IsPointerOverGameObject(row.fingerId), row.over)
+        EXPECT_EQ(events.IsPointerOverUi(row.fingerId), row.over)
             << row.at.x << "," << row.at.y << " finger " << row.fingerId;
     }
 }
@@ -448,7 +448,7 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameElement) {
         }
         EXPECT_EQ(buttonClicks, row.buttonClicks) << row.name;
         EXPECT_EQ(handlerClicks, row.handlerClicks) << row.name;
-        engine.DestroyImmediate(image.Object());
+        engine.DestroyAtOnce(image.Object());
     }
 }
 
@@ -486,7 +486,7 @@ TEST_F(UiTest, OneEventSystemWorksAtATime) {
     EXPECT_EQ(EventSystem::Current(), &second);
     Frame({Down({10, 10}), Up({10, 10})});
     EXPECT_EQ(clicks, 2);
-    engine.DestroyImmediate(second.Object());
+    engine.DestroyAtOnce(second.Object());
     EXPECT_EQ(EventSystem::Current(), nullptr);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PointerScript.h"
-#include "platform/BoxCollider2D.h"
+#include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/EventSystem.h"
@@ -25,7 +25,7 @@ class ColliderButtonTest : public ::testing::Test {
         camera.GetTransform().SetPosition({0, 0, -10});
         camera.AddBehaviour<Camera>().SetOrthographicSize(10);
         SceneObject& target = engine.CreateObject("Target");
-        auto& box = target.AddBehaviour<BoxCollider2D>();
+        auto& box = target.AddBehaviour<BoxCollider>();
         box.SetIsTrigger(true);
         box.SetSize({4, 2});
         button = &target.AddBehaviour<ColliderButton>();

@@ -78,10 +78,10 @@ class ShowHidableTest : public ::testing::Test {
     // Steps until `done` holds, checking each frame that it holds exactly when the animator
     // has reached 0.99 of `state`; returns the frames taken.
     int StepUntilCompleted(const std::string& state, const std::function<bool()>& done) {
-        const int hash = Animator::StringToHash(state);
+        const int hash = Animator::HashOf(state);
         for (int frame = 1; frame <= 400; ++frame) {
             engine.Step(kFrame);
-            const AnimatorStateInfo info = animator->GetCurrentStateInfo(0);
+            const AnimatorStateInfo info = animator->CurrentStateInfo(0);
             EXPECT_EQ(info.nameHash, hash) << state << " frame " << frame;
             EXPECT_EQ(done(), info.normalizedTime >= 0.99f)
                 << state << " frame " << frame << " at " << info.normalizedTime;
@@ -147,7 +147,7 @@ TEST_F(ShowHidableTest, AnimatedShowCompletesInTheFrameTheShowStateReaches99Perc
     log.clear();
     const int frames = StepUntilCompleted("Show", [&] { return !log.empty(); });
     EXPECT_EQ(frames, 100);
-    EXPECT_LT(animator->GetCurrentStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_LT(animator->CurrentStateInfo(0).normalizedTime, 1.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"OnShowCompleted", "shown"}));
     EXPECT_EQ(panel.CurrentShowState(), ShowState::Show);
 
@@ -263,7 +263,7 @@ TEST_F(ShowHidableTest, RefusedCallsChangeNothing) {
         log.clear();
         const ShowState state = panel.CurrentShowState();
         const bool active = panel.Object().ActiveSelf();
-        const AnimatorStateInfo before = animator->GetCurrentStateInfo(0);
+        const AnimatorStateInfo before = animator->CurrentStateInfo(0);
         const std::size_t watches = LateCalls(panel.Object());
 
         try {
@@ -279,9 +279,8 @@ TEST_F(ShowHidableTest, RefusedCallsChangeNothing) {
         EXPECT_TRUE(log.empty()) << row.name;
         EXPECT_EQ(panel.CurrentShowState(), state) << row.name;
         EXPECT_EQ(panel.Object().ActiveSelf(), active) << row.name;
-        EXPECT_EQ(animator->GetCurrentStateInfo(0).nameHash, before.nameHash) << row.name;
-        EXPECT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, before.normalizedTime)
-            << row.name;
+        EXPECT_EQ(animator->CurrentStateInfo(0).nameHash, before.nameHash) << row.name;
+        EXPECT_EQ(animator->CurrentStateInfo(0).normalizedTime, before.normalizedTime) << row.name;
         EXPECT_EQ(LateCalls(panel.Object()), watches) << row.name;
 
         // What was under way finishes as it would have.
@@ -290,7 +289,7 @@ TEST_F(ShowHidableTest, RefusedCallsChangeNothing) {
         }
         EXPECT_EQ(log, row.completes) << row.name;
         log.clear();
-        engine.DestroyImmediate(panel.Object());
+        engine.DestroyAtOnce(panel.Object());
     }
 }
 
@@ -312,7 +311,7 @@ TEST_F(ShowHidableTest, APanelThatStartsActiveIsShowingInTheHideStateAndHides) {
             << animate;
         EXPECT_FALSE(panel.Showing());
         EXPECT_EQ(panel.CurrentShowState(), ShowState::Hide);
-        engine.DestroyImmediate(panel.Object());
+        engine.DestroyAtOnce(panel.Object());
     }
 }
 
@@ -347,7 +346,7 @@ TEST_F(ShowHidableTest, DependObjectsFollowThePanelAndDestroyedOnesAreSkipped) {
     SceneObject& gone = engine.CreateObject("Gone");
     dimmer.SetActive(false);
     panel.SetDependObjects({Ref<SceneObject>(dimmer), Ref<SceneObject>(gone)});
-    engine.DestroyImmediate(gone);
+    engine.DestroyAtOnce(gone);
 
     panel.Show(true, nullptr);
     EXPECT_TRUE(dimmer.ActiveSelf());
@@ -417,7 +416,7 @@ TEST_F(ShowHidableTest, ADestroyedAnimatorEndsTheWatch) {
     ProbePanel& panel = MakePanel(true);
     panel.Show(true, Note("shown"));
     engine.Step(kFrame);
-    engine.DestroyImmediate(*animator);
+    engine.DestroyAtOnce(*animator);
     engine.Step(kFrame);
     EXPECT_EQ(panel.CurrentShowState(), ShowState::Show);
     EXPECT_EQ(log.back(), "shown");

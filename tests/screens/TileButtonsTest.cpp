@@ -132,13 +132,13 @@ TEST_F(TileButtons, TheCollectButtonShowsTheBalanceAndGlowsOnRequest) {
     button.Clicked().Subscribe([&](SimpleBtn& clicked) { clicks += &clicked == &button; });
     engine.Step(kFrame);
     EXPECT_FALSE(button.Intractable());
-    button.GetBehaviour<Button>()->OnPointerClick();  // nothing to collect: swallowed
+    button.GetBehaviour<Button>()->ReceiveClick();  // nothing to collect: swallowed
     EXPECT_EQ(clicks, 0);
     button.SetMoney(320);
     engine.Step(kFrame);
     EXPECT_EQ(money->Text(), "320");
     EXPECT_TRUE(button.Intractable());
-    button.GetBehaviour<Button>()->OnPointerClick();
+    button.GetBehaviour<Button>()->ReceiveClick();
     EXPECT_EQ(clicks, 1);
     button.SetHighlighting(true);
     EXPECT_TRUE(button.Highlighting());
@@ -165,7 +165,7 @@ TEST_F(TileButtons, TheExpandButtonFoldsWithItsSignAndGlowsThroughItsEffect) {
     EXPECT_FALSE(glow.ActiveSelf());
     button.SetHighlighting(true);
     EXPECT_TRUE(button.Highlighting());
-    button.OnPointerClick();
+    button.ReceiveClick();
     EXPECT_EQ(clicks, 1);
 }
 

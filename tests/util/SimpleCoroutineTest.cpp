@@ -344,7 +344,7 @@ TEST_F(SimpleCoroutineTest, CreateUsesALiveObjectOrMakesItsOwn) {
 
     // A destroyed object is kept in memory until the frame ends, but it is no host any more.
     SceneObject& doomed = engine.CreateObject("Doomed");
-    engine.DestroyImmediate(doomed);
+    engine.DestroyAtOnce(doomed);
     SimpleCoroutine& fallback = SimpleCoroutine::Create(&doomed, true);
     EXPECT_NE(&fallback.Object(), &doomed);
     EXPECT_TRUE(fallback.IsMineSceneObject());

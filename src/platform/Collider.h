@@ -14,7 +14,7 @@ struct b2FixtureDef;
 
 namespace slicefall {
 
-class Rigidbody2D;
+class PhysicsBody;
 
 // A 2D shape in the physics world, solid or a trigger (see PhysicsWorld for the notifications).
 // It is in the world while active and enabled: disabling it or deactivating its object removes
@@ -29,12 +29,12 @@ class Rigidbody2D;
 // the world; a later change of the object's scale or of its place under its rigidbody's object
 // takes effect when the collider is re-enabled. Changing a size, offset or the trigger flag
 // applies at once; a new size or offset rebuilds the shape, which leaves and re-enters.
-class Collider2D : public Behaviour {
+class Collider : public Behaviour {
   public:
     // Smallest extent of a shape; Box2D rejects shapes without area.
     static constexpr float MIN_EXTENT = 1e-3f;
 
-    ~Collider2D() override;
+    ~Collider() override;
 
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger);
@@ -43,10 +43,10 @@ class Collider2D : public Behaviour {
     void SetOffset(Vector2 offset);
 
     // The rigidbody whose body carries this collider, or nullptr when it has a body of its own.
-    Rigidbody2D* AttachedRigidbody() const;
+    PhysicsBody* AttachedBody() const;
 
   protected:
-    Collider2D() = default;
+    Collider() = default;
 
     // Where the shape goes in its body's frame.
     struct Placement {
@@ -64,16 +64,16 @@ class Collider2D : public Behaviour {
 
   private:
     friend class PhysicsWorld;
-    friend class Rigidbody2D;
+    friend class PhysicsBody;
 
-    Rigidbody2D* FindRigidbody() const;
+    PhysicsBody* FindRigidbody() const;
     void Bind();
     void Unbind();
     void PushTransform();
 
     b2Fixture* _fixture = nullptr;
     b2Body* _ownBody = nullptr;         // when no rigidbody carries it
-    Rigidbody2D* _rigidbody = nullptr;  // the one whose body carries it
+    PhysicsBody* _rigidbody = nullptr;  // the one whose body carries it
     std::uint32_t _binding = 0;         // counts fixtures made, to tell old contacts from new
     Vector2 _offset;
     bool _isTrigger = false;

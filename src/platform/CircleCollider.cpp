@@ -1,4 +1,4 @@
-#include "platform/CircleCollider2D.h"
+#include "platform/CircleCollider.h"
 
 #include <box2d/box2d.h>
 
@@ -8,7 +8,7 @@
 
 namespace slicefall {
 
-void CircleCollider2D::SetRadius(float radius) {
+void CircleCollider::SetRadius(float radius) {
     if (!std::isfinite(radius)) {
         throw std::invalid_argument("circle radius must be finite");
     }
@@ -16,8 +16,8 @@ void CircleCollider2D::SetRadius(float radius) {
     Rebuild();
 }
 
-b2Fixture* CircleCollider2D::AddShape(b2Body& body, const b2FixtureDef& def,
-                                      const Placement& placement) const {
+b2Fixture* CircleCollider::AddShape(b2Body& body, const b2FixtureDef& def,
+                                    const Placement& placement) const {
     b2CircleShape shape;
     shape.m_p.Set(placement.center.x, placement.center.y);
     shape.m_radius = std::max(_radius * std::max(placement.scale.x, placement.scale.y), MIN_EXTENT);

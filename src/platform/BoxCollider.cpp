@@ -1,4 +1,4 @@
-#include "platform/BoxCollider2D.h"
+#include "platform/BoxCollider.h"
 
 #include <box2d/box2d.h>
 
@@ -8,7 +8,7 @@
 
 namespace slicefall {
 
-void BoxCollider2D::SetSize(Vector2 size) {
+void BoxCollider::SetSize(Vector2 size) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y)) {
         throw std::invalid_argument("box size must be finite");
     }
@@ -16,8 +16,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
     Rebuild();
 }
 
-b2Fixture* BoxCollider2D::AddShape(b2Body& body, const b2FixtureDef& def,
-                                   const Placement& placement) const {
+b2Fixture* BoxCollider::AddShape(b2Body& body, const b2FixtureDef& def,
+                                 const Placement& placement) const {
     b2PolygonShape shape;
     const float halfWidth = std::max(_size.x * placement.scale.x, MIN_EXTENT) * 0.5f;
     const float halfHeight = std::max(_size.y * placement.scale.y, MIN_EXTENT) * 0.5f;

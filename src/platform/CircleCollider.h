@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 
 namespace slicefall {
 
 // A disc; its radius grows with the larger of the object's x and y scale.
-class CircleCollider2D final : public Collider2D {
+class CircleCollider final : public Collider {
   public:
     float Radius() const { return _radius; }
     void SetRadius(float radius);

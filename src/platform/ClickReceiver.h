@@ -4,10 +4,10 @@ namespace slicefall {
 
 // What the event system calls on a behaviour when a press and a release over its object (or
 // over a child that has no receiver of its own) complete a click.
-class IPointerClickHandler {
+class ClickReceiver {
   public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick() = 0;
+    virtual ~ClickReceiver() = default;
+    virtual void ReceiveClick() = 0;
 };
 
 }  // namespace slicefall

@@ -1,4 +1,4 @@
-#include "platform/Rigidbody2D.h"
+#include "platform/PhysicsBody.h"
 
 #include <box2d/box2d.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
 
@@ -15,13 +15,13 @@ namespace slicefall {
 namespace {
 constexpr float RADIANS_PER_DEGREE = Quaternion::kRadiansPerDegree;
 
-b2BodyType ToBox2D(Rigidbody2D::RigidbodyType type) {
+b2BodyType ToBox2D(PhysicsBody::Motion type) {
     switch (type) {
-        case Rigidbody2D::RigidbodyType::Kinematic:
+        case PhysicsBody::Motion::Kinematic:
             return b2_kinematicBody;
-        case Rigidbody2D::RigidbodyType::Static:
+        case PhysicsBody::Motion::Static:
             return b2_staticBody;
-        case Rigidbody2D::RigidbodyType::Dynamic:
+        case PhysicsBody::Motion::Dynamic:
             break;
     }
     return b2_dynamicBody;
@@ -43,8 +43,8 @@ void RequireFinite(float value, const char* what) {
     }
 }
 
-void CollectColliders(SceneObject& object, std::vector<Collider2D*>& out) {
-    for (Collider2D* collider : object.GetBehaviours<Collider2D>()) {
+void CollectColliders(SceneObject& object, std::vector<Collider*>& out) {
+    for (Collider* collider : object.GetBehaviours<Collider>()) {
         out.push_back(collider);
     }
     for (Transform* child : object.GetTransform().Children()) {
@@ -53,14 +53,14 @@ void CollectColliders(SceneObject& object, std::vector<Collider2D*>& out) {
 }
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() {
+PhysicsBody::~PhysicsBody() {
     // Normally gone with OnDisable; this covers objects freed without their hooks.
     if (_body != nullptr) {
         DestroyBody();
     }
 }
 
-void Rigidbody2D::SetBodyType(RigidbodyType type) {
+void PhysicsBody::SetBodyType(Motion type) {
     if (type == _type) {
         return;
     }
@@ -73,7 +73,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType type) {
     }
 }
 
-Vector2 Rigidbody2D::Position() const {
+Vector2 PhysicsBody::Position() const {
     if (_body != nullptr) {
         const b2Vec2 p = _body->GetPosition();
         return {p.x, p.y};
@@ -81,7 +81,7 @@ Vector2 Rigidbody2D::Position() const {
     return GetTransform().Position().XY();
 }
 
-void Rigidbody2D::SetPosition(Vector2 position) {
+void PhysicsBody::SetPosition(Vector2 position) {
     RequireFinite(position, "position");
     Transform& transform = GetTransform();
     transform.SetPosition({position.x, position.y, transform.Position().z});
@@ -91,15 +91,15 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     }
 }
 
-Vector2 Rigidbody2D::Velocity() const {
+Vector2 PhysicsBody::Velocity() const {
     if (_body != nullptr) {
         const b2Vec2 v = _body->GetLinearVelocity();
         return {v.x, v.y};
     }
-    return _type == RigidbodyType::Static ? Vector2::Zero() : _velocity;
+    return _type == Motion::Static ? Vector2::Zero() : _velocity;
 }
 
-void Rigidbody2D::SetVelocity(Vector2 velocity) {
+void PhysicsBody::SetVelocity(Vector2 velocity) {
     RequireFinite(velocity, "velocity");
     _velocity = velocity;
     if (_body != nullptr) {
@@ -107,14 +107,14 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
     }
 }
 
-float Rigidbody2D::AngularVelocity() const {
+float PhysicsBody::AngularVelocity() const {
     if (_body != nullptr) {
         return _body->GetAngularVelocity() / RADIANS_PER_DEGREE;
     }
-    return _type == RigidbodyType::Static ? 0.0f : _angularVelocity;
+    return _type == Motion::Static ? 0.0f : _angularVelocity;
 }
 
-void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+void PhysicsBody::SetAngularVelocity(float degreesPerSecond) {
     RequireFinite(degreesPerSecond, "angular velocity");
     _angularVelocity = degreesPerSecond;
     if (_body != nullptr) {
@@ -122,7 +122,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     }
 }
 
-void Rigidbody2D::SetGravityScale(float scale) {
+void PhysicsBody::SetGravityScale(float scale) {
     RequireFinite(scale, "gravity scale");
     _gravityScale = scale;
     if (_body != nullptr) {
@@ -130,13 +130,13 @@ void Rigidbody2D::SetGravityScale(float scale) {
     }
 }
 
-void Rigidbody2D::SetMass(float mass) {
+void PhysicsBody::SetMass(float mass) {
     RequireFinite(mass, "mass");
     _mass = mass < MIN_MASS ? MIN_MASS : mass;
     RefreshMass();
 }
 
-void Rigidbody2D::SetLinearDrag(float drag) {
+void PhysicsBody::SetLinearDrag(float drag) {
     RequireFinite(drag, "linear drag");
     _linearDrag = drag < 0.0f ? 0.0f : drag;
     if (_body != nullptr) {
@@ -144,9 +144,9 @@ void Rigidbody2D::SetLinearDrag(float drag) {
     }
 }
 
-void Rigidbody2D::AddForce(Vector2 force, ForceMode mode) {
+void PhysicsBody::AddForce(Vector2 force, ForceMode mode) {
     RequireFinite(force, "force");
-    if (_type != RigidbodyType::Dynamic) {
+    if (_type != Motion::Dynamic) {
         return;
     }
     const b2Vec2 f(force.x, force.y);
@@ -163,14 +163,14 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode mode) {
     }
 }
 
-void Rigidbody2D::OnEnable() {
+void PhysicsBody::OnEnable() {
     PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
     CreateBody();
     // Colliders that came first sit on bodies of their own (or a farther rigidbody's): take
     // them over. Those not yet in the world find this body when they enter it.
-    std::vector<Collider2D*> colliders;
+    std::vector<Collider*> colliders;
     CollectColliders(Object(), colliders);
-    for (Collider2D* collider : colliders) {
+    for (Collider* collider : colliders) {
         if (collider->_fixture != nullptr && collider->_rigidbody != this &&
             collider->FindRigidbody() == this) {
             collider->Unbind();
@@ -179,14 +179,14 @@ void Rigidbody2D::OnEnable() {
     }
 }
 
-void Rigidbody2D::OnDisable() {
+void PhysicsBody::OnDisable() {
     if (_body != nullptr) {
         PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
         DestroyBody();
     }
 }
 
-void Rigidbody2D::CreateBody() {
+void PhysicsBody::CreateBody() {
     PhysicsWorld& physics = GetEngine().GetPhysics();
     const Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
@@ -210,32 +210,32 @@ void Rigidbody2D::CreateBody() {
     physics.Register(*this);
 }
 
-void Rigidbody2D::DestroyBody() {
+void PhysicsBody::DestroyBody() {
     PhysicsWorld& physics = GetEngine().GetPhysics();
     // Kept for when the body comes back.
     const b2Vec2 v = _body->GetLinearVelocity();
     _velocity = {v.x, v.y};
     _angularVelocity = _body->GetAngularVelocity() / RADIANS_PER_DEGREE;
-    std::vector<Collider2D*> carried;
+    std::vector<Collider*> carried;
     for (b2Fixture* f = _body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        carried.push_back(reinterpret_cast<Collider2D*>(f->GetUserData().pointer));
+        carried.push_back(reinterpret_cast<Collider*>(f->GetUserData().pointer));
     }
-    for (Collider2D* collider : carried) {
+    for (Collider* collider : carried) {
         collider->Unbind();
     }
     physics.Unregister(*this);
     physics.World().DestroyBody(_body);
     _body = nullptr;
     // Colliders that stay in the world move to the next rigidbody up, or to bodies of their own.
-    for (Collider2D* collider : carried) {
+    for (Collider* collider : carried) {
         if (collider->IsActiveAndEnabled()) {
             collider->Bind();
         }
     }
 }
 
-void Rigidbody2D::RefreshMass() {
-    if (_body == nullptr || _type != RigidbodyType::Dynamic) {
+void PhysicsBody::RefreshMass() {
+    if (_body == nullptr || _type != Motion::Dynamic) {
         return;
     }
     // Box2D's mass comes from the shapes' areas; keep their distribution, scale it to ours.
@@ -254,13 +254,13 @@ void Rigidbody2D::RefreshMass() {
     _body->SetMassData(&data);
 }
 
-void Rigidbody2D::RememberTransform() {
+void PhysicsBody::RememberTransform() {
     const Transform& transform = GetTransform();
     _syncedPosition = transform.Position();
     _syncedRotation = transform.Rotation();
 }
 
-void Rigidbody2D::PushTransform() {
+void PhysicsBody::PushTransform() {
     const Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
@@ -275,8 +275,8 @@ void Rigidbody2D::PushTransform() {
     }
 }
 
-void Rigidbody2D::PullTransform() {
-    if (_type == RigidbodyType::Static) {
+void PhysicsBody::PullTransform() {
+    if (_type == Motion::Static) {
         return;
     }
     Transform& transform = GetTransform();

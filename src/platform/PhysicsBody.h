@@ -19,18 +19,18 @@ namespace slicefall {
 //
 // Transform: after each step the body's position and z rotation are written to the object's
 // transform (its z stays); before each step, a transform moved by game code moves the body there.
-class Rigidbody2D final : public Behaviour {
+class PhysicsBody final : public Behaviour {
   public:
-    enum class RigidbodyType { Dynamic, Kinematic, Static };
+    enum class Motion { Dynamic, Kinematic, Static };
 
     // Below this a body would be flung by any contact; smaller masses are raised to it.
     static constexpr float MIN_MASS = 1e-4f;
 
-    Rigidbody2D() = default;
-    ~Rigidbody2D() override;
+    PhysicsBody() = default;
+    ~PhysicsBody() override;
 
-    RigidbodyType BodyType() const { return _type; }
-    void SetBodyType(RigidbodyType type);
+    Motion BodyType() const { return _type; }
+    void SetBodyType(Motion type);
 
     Vector2 Position() const;
     void SetPosition(Vector2 position);
@@ -57,7 +57,7 @@ class Rigidbody2D final : public Behaviour {
     void OnDisable() override;
 
   private:
-    friend class Collider2D;
+    friend class Collider;
     friend class PhysicsWorld;
 
     void CreateBody();
@@ -68,7 +68,7 @@ class Rigidbody2D final : public Behaviour {
     void RememberTransform();
 
     b2Body* _body = nullptr;
-    RigidbodyType _type = RigidbodyType::Dynamic;
+    Motion _type = Motion::Dynamic;
     Vector2 _velocity;
     float _angularVelocity = 0.0f;  // degrees per second
     float _gravityScale = 1.0f;

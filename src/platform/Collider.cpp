@@ -1,4 +1,4 @@
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 
 #include <box2d/box2d.h>
 
@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
 
 namespace slicefall {
 
@@ -22,7 +22,7 @@ bool IsFinite(Vector3 v) {
 }
 }  // namespace
 
-Collider2D::~Collider2D() {
+Collider::~Collider() {
     // Normally gone with OnDisable; this covers objects freed without their hooks.
     if (_fixture != nullptr) {
         Unbind();
@@ -30,14 +30,14 @@ Collider2D::~Collider2D() {
     }
 }
 
-void Collider2D::SetIsTrigger(bool isTrigger) {
+void Collider::SetIsTrigger(bool isTrigger) {
     _isTrigger = isTrigger;
     if (_fixture != nullptr) {
         _fixture->SetSensor(isTrigger);
     }
 }
 
-void Collider2D::SetOffset(Vector2 offset) {
+void Collider::SetOffset(Vector2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         throw std::invalid_argument("collider offset must be finite");
     }
@@ -45,11 +45,11 @@ void Collider2D::SetOffset(Vector2 offset) {
     Rebuild();
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const {
+PhysicsBody* Collider::AttachedBody() const {
     return _fixture != nullptr ? _rigidbody : FindRigidbody();
 }
 
-void Collider2D::Rebuild() {
+void Collider::Rebuild() {
     if (_fixture == nullptr) {
         return;
     }
@@ -58,19 +58,19 @@ void Collider2D::Rebuild() {
     Bind();
 }
 
-void Collider2D::OnEnable() {
+void Collider::OnEnable() {
     PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
     Bind();
 }
 
-void Collider2D::OnDisable() {
+void Collider::OnDisable() {
     PhysicsWorld::ChangeScope change(GetEngine().GetPhysics());
     Unbind();
 }
 
-Rigidbody2D* Collider2D::FindRigidbody() const {
+PhysicsBody* Collider::FindRigidbody() const {
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
-        for (Rigidbody2D* body : t->Object().GetBehaviours<Rigidbody2D>()) {
+        for (PhysicsBody* body : t->Object().GetBehaviours<PhysicsBody>()) {
             if (body->_body != nullptr && body->IsActiveAndEnabled()) {
                 return body;
             }
@@ -79,13 +79,13 @@ Rigidbody2D* Collider2D::FindRigidbody() const {
     return nullptr;
 }
 
-void Collider2D::Bind() {
+void Collider::Bind() {
     PhysicsWorld& physics = GetEngine().GetPhysics();
     const Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
     const float angle = rotation.ZDegrees() * RADIANS_PER_DEGREE;
-    Rigidbody2D* rigidbody = FindRigidbody();
+    PhysicsBody* rigidbody = FindRigidbody();
     b2Body* body = nullptr;
     if (rigidbody != nullptr) {
         body = rigidbody->_body;
@@ -104,7 +104,7 @@ void Collider2D::Bind() {
         _syncedRotation = rotation;
         physics.RegisterFree(*this);
     }
-    const Vector3 scale = transform.LossyScale();
+    const Vector3 scale = transform.WorldScale();
     Placement placement;
     const Vector3 center = transform.TransformPoint(Vector3(_offset));
     if (IsFinite(center)) {
@@ -126,7 +126,7 @@ void Collider2D::Bind() {
     }
 }
 
-void Collider2D::Unbind() {
+void Collider::Unbind() {
     if (_fixture == nullptr) {
         return;
     }
@@ -140,13 +140,13 @@ void Collider2D::Unbind() {
         physics.World().DestroyBody(_ownBody);
         _ownBody = nullptr;
     }
-    if (Rigidbody2D* rigidbody = _rigidbody) {
+    if (PhysicsBody* rigidbody = _rigidbody) {
         _rigidbody = nullptr;
         rigidbody->RefreshMass();
     }
 }
 
-void Collider2D::PushTransform() {
+void Collider::PushTransform() {
     const Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Collider2D.h"
+#include "platform/Collider.h"
 
 namespace slicefall {
 
 // A rectangle, turned with the object's z rotation and sized by its scale.
-class BoxCollider2D final : public Collider2D {
+class BoxCollider final : public Collider {
   public:
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size);
