@@ -119,10 +119,12 @@ void Engine::ForEachBehaviour(Hook hook, const char* hookName) {
 }
 
 void Engine::StartPending() {
-    std::vector<Ref<Behaviour>> due;
-    due.swap(_pendingStart);
-    std::vector<Ref<Behaviour>> waiting;
-    for (const Ref<Behaviour>& ref : due) {
+    // Compacted in place: inactive behaviours can wait here for many frames. Those created
+    // during the pass were appended behind `count` and wait for the next one.
+    const std::size_t count = _pendingStart.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Ref<Behaviour> ref = std::move(_pendingStart[i]);  // OnStart may grow the vector
         Behaviour* behaviour = ref.Get();
         if (behaviour == nullptr) {
             continue;
@@ -131,12 +133,11 @@ void Engine::StartPending() {
             behaviour->_started = true;
             Guarded(*behaviour, "OnStart", [behaviour] { behaviour->OnStart(); });
         } else {
-            waiting.push_back(ref);
+            _pendingStart[kept++] = std::move(ref);
         }
     }
-    // Those still inactive keep their place ahead of the ones created meanwhile.
-    waiting.insert(waiting.end(), _pendingStart.begin(), _pendingStart.end());
-    _pendingStart.swap(waiting);
+    _pendingStart.erase(_pendingStart.begin() + static_cast<std::ptrdiff_t>(kept),
+                        _pendingStart.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
