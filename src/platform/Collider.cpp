@@ -100,8 +100,7 @@ void Collider::Bind() {
         def.awake = true;
         body = physics.World().CreateBody(&def);
         _ownBody = body;
-        _syncedPosition = position;
-        _syncedRotation = rotation;
+        _sync.Remember(position, rotation);
         physics.RegisterFree(*this);
     }
     const Vector3 scale = transform.WorldScale();
@@ -147,18 +146,7 @@ void Collider::Unbind() {
 }
 
 void Collider::PushTransform() {
-    const Transform& transform = GetTransform();
-    const Vector3 position = transform.Position();
-    const Quaternion rotation = transform.Rotation();
-    if (position == _syncedPosition && rotation == _syncedRotation) {
-        return;
-    }
-    _syncedPosition = position;
-    _syncedRotation = rotation;
-    if (IsFinite(position)) {
-        _ownBody->SetTransform(b2Vec2(position.x, position.y),
-                               rotation.ZDegrees() * RADIANS_PER_DEGREE);
-    }
+    _sync.Push(GetTransform(), *_ownBody);
 }
 
 }  // namespace slicefall

@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Quaternion.h"
+#include "platform/TransformSync.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 
@@ -77,8 +78,7 @@ class Collider : public Behaviour {
     std::uint32_t _binding = 0;         // counts fixtures made, to tell old contacts from new
     Vector2 _offset;
     bool _isTrigger = false;
-    Vector3 _syncedPosition;
-    Quaternion _syncedRotation;
+    TransformSync _sync;
     std::size_t _freeIndex = 0;
 };
 

@@ -255,24 +255,11 @@ void PhysicsBody::RefreshMass() {
 }
 
 void PhysicsBody::RememberTransform() {
-    const Transform& transform = GetTransform();
-    _syncedPosition = transform.Position();
-    _syncedRotation = transform.Rotation();
+    _sync.Remember(GetTransform());
 }
 
 void PhysicsBody::PushTransform() {
-    const Transform& transform = GetTransform();
-    const Vector3 position = transform.Position();
-    const Quaternion rotation = transform.Rotation();
-    if (position == _syncedPosition && rotation == _syncedRotation) {
-        return;
-    }
-    _syncedPosition = position;
-    _syncedRotation = rotation;
-    if (IsFinite(position.XY())) {
-        _body->SetTransform(b2Vec2(position.x, position.y),
-                            rotation.ZDegrees() * RADIANS_PER_DEGREE);
-    }
+    _sync.Push(GetTransform(), *_body);
 }
 
 void PhysicsBody::PullTransform() {

@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/ForceMode.h"
 #include "platform/Quaternion.h"
+#include "platform/TransformSync.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 
@@ -76,8 +77,7 @@ class PhysicsBody final : public Behaviour {
     float _linearDrag = 0.0f;
     Vector2 _pendingForce;  // added while there was no body; acts on its first step
     // The transform as the physics last left it; any other value was set by game code.
-    Vector3 _syncedPosition;
-    Quaternion _syncedRotation;
+    TransformSync _sync;
     std::size_t _worldIndex = 0;
 };
 
