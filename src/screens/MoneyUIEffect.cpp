@@ -16,15 +16,19 @@ void MoneyUIEffect::SetText(UiText* text) {
 }
 
 void MoneyUIEffect::SetEarn(bool earn) {
+    _earn = earn;
     if (UiText* text = _text.Get()) {
-        text->SetText((earn ? "+" : "-") + std::to_string(_money));
         text->SetColor(earn ? kEarnedColor : kSpentColor);
     }
-    _earn = earn;
+    ShowAmount();
 }
 
 void MoneyUIEffect::SetMoney(std::int32_t money) {
     _money = money;
+    ShowAmount();
+}
+
+void MoneyUIEffect::ShowAmount() {
     if (UiText* text = _text.Get()) {
         text->SetText((_earn ? "+" : "-") + std::to_string(_money));
     }

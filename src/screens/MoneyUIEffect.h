@@ -20,6 +20,8 @@ class MoneyUIEffect : public Behaviour {
     void SetMoney(std::int32_t money);
 
   private:
+    void ShowAmount();
+
     Ref<UiText> _text;
     bool _earn = false;
     std::int32_t _money = 0;
