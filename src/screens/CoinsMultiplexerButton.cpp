@@ -1,0 +1,102 @@
+#include "screens/CoinsMultiplexerButton.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "ads/AdsManager.h"
+#include "platform/Button.h"
+#include "platform/SceneObject.h"
+#include "platform/UiText.h"
+#include "progression/SystemManager.h"
+#include "screens/NoAdsMessage.h"
+#include "screens/PopUpPanel.h"
+#include "screens/UIManager.h"
+
+namespace slicefall {
+
+void CoinsMultiplexerButton::SetWidgets(UiText* timerTxt, SceneObject* rewardEffect) {
+    _timerTxt = timerTxt;
+    _rewardEffect = rewardEffect;
+}
+
+void CoinsMultiplexerButton::OnCreate() {
+    _button = GetBehaviour<Button>();
+    if (Button* button = _button.Get()) {
+        Ref<CoinsMultiplexerButton> self = this;
+        button->Clicked().Subscribe([self] {
+            if (self) {
+                self->OnClick();
+            }
+        });
+    }
+}
+
+std::string CoinsMultiplexerButton::ToTimeString(float time) {
+    if (time >= 3600.0f) {
+        throw std::logic_error("not implemented");
+    }
+    const int seconds = static_cast<int>(std::floor(time));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+void CoinsMultiplexerButton::Refresh() {
+    const bool active = SystemManager::EarningMultiplexerOfferActive();
+    if (SceneObject* effect = _rewardEffect.Get()) {
+        effect->SetActive(active);
+    }
+    if (UiText* timer = _timerTxt.Get()) {
+        timer->Object().SetActive(active);
+        timer->SetText(ToTimeString(SystemManager::TimeLeftToEarningMultiplexerEnd()));
+    }
+    if (Button* button = _button.Get()) {
+        button->SetInteractable(!active);
+    }
+}
+
+void CoinsMultiplexerButton::OnClick() {
+    UIManager* manager = UIManager::Instance();
+    PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
+    if (popUp != nullptr && !popUp->Showing()) {
+        const int seconds = static_cast<int>(SystemManager::EARNINGS_MULTIPLEXER_OFFER_TIME);
+        Ref<CoinsMultiplexerButton> self = this;
+        popUp->ShowAsConfirmation(
+            TITLE, "Watch Video to active 2x earnings for " + std::to_string(seconds) + " seconds",
+            [self](bool yes) {
+                if (self) {
+                    self->OnConfirmed(yes);
+                }
+            });
+    }
+    Refresh();
+}
+
+void CoinsMultiplexerButton::OnConfirmed(bool yes) {
+    if (!yes) {
+        return;
+    }
+    if (AdsManager::IsVideoAvailable()) {
+        AdsManager::ShowVideoAds([](bool success) {
+            if (success) {
+                SystemManager::ActivateEarningsMultiplexer();
+            }
+        });
+        return;
+    }
+    // The confirmation is only starting to close; the notice waits until it has.
+    Ref<CoinsMultiplexerButton> self = this;
+    StartRoutine([](Ref<CoinsMultiplexerButton> host) -> Routine {
+        co_await Wait::Until([host] {
+            const UIManager* manager = UIManager::Instance();
+            const PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
+            return !host || popUp == nullptr || !popUp->Showing();
+        });
+        if (host) {
+            NoAdsMessage::Show();
+        }
+    }(self));
+}
+
+}  // namespace slicefall

@@ -1,0 +1,101 @@
+#include "screens/UIManager.h"
+
+#include "platform/Engine.h"
+#include "progression/PrefKeys.h"
+#include "progression/PrefManager.h"
+#include "progression/SystemManager.h"
+#include "screens/EffectPanel.h"
+#include "screens/GamePlayPanel.h"
+#include "screens/LevelCompletePopUp.h"
+#include "screens/OfflineRewardsPopUp.h"
+#include "screens/PopUpPanel.h"
+#include "screens/RewardPopUp.h"
+
+namespace slicefall {
+
+namespace {
+
+struct ManagerSlot {
+    Ref<UIManager> instance;
+};
+
+ManagerSlot& Slot() {
+    return Engine::Current().Shared<ManagerSlot>();
+}
+
+std::int64_t Now() {
+    return Engine::Current().GetClock().NowTicks();
+}
+
+}  // namespace
+
+void UIManager::SetScreens(const Screens& screens) {
+    _effectPanel = screens.effectPanel;
+    _gamePlayPanel = screens.gamePlayPanel;
+    _levelCompletePopUp = screens.levelCompletePopUp;
+    _rewardPopUp = screens.rewardPopUp;
+    _popUpPanel = screens.popUpPanel;
+    _offlineRewardPopUp = screens.offlineRewardPopUp;
+}
+
+UIManager* UIManager::Instance() {
+    return Slot().instance.Get();
+}
+
+bool UIManager::ShowingPopUp() const {
+    return (_rewardPopUp && _rewardPopUp->Showing()) || (_popUpPanel && _popUpPanel->Showing()) ||
+           (_levelCompletePopUp && _levelCompletePopUp->Showing()) ||
+           (_offlineRewardPopUp && _offlineRewardPopUp->Showing());
+}
+
+bool UIManager::FirstTime() {
+    return PrefManager::GetBool(PrefKeys::FIRST_TIME.name, true);
+}
+
+void UIManager::SetFirstTime(bool firstTime) {
+    PrefManager::SetBool(PrefKeys::FIRST_TIME.name, firstTime);
+}
+
+std::int64_t UIManager::LastPlayedTime() {
+    return PrefManager::GetLong(PrefKeys::LAST_PLAYED_TIME.name, Now());
+}
+
+void UIManager::SetLastPlayedTime(std::int64_t ticks) {
+    PrefManager::SetLong(PrefKeys::LAST_PLAYED_TIME.name, ticks);
+}
+
+void UIManager::OnCreate() {
+    Slot().instance = this;
+}
+
+void UIManager::OnDestroy() {
+    if (Slot().instance.Get() == this) {
+        Slot().instance = nullptr;
+    }
+}
+
+void UIManager::OnStart() {
+    if (!FirstTime()) {
+        const std::int64_t away = Now() - LastPlayedTime();
+        const auto seconds = static_cast<float>(away / Clock::TICKS_PER_SECOND);
+        if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {
+            popUp->SetMoney(SystemManager::GetOfflineRewards(seconds));
+            if (!popUp->Showing()) {
+                popUp->Show(true, nullptr);
+            }
+        }
+    }
+    if (FirstTime()) {
+        SetFirstTime(false);
+    }
+}
+
+void UIManager::OnFrame() {
+    SetLastPlayedTime(Now());
+}
+
+void UIManager::OnQuit() {
+    SetLastPlayedTime(Now());
+}
+
+}  // namespace slicefall
