@@ -25,14 +25,24 @@ CutterParts CutterParts::Read(const DataFile::Node& root) {
     } fields[] = {{"zoneHeight", &parts.zoneHeight},
                   {"zoneMargin", &parts.zoneMargin},
                   {"bladeRadius", &parts.bladeRadius},
-                  {"trackThickness", &parts.trackThickness}};
+                  {"trackThickness", &parts.trackThickness},
+                  {"targetPointHeight", &parts.targetPointHeight}};
     for (const auto& field : fields) {
         *field.value = node.Float(field.name);
         if (!(*field.value >= 0.0f)) {
             node[field.name].Fail("must not be negative");
         }
     }
+    parts.playfieldWidth = root.Object("camera").Float("fitWidth");
     return parts;
+}
+
+float CutterParts::TargetPointX(Vector2 position, float width) const {
+    const float edge = 0.5f * playfieldWidth;
+    const float left = position.x - 0.5f * width;
+    const float right = position.x + 0.5f * width;
+    const float middle = edge - right >= left + edge ? 0.5f * (right + edge) : 0.5f * (left - edge);
+    return middle - position.x;
 }
 
 std::vector<CutterData> CutterData::ReadAll(const DataFile::Node& root) {

@@ -9,8 +9,10 @@
 
 namespace slicefall {
 
-// How every cutter is put together: its detection zone above the track, its blade and track.
-//   "cutterParts": { "zoneHeight", "zoneMargin", "bladeRadius", "trackThickness" }
+// How every cutter is put together: its detection zone above the track, its blade and track,
+// and the two points its tile hangs from.
+//   "cutterParts": { "zoneHeight", "zoneMargin", "bladeRadius", "trackThickness",
+//                    "targetPointHeight" }, with the playfield's width from "camera.fitWidth"
 struct CutterParts {
     // The zone reaches this far above the track, and zoneMargin beyond each end.
     float zoneHeight = 2.5f;
@@ -19,6 +21,13 @@ struct CutterParts {
     // physics step, since triggers have no continuous collision.
     float bladeRadius = 0.45f;
     float trackThickness = 0.15f;
+    // The tile's points sit this far above and below the track, beside it in the wider of the
+    // two gaps between the track's ends and the playfield's edges.
+    float targetPointHeight = 0.6f;
+    float playfieldWidth = 10.6f;
+
+    // Across from the cutter's centre to the middle of that gap.
+    float TargetPointX(Vector2 position, float width) const;
 
     static CutterParts Read(const DataFile::Node& root);
 };

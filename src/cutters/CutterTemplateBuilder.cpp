@@ -57,9 +57,10 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 handle.SetSortingOrder(data.index * 20 + 15);
 
                 SceneObject& bottom = engine.CreateObject("BottomTarget", &rootTransform);
-                bottom.GetTransform().SetLocalPosition({0, -0.6f, 0});
+                const float side = parts.TargetPointX(data.position, data.width);
+                bottom.GetTransform().SetLocalPosition({side, -parts.targetPointHeight, 0});
                 SceneObject& top = engine.CreateObject("TopTarget", &rootTransform);
-                top.GetTransform().SetLocalPosition({0, 0.6f, 0});
+                top.GetTransform().SetLocalPosition({side, parts.targetPointHeight, 0});
 
                 auto& earner = root.AddBehaviour<PartMoneyEarner>();
                 root.AddBehaviour<CutterTapEffector>();

@@ -1,4 +1,5 @@
 #include "startup/MainSceneBuilder.h"
+#include "startup/MainScreensBuilder.h"
 
 #include <string>
 #include <vector>
@@ -19,20 +20,14 @@
 #include "fruit/SpawnerData.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
-#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/ParticleEffect.h"
-#include "platform/RectTransform.h"
 #include "platform/TextMesh.h"
-#include "platform/UiText.h"
 #include "progression/ResourceManager.h"
 #include "progression/SystemManager.h"
 #include "progression/UpgradeTableLoader.h"
-#include "screens/CoinsText.h"
 #include "screens/ColliderButton.h"
-#include "screens/EffectPanel.h"
-#include "screens/EffectTemplates.h"
 
 namespace slicefall {
 
@@ -167,41 +162,6 @@ float Positive(const DataFile::Node& node, const char* field) {
     return value;
 }
 
-// The heads-up layer: the money counter at the top and the effect layer over everything.
-void BuildScreens(Engine& engine, const DataFile::Node& root) {
-    const DataFile::Node node = root.Object("screens");
-    const DataFile::Node counter = node.Object("moneyCounter");
-    const DataFile::Node money = node.Object("moneyEffect");
-    const DataFile::Node tap = node.Object("tapBurst");
-    EffectTemplates::MoneyText moneyLook{Positive(money, "fontSize"), money.Float("rise"),
-                                         Positive(money, "duration")};
-    EffectTemplates::TapBurst tapLook;
-    tapLook.size = Positive(tap, "size");
-    tapLook.duration = Positive(tap, "duration");
-
-    SceneObject& canvas = engine.CreateObject("Canvas");
-    canvas.AddBehaviour<Canvas>();
-    canvas.AddBehaviour<RectTransform>();
-
-    SceneObject& coins = engine.CreateObject("Money Counter", &canvas.GetTransform());
-    auto& coinsRect = coins.AddBehaviour<RectTransform>();
-    coinsRect.SetAnchorMin({0.0f, 1.0f});
-    coinsRect.SetAnchorMax({1.0f, 1.0f});
-    coinsRect.SetPivot({0.5f, 1.0f});
-    coinsRect.SetSizeDelta({0.0f, Positive(counter, "height")});
-    coinsRect.SetAnchoredPosition({0.0f, -counter.Float("top")});
-    auto& coinsText = coins.AddBehaviour<UiText>();
-    coinsText.SetFontSize(Positive(counter, "fontSize"));
-    coinsText.SetRaycastTarget(false);
-    coins.AddBehaviour<CoinsText>();
-
-    SceneObject& effects = engine.CreateObject("Effect Panel", &canvas.GetTransform());
-    effects.AddBehaviour<RectTransform>().FillParent();
-    auto& panel = effects.AddBehaviour<EffectPanel>();
-    panel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(moneyLook));
-    panel.SetTapEffect(EffectTemplates::MakeTapBurst(tapLook));
-}
-
 // Each cutter's tap area: a click gives the speed burst and the pulse.
 void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
                      const std::vector<Cutter*>& cutters) {
@@ -239,7 +199,7 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     BuildRoster(engine, root, data, cutters);
     BuildKillZones(engine, root);
     BuildCutterTaps(engine, root, cutters);
-    BuildScreens(engine, root);
+    MainScreensBuilder::Build(engine, root);
 }
 
 }  // namespace slicefall

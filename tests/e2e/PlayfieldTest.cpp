@@ -145,7 +145,10 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
     Engine engine(1);
     BuildMain(engine);
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
-    Frames(engine, 30 * 60 - 1);
+    Frames(engine, 1);
+    // The screens and the first tile; fruit, slices and effects come and go above that.
+    const std::size_t built = engine.ObjectCount();
+    Frames(engine, 30 * 60 - 2);
     EXPECT_LT(SystemManager::LevelProgress(), 1.0f);
     Frames(engine, 2);
     EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 1.0f);
@@ -162,7 +165,7 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
     // Every fruit ends cut, lost to a kill zone, or still in the air.
     EXPECT_EQ(stats.Cut() + stats.lost + static_cast<std::int64_t>(engine.FindAll<Fruit>().size()),
               stats.launched);
-    EXPECT_LT(mostObjects, 200u);
+    EXPECT_LT(mostObjects - built, 150u);
     EXPECT_GT(ResourceManager::Money(), 1000);
 }
 

@@ -1,0 +1,519 @@
+#include "startup/MainScreensBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/DisableButtonIfNoAds.h"
+#include "platform/AnimationClip.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/RectTransform.h"
+#include "platform/Slider.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "screens/CoinsMultiplexerButton.h"
+#include "screens/CoinsText.h"
+#include "screens/CollectButton.h"
+#include "screens/CutterTileUI.h"
+#include "screens/EffectPanel.h"
+#include "screens/EffectTemplates.h"
+#include "screens/ExpandButton.h"
+#include "screens/FollowerUI.h"
+#include "screens/GamePlayPanel.h"
+#include "screens/LevelCompletePopUp.h"
+#include "screens/MainUpgradeBtn.h"
+#include "screens/OfflineRewardsPopUp.h"
+#include "screens/PanelAnimations.h"
+#include "screens/PartUpgradeBtn.h"
+#include "screens/PopUpPanel.h"
+#include "screens/RewardPopUp.h"
+#include "screens/RewardTile.h"
+#include "screens/UIManager.h"
+#include "startup/ScreenLayout.h"
+#include "startup/UiFactory.h"
+
+namespace slicefall {
+
+namespace {
+
+using Shape = SpriteRenderer::Shape;
+using Align = UiText::Align;
+
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kLeft{0.0f, 0.5f};
+constexpr Vector2 kRight{1.0f, 0.5f};
+
+// The collect button's and the tutorial's glow: a slow pulse while "Highlighting" is on.
+Animator& AddPulse(SceneObject& object, const ScreenLayout& layout) {
+    auto& animator = object.AddBehaviour<Animator>();
+    AnimationClip idle;
+    idle.SetUniformScale(AnimationCurve::Constant(0.0f, idle.Length(), 1.0f));
+    animator.AddState("Idle", idle);
+    AnimationClip pulse(layout.pulsePeriod, true);
+    pulse.SetUniformScale(AnimationCurve({{0.0f, 1.0f},
+                                          {0.5f * layout.pulsePeriod, layout.pulseScale},
+                                          {layout.pulsePeriod, 1.0f}}));
+    animator.AddState("Pulse", pulse);
+    animator.AddTransition("Idle", "Pulse", "Highlighting", true);
+    animator.AddTransition("Pulse", "Idle", "Highlighting", false);
+    return animator;
+}
+
+// The fold of a tile's upgrade rows, driven by "Expand".
+Animator& AddFold(SceneObject& object) {
+    auto& animator = object.AddBehaviour<Animator>();
+    AnimationClip open;
+    open.SetCurve(AnimationClip::Property::ScaleY, AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    animator.AddState("Open", open);
+    AnimationClip folded;
+    folded.SetCurve(AnimationClip::Property::ScaleY, AnimationCurve::Constant(0.0f, 1.0f, 0.0f));
+    animator.AddState("Folded", folded);
+    animator.SetDefaultState("Folded");
+    animator.AddTransition("Folded", "Open", "Expand", true);
+    animator.AddTransition("Open", "Folded", "Expand", false);
+    return animator;
+}
+
+class Builder {
+  public:
+    Builder(Engine& engine, const ScreenLayout& layout)
+        : _engine(engine), _layout(layout), _ui(engine) {}
+
+    void Build() {
+        const Template screens{"Screens", [this](SceneObject& root) { BuildCanvas(root); }};
+        _engine.Instantiate(screens, nullptr, {});
+        for (SceneObject* popUp : _popUps) {
+            popUp->SetActive(false);
+        }
+        if (_rewardContainer != nullptr) {
+            _rewardContainer->SetActive(false);
+        }
+    }
+
+  private:
+    const ScreenLayout::Palette& Colors() const { return _layout.palette; }
+    const ScreenLayout::FontSizes& Fonts() const { return _layout.fonts; }
+
+    void BuildCanvas(SceneObject& root) {
+        root.AddBehaviour<Canvas>();
+        root.AddBehaviour<RectTransform>();
+        Transform& canvas = root.GetTransform();
+
+        SceneObject& playObject = _ui.Fill("Game Play Panel", canvas);
+        auto& play = playObject.AddBehaviour<GamePlayPanel>();
+        GamePlayPanel::Widgets widgets;
+        widgets.cutterContent =
+            _ui.Fill("Cutter Tiles", playObject.GetTransform()).GetBehaviour<RectTransform>();
+        widgets.cutterTileTemplate = MakeTileTemplate();
+        widgets.coinPoint = &BuildMoneyCounter(playObject.GetTransform());
+        BuildTwoXButton(playObject.GetTransform());
+        BuildRewardTile(playObject.GetTransform(), widgets);
+        BuildLevelDisplay(playObject.GetTransform(), play, widgets);
+        BuildGlobalUpgrades(playObject.GetTransform(), widgets);
+        SceneObject& coins = _ui.Fill("Flying Coins", playObject.GetTransform());
+        widgets.coinContainer = coins.GetBehaviour<RectTransform>();
+        widgets.coinTemplate = MakeCoinTemplate();
+        play.SetWidgets(std::move(widgets));
+
+        SceneObject& effects = _ui.Fill("Effect Panel", canvas);
+        auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
+            {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
+        EffectTemplates::TapBurst tap;
+        tap.size = _layout.tapBurstSize;
+        tap.duration = _layout.tapBurstDuration;
+        effectPanel.SetTapEffect(EffectTemplates::MakeTapBurst(tap));
+
+        UIManager::Screens managed;
+        managed.effectPanel = &effectPanel;
+        managed.gamePlayPanel = &play;
+        managed.levelCompletePopUp = &BuildLevelCompletePopUp(canvas);
+        managed.offlineRewardPopUp = &BuildOfflinePopUp(canvas);
+        managed.rewardPopUp = &BuildRewardPopUp(canvas);
+        managed.popUpPanel = &BuildMessagePopUp(canvas);
+        root.AddBehaviour<UIManager>().SetScreens(managed);
+    }
+
+    RectTransform& BuildMoneyCounter(Transform& parent) {
+        SceneObject& counter = _ui.Rect("Money Counter", parent, kTop,
+                                        {Canvas::REFERENCE_WIDTH * 0.5f, _layout.counterHeight},
+                                        {0.0f, -_layout.counterTop});
+        _ui.LabelOn(counter, _layout.counterFontSize, Colors().coin);
+        counter.AddBehaviour<CoinsText>();
+        return *counter.GetBehaviour<RectTransform>();
+    }
+
+    void BuildTwoXButton(Transform& parent) {
+        SceneObject& object = _ui.Rect("2x Button", parent, kTopRight, _layout.twoXSize,
+                                       {-_layout.topBarSide, -_layout.topBarTop});
+        SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
+        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(object, Shape::RoundedRect, Colors().video);
+        object.AddBehaviour<Button>();
+        const Vector2 size = _layout.twoXSize;
+        _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
+                  Fonts().large, Colors().text, "2x");
+        UiText& timer = _ui.Label("Timer", object.GetTransform(), kBottom, {size.x, size.y * 0.4f},
+                                  {}, Fonts().small, Colors().text);
+        object.AddBehaviour<CoinsMultiplexerButton>().SetWidgets(&timer, &glow);
+    }
+
+    void BuildRewardTile(Transform& parent, GamePlayPanel::Widgets& widgets) {
+        SceneObject& container =
+            _ui.Rect("Reward Container", parent, kTopLeft, _layout.rewardTileSize,
+                     {_layout.topBarSide, -_layout.topBarTop});
+        SceneObject& tile = _ui.Fill("Reward Tile", container.GetTransform());
+        _ui.Image(tile, Shape::Coin, Colors().coin);
+        _ui.LabelOn(_ui.Fill("Caption", tile.GetTransform()), Fonts().small, Colors().darkText,
+                    "Free");
+        widgets.rewardTile = &tile.AddBehaviour<RewardTile>();
+        widgets.rewardContainer = container.GetBehaviour<RectTransform>();
+        _rewardContainer = &container;
+    }
+
+    void BuildLevelDisplay(Transform& parent, GamePlayPanel& play,
+                           GamePlayPanel::Widgets& widgets) {
+        const float width = std::max(_layout.sliderSize.x, _layout.completeButtonSize.x);
+        const float height = _layout.levelCaptionHeight +
+                             std::max(_layout.sliderSize.y, _layout.completeButtonSize.y);
+        SceneObject& display =
+            _ui.Rect("Level Display", parent, kTop, {width, height}, {0.0f, -_layout.levelTop});
+        Transform& at = display.GetTransform();
+        widgets.levelTxt =
+            &_ui.Label("Level Caption", at, kTop, {width, _layout.levelCaptionHeight}, {},
+                       Fonts().large, Colors().text);
+
+        SceneObject& group = _ui.Rect("Level Progress", at, kBottom, _layout.sliderSize);
+        _ui.Image(group, Shape::RoundedRect, Colors().sliderBack).SetRaycastTarget(false);
+        SceneObject& fill = _ui.Fill("Fill", group.GetTransform());
+        _ui.Image(fill, Shape::RoundedRect, Colors().sliderFill).SetRaycastTarget(false);
+        auto& slider = group.AddBehaviour<Slider>();
+        slider.SetFillRect(fill.GetBehaviour<RectTransform>());
+        widgets.levelProgressGroup = &group;
+        widgets.levelProgressSlider = &slider;
+
+        SceneObject& complete =
+            _ui.Rect("Level Complete Button", at, kBottom, _layout.completeButtonSize);
+        Button& button = _ui.ButtonOn(complete, Colors().collect, "Level Complete!", Fonts().medium,
+                                      Colors().darkText);
+        Ref<GamePlayPanel> panel = &play;
+        button.Clicked().Subscribe([panel] {
+            if (panel) {
+                panel->OnClickLevelUp();
+            }
+        });
+        AddPulse(complete, _layout).SetBool("Highlighting", true);
+        complete.SetActive(false);
+        widgets.levelCompleteBtn = &complete;
+    }
+
+    // Price with a coin, or the video badge, on the right of an upgrade button.
+    void BuildPrice(UpgradeBtn& button, SceneObject& object, Vector2 anchor, Vector2 size,
+                    float fontSize) {
+        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size);
+        SceneObject& coin =
+            _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
+                                     {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
+        priceTxt.SetAlignment(Align::Right);
+        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
+        _ui.Image(video, Shape::RoundedRect, Colors().video).SetRaycastTarget(false);
+        _ui.LabelOn(_ui.Fill("Caption", video.GetTransform()), fontSize * 0.8f, Colors().text,
+                    "Video");
+        button.SetPriceWidgets(&priceTxt, &price, &video);
+    }
+
+    void Looks(SimpleBtn& button, Color normal) {
+        button.SetLooks({Shape::RoundedRect, normal},
+                        {Shape::RoundedRect, Colors().buttonDisabled});
+    }
+
+    PartUpgradeBtn& BuildUpgradeRow(Transform& parent, const std::string& name, float top) {
+        const float width = _layout.tileWidth;
+        const float height = _layout.tileRowHeight;
+        SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
+        _ui.Image(row, Shape::RoundedRect, Colors().button);
+        row.AddBehaviour<Button>();
+        auto& button = row.AddBehaviour<PartUpgradeBtn>();
+        Looks(button, Colors().button);
+        const float pad = 0.04f * width;
+        UiText& title =
+            _ui.Label("Title", row.GetTransform(), kTopLeft, {0.6f * width, 0.55f * height},
+                      {pad, 0.0f}, Fonts().small, Colors().text);
+        title.SetAlignment(Align::Left);
+        UiText& level =
+            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.6f * width, 0.45f * height},
+                      {pad, 0.0f}, 0.75f * Fonts().small, Colors().text);
+        level.SetAlignment(Align::Left);
+        button.SetTexts(&title, &level);
+        BuildPrice(button, row, {1.0f - 0.03f, 0.5f}, {0.34f * width, 0.7f * height},
+                   Fonts().small);
+        return button;
+    }
+
+    // The template outlives this builder, so it keeps its own copy of the layout.
+    Template MakeTileTemplate() const {
+        return {"Cutter Tile", [layout = _layout](SceneObject& root) {
+                    Builder(root.GetEngine(), layout).BuildTile(root);
+                }};
+    }
+
+    void BuildTile(SceneObject& root) {
+        auto& rect = root.AddBehaviour<RectTransform>();
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({0.0f, 0.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        auto& tile = root.AddBehaviour<CutterTileUI>();
+        CutterTileUI::Widgets widgets;
+        const float width = _layout.tileWidth;
+        const float gap = _layout.tileGap;
+
+        // Above the track: the balance and the fold.
+        SceneObject& top =
+            _ui.Rect("Top", root.GetTransform(), kBottom, {width, _layout.tileCollectHeight});
+        widgets.topFollower = &top.AddBehaviour<FollowerUI>();
+        const float expand = _layout.tileExpandSize;
+        SceneObject& collect = _ui.Rect("Collect Button", top.GetTransform(), kLeft,
+                                        {width - expand - gap, _layout.tileCollectHeight});
+        _ui.Image(collect, Shape::RoundedRect, Colors().collect);
+        collect.AddBehaviour<Button>();
+        auto& collectBtn = collect.AddBehaviour<CollectButton>();
+        Looks(collectBtn, Colors().collect);
+        SceneObject& coin = _ui.Rect("Coin", collect.GetTransform(), kLeft,
+                                     {Fonts().medium, Fonts().medium}, {gap * 2, 0});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        UiText& money = _ui.LabelOn(_ui.Fill("Balance", collect.GetTransform()), Fonts().medium,
+                                    Colors().darkText);
+        collectBtn.SetWidgets(&money, &AddPulse(collect, _layout));
+        widgets.collectBtn = &collectBtn;
+
+        SceneObject& fold = _ui.Rect("Expand Button", top.GetTransform(), kRight, {expand, expand});
+        SceneObject& glow = _ui.Fill("Glow", fold.GetTransform());
+        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(fold, Shape::RoundedRect, Colors().window);
+        UiText& sign =
+            _ui.LabelOn(_ui.Fill("Sign", fold.GetTransform()), Fonts().large, Colors().text, "-");
+        auto& expandBtn = fold.AddBehaviour<ExpandButton>();
+        widgets.expandBtn = &expandBtn;
+
+        // Below the track: the three upgrades, folded away by the expand button.
+        const float rows = 3.0f * _layout.tileRowHeight + 2.0f * gap;
+        SceneObject& bottom = _ui.Rect("Upgrades", root.GetTransform(), kTop, {width, rows});
+        widgets.bottomFollower = &bottom.AddBehaviour<FollowerUI>();
+        expandBtn.SetWidgets(&AddFold(bottom), &sign, &glow);
+        const float step = _layout.tileRowHeight + gap;
+        widgets.speedBtn = &BuildUpgradeRow(bottom.GetTransform(), "Speed Upgrade", 0);
+        widgets.storeBtn = &BuildUpgradeRow(bottom.GetTransform(), "Max Balance Upgrade", step);
+        widgets.earningBtn = &BuildUpgradeRow(bottom.GetTransform(), "Earnings Upgrade", 2 * step);
+        tile.SetWidgets(widgets);
+        Ref<CutterTileUI> owner = &tile;
+        expandBtn.Clicked().Subscribe([owner](ExpandButton&) {
+            if (owner) {
+                owner->OnClickExpandButton();
+            }
+        });
+    }
+
+    Template MakeCoinTemplate() {
+        const float size = _layout.flyingCoinSize;
+        const Color color = Colors().coin;
+        return {"Flying Coin", [size, color](SceneObject& root) {
+                    auto& rect = root.AddBehaviour<RectTransform>();
+                    rect.SetAnchorMin({0.0f, 0.0f});
+                    rect.SetAnchorMax({0.0f, 0.0f});
+                    rect.SetSizeDelta({size, size});
+                    auto& image = root.AddBehaviour<UiImage>();
+                    image.SetShape(Shape::Coin);
+                    image.SetColor(color);
+                    image.SetRaycastTarget(false);
+                }};
+    }
+
+    void BuildGlobalUpgrades(Transform& parent, GamePlayPanel::Widgets& widgets) {
+        const Vector2 size = _layout.upgradeButtonSize;
+        const float spacing = _layout.upgradesSpacing;
+        SceneObject& bar =
+            _ui.Rect("Global Upgrades", parent, kBottom, {3.0f * size.x + 2.0f * spacing, size.y},
+                     {0.0f, _layout.upgradesBottom});
+        const char* names[] = {"Speed Multiplier Upgrade", "Earnings Multiplier Upgrade",
+                               "Fruit Rate Upgrade"};
+        MainUpgradeBtn* buttons[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
+                                           {static_cast<float>(i) * (size.x + spacing), 0.0f});
+            _ui.Image(object, Shape::RoundedRect, Colors().button);
+            object.AddBehaviour<Button>();
+            auto& button = object.AddBehaviour<MainUpgradeBtn>();
+            Looks(button, Colors().button);
+            UiText& title =
+                _ui.Label("Title", object.GetTransform(), kTop, {size.x, 0.34f * size.y}, {},
+                          Fonts().small * 1.1f, Colors().text);
+            UiText& subTitle =
+                _ui.Label("Sub Title", object.GetTransform(), kCentre, {size.x, 0.26f * size.y},
+                          {0.0f, 0.04f * size.y}, Fonts().small * 0.9f, Colors().text);
+            button.SetTexts(&title, &subTitle);
+            BuildPrice(button, object, {0.5f, 0.08f}, {0.7f * size.x, 0.3f * size.y},
+                       Fonts().medium);
+            buttons[i] = &button;
+        }
+        widgets.speedUpgradeBtn = buttons[0];
+        widgets.earningUpgradeBtn = buttons[1];
+        widgets.fruitUpgradeBtn = buttons[2];
+    }
+
+    // A pop-up: the dimmed screen, which also keeps taps from the game beneath, and a window in
+    // the middle that pops in and out.
+    template <class T>
+    T& PopUpShell(Transform& canvas, const std::string& name, SceneObject*& window) {
+        SceneObject& object = _ui.Fill(name, canvas);
+        _ui.Image(object, Shape::Box, Colors().dim);
+        window = &_ui.Rect("Window", object.GetTransform(), kCentre, _layout.popUpSize);
+        _ui.Image(*window, Shape::RoundedRect, Colors().window);
+        Animator& animator =
+            PanelAnimations::Add(*window, _layout.popUpShowSeconds, _layout.popUpHideSeconds);
+        auto& popUp = object.AddBehaviour<T>();
+        popUp.SetAnim(&animator);
+        _popUps.push_back(&object);
+        return popUp;
+    }
+
+    UiText& WindowTitle(SceneObject& window, const std::string& text) {
+        return _ui.Label("Title", window.GetTransform(), kTop,
+                         {_layout.popUpSize.x, 0.18f * _layout.popUpSize.y},
+                         {0.0f, -0.04f * _layout.popUpSize.y}, Fonts().title, Colors().text, text);
+    }
+
+    UiText& MoneyLine(SceneObject& window, float fromTop) {
+        const Vector2 size{0.6f * _layout.popUpSize.x, 0.16f * _layout.popUpSize.y};
+        SceneObject& line = _ui.Rect("Money", window.GetTransform(), kTop, size,
+                                     {0.0f, -fromTop * _layout.popUpSize.y});
+        SceneObject& coin =
+            _ui.Rect("Coin", line.GetTransform(), kLeft, {Fonts().title, Fonts().title});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        return _ui.LabelOn(_ui.Fill("Amount", line.GetTransform()), Fonts().title, Colors().coin);
+    }
+
+    // The two buttons along a window's bottom: the left (claim or decline) and the right
+    // (video) one.
+    Button& WindowButton(SceneObject& window, const std::string& name, const std::string& caption,
+                         bool right, Color color) {
+        const Vector2 size = _layout.popUpButtonSize;
+        const float x = (right ? 0.25f : -0.25f) * _layout.popUpSize.x;
+        SceneObject& object =
+            _ui.Rect(name, window.GetTransform(), kBottom, size, {x, 0.06f * _layout.popUpSize.y});
+        return _ui.ButtonOn(object, color, caption, Fonts().medium, Colors().text);
+    }
+
+    Button& VideoButton(SceneObject& window, const std::string& caption) {
+        Button& button = WindowButton(window, "Video Button", caption, true, Colors().video);
+        button.Object().AddBehaviour<DisableButtonIfNoAds>();
+        return button;
+    }
+
+    Template BurstTemplate() const {
+        EffectTemplates::TapBurst burst;
+        burst.size = _layout.moneyBurstSize;
+        burst.duration = _layout.moneyBurstDuration;
+        burst.color = Colors().coin;
+        return EffectTemplates::MakeTapBurst(burst);
+    }
+
+    template <class T, class Handler>
+    static void OnClick(Button& button, T& target, Handler handler) {
+        Ref<T> owner = &target;
+        button.Clicked().Subscribe([owner, handler] {
+            if (owner) {
+                (owner.Get()->*handler)();
+            }
+        });
+    }
+
+    LevelCompletePopUp& BuildLevelCompletePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<LevelCompletePopUp>(canvas, "Level Complete Pop-Up", window);
+        WindowTitle(*window, "Level Complete");
+        UiText& level =
+            _ui.Label("Level", window->GetTransform(), kTop,
+                      {_layout.popUpSize.x, 0.1f * _layout.popUpSize.y},
+                      {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().large, Colors().text);
+        UiText& money = MoneyLine(*window, 0.4f);
+        Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
+        Button& video = VideoButton(*window, "x3 Video");
+        popUp.SetWidgets(&money, &claim, &level, BurstTemplate());
+        OnClick(claim, popUp, &LevelCompletePopUp::OnClickClam);
+        OnClick(video, popUp, &LevelCompletePopUp::OnClickReward);
+        return popUp;
+    }
+
+    OfflineRewardsPopUp& BuildOfflinePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<OfflineRewardsPopUp>(canvas, "Offline Rewards Pop-Up", window);
+        WindowTitle(*window, "Welcome Back");
+        _ui.Label("Message", window->GetTransform(), kTop,
+                  {_layout.popUpSize.x, 0.1f * _layout.popUpSize.y},
+                  {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().medium, Colors().text,
+                  "Your cutters earned while you were away");
+        UiText& money = MoneyLine(*window, 0.4f);
+        Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
+        Button& video = VideoButton(*window, "x3 Video");
+        popUp.SetWidgets(&money, &claim, BurstTemplate());
+        OnClick(claim, popUp, &OfflineRewardsPopUp::OnClickClam);
+        OnClick(video, popUp, &OfflineRewardsPopUp::OnClickReward);
+        return popUp;
+    }
+
+    RewardPopUp& BuildRewardPopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<RewardPopUp>(canvas, "Reward Pop-Up", window);
+        WindowTitle(*window, "Free Coins");
+        UiText& money = MoneyLine(*window, 0.35f);
+        Button& decline =
+            WindowButton(*window, "Decline Button", "No Thanks", false, Colors().buttonDisabled);
+        Button& video = VideoButton(*window, "Watch Video");
+        popUp.SetWidgets(&money, &decline, BurstTemplate());
+        OnClick(decline, popUp, &RewardPopUp::OnClickLoose);
+        OnClick(video, popUp, &RewardPopUp::OnClickReward);
+        return popUp;
+    }
+
+    PopUpPanel& BuildMessagePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<PopUpPanel>(canvas, "Message Pop-Up", window);
+        UiText& title = WindowTitle(*window, "");
+        UiText& message =
+            _ui.Label("Message", window->GetTransform(), kCentre,
+                      {0.86f * _layout.popUpSize.x, 0.4f * _layout.popUpSize.y},
+                      {0.0f, 0.04f * _layout.popUpSize.y}, Fonts().large, Colors().text);
+        message.SetWrap(true);
+        Button& first = WindowButton(*window, "First Button", "Ok", false, Colors().button);
+        Button& second = WindowButton(*window, "Second Button", "No", true, Colors().button);
+        popUp.SetTitleTxt(&title);
+        popUp.SetMessageTxt(&message);
+        popUp.SetButtons({&first, &second});
+        return popUp;
+    }
+
+    Engine& _engine;
+    const ScreenLayout& _layout;
+    UiFactory _ui;
+    std::vector<SceneObject*> _popUps;
+    SceneObject* _rewardContainer = nullptr;
+};
+
+}  // namespace
+
+void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    const ScreenLayout layout = ScreenLayout::Read(root);
+    Builder(engine, layout).Build();
+}
+
+}  // namespace slicefall
