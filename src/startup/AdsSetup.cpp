@@ -1,0 +1,61 @@
+#include "startup/AdsSetup.h"
+
+#include <memory>
+
+#include "ads/AdsManager.h"
+#include "ads/AndroidUtils.h"
+#include "ads/DesktopToast.h"
+#include "ads/GameSettings.h"
+#include "platform/Engine.h"
+#include "platform/SimulatedAdOverlay.h"
+#include "platform/SimulatedFallbackAdNetwork.h"
+#include "platform/SimulatedPrimaryAdNetwork.h"
+#include "platform/ToastOverlay.h"
+
+namespace slicefall {
+
+std::vector<std::string> AdsSetup::ChoiceNames() {
+    return {"none", "primary", "fallback", "both"};
+}
+
+std::optional<AdsChoice> AdsSetup::ParseChoice(std::string_view text) {
+    const std::vector<std::string> names = ChoiceNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (text == names[i]) {
+            return static_cast<AdsChoice>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void AdsSetup::Install(Engine& engine, const DataFile& data, AdsChoice choice) {
+    AdsManager::SetSettings(GameSettings::FromData(data));
+    const bool primaryFill = choice == AdsChoice::Primary || choice == AdsChoice::Both;
+    const bool fallbackFill = choice == AdsChoice::Fallback || choice == AdsChoice::Both;
+    auto primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, primaryFill);
+    auto fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, fallbackFill);
+    AdsManager::SetNetworks(primary, fallback);
+    // The manager starts the networks itself, and only once the consent answer is stored.
+    engine.CreateObject("Ads Manager").AddBehaviour<AdsManager>();
+
+    // The manager outlives scene changes, and so must what shows its videos and notices.
+    SimulatedAdOverlay& overlay = SimulatedAdOverlay::Create(engine);
+    overlay.SetNetworks(primary, fallback);
+    overlay.Object().SetSurvivesSceneChange(true);
+    ToastOverlay& toastOverlay = ToastOverlay::Create(engine);
+    toastOverlay.Object().SetSurvivesSceneChange(true);
+
+    auto toast = std::make_shared<DesktopToast>();
+    toast->SetPresenter([target = Ref<ToastOverlay>(toastOverlay)](const std::string& message) {
+        if (target) {
+            target->Show(message);
+        }
+    });
+    AndroidUtils::SetToast(std::move(toast));
+
+    engine.GetLog().Info(std::string("Simulated ads: primary network ") +
+                         (primaryFill ? "with" : "without") + " videos, fallback network " +
+                         (fallbackFill ? "with" : "without") + " videos");
+}
+
+}  // namespace slicefall
