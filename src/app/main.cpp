@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "platform/Screen.h"
 #include "platform/SoftwareBackend.h"
 #include "platform/WindowBackend.h"
+#include "startup/AdsSetup.h"
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
 #include "startup/RunSummary.h"
@@ -28,6 +30,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // Without a display, a plain start runs this long headless and leaves a picture.
 constexpr double kNoDisplaySeconds = 20.0;
 constexpr const char* kNoDisplayScreenshot = "slicefall-screenshot.png";
+// A century either way: enough to try any offline time, far from what the clock's ticks hold.
+constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
 
 struct Options {
     std::string savePath;
@@ -40,6 +44,8 @@ struct Options {
     std::string summaryPath;
     std::string screenshotPath;
     std::string inputPath;
+    std::string ads = "both";
+    double clockOffset = 0.0;
 
     std::string FontPath() const {
         return (std::filesystem::path(dataPath).parent_path() / "fonts" / "DejaVuSans.ttf")
@@ -130,10 +136,27 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
     app.add_option("--input", options.inputPath,
                    "replay pointer events: lines of seconds, down|up|move, x, y (pixels)");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--ads", options.ads, "which simulated ad networks have a video ready")
+        ->check(CLI::IsMember(slicefall::AdsSetup::ChoiceNames()))
+        ->capture_default_str();
+    app.add_option("--clock-offset", options.clockOffset,
+                   "shift the local clock by S seconds, may be negative (to try offline rewards)");
+    try {
+        app.parse(argc, argv);
+        // The clock's ticks cannot hold an unbounded or undefined shift.
+        if (!std::isfinite(options.clockOffset) ||
+            std::fabs(options.clockOffset) > kMaxClockOffsetSeconds) {
+            throw CLI::ValidationError("--clock-offset",
+                                       "must be a number of seconds within a century either way");
+        }
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
 
     Engine engine(options.seed);
     engine.GetLog().SetEcho(true);
+    // Before anything is built, so that whatever reads the clock at creation sees the shift.
+    engine.GetClock().SetOffsetSeconds(options.clockOffset);
     std::unique_ptr<slicefall::WindowBackend> window;
     if (!options.headless) {
         try {
@@ -162,6 +185,8 @@ int main(int argc, char** argv) {
                 slicefall::InputScript::Load(options.inputPath)));
         }
         slicefall::MainSceneBuilder::Build(engine, data.Root());
+        // After the scene, whose event system the ad overlay's buttons need.
+        slicefall::AdsSetup::Install(engine, data, *slicefall::AdsSetup::ParseChoice(options.ads));
         if (options.autocollect) {
             engine.CreateObject("Auto Collector").AddBehaviour<slicefall::AutoCollector>();
         }
