@@ -18,7 +18,7 @@
 #include "platform/SoftwareBackend.h"
 #include "platform/WindowBackend.h"
 #include "startup/AdsSetup.h"
-#include "startup/AutoCollector.h"
+#include "startup/AutoPlayer.h"
 #include "startup/MainSceneBuilder.h"
 #include "startup/RunSummary.h"
 
@@ -40,7 +40,7 @@ struct Options {
     double seconds = 0.0;
     std::int64_t frames = 0;
     std::uint64_t seed = 0;
-    bool autocollect = false;
+    bool autoplay = false;
     std::string summaryPath;
     std::string screenshotPath;
     std::string inputPath;
@@ -130,8 +130,10 @@ int main(int argc, char** argv) {
     auto* frames = app.add_option("--frames", options.frames, "how long to run, frames");
     seconds->excludes(frames);
     app.add_option("--seed", options.seed, "seed of the shared random source");
-    app.add_flag("--autocollect", options.autocollect,
-                 "collect every full cutter at once (runs without a player)");
+    app.add_flag("--autoplay", options.autoplay,
+                 "a bot plays through the screens, by taps on their widgets");
+    // The older name from before the screens existed.
+    app.add_flag("--autocollect", options.autoplay, "same as --autoplay")->group("");
     app.add_option("--summary-json", options.summaryPath, "write the run summary here");
     app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
     app.add_option("--input", options.inputPath,
@@ -187,8 +189,8 @@ int main(int argc, char** argv) {
         slicefall::MainSceneBuilder::Build(engine, data.Root());
         // After the scene, whose event system the ad overlay's buttons need.
         slicefall::AdsSetup::Install(engine, data, *slicefall::AdsSetup::ParseChoice(options.ads));
-        if (options.autocollect) {
-            engine.CreateObject("Auto Collector").AddBehaviour<slicefall::AutoCollector>();
+        if (options.autoplay) {
+            engine.GetInput().AddSource(std::make_unique<slicefall::AutoPlayer>(engine));
         }
         return window ? RunWindow(engine, *window, options)
                       : RunHeadless(engine, options, options.FrameLimit());

@@ -11,6 +11,19 @@
 
 namespace slicefall {
 
+namespace {
+
+// The level reached in each upgrade, by property id.
+void WriteLevels(JsonWriter& json, const std::vector<SimpleSystemProperty>& properties) {
+    json.Key("upgrades").BeginObject();
+    for (const SimpleSystemProperty& property : properties) {
+        json.Key(property.Id()).Int(property.Index());
+    }
+    json.EndObject();
+}
+
+}  // namespace
+
 std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     const PlayfieldStats& stats = PlayfieldStats::Current();
     JsonWriter json;
@@ -18,6 +31,7 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     json.Key("money").Int(ResourceManager::Money());
     json.Key("completedLevel").Int(SystemManager::CompletedLevel());
     json.Key("levelProgress").Float(SystemManager::LevelProgress());
+    WriteLevels(json, SystemManager::Properties());
     json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount());
     json.Key("cutters").BeginArray();
     if (const CuttersSystem* roster = CuttersSystem::Instance()) {
@@ -28,6 +42,7 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
             json.Key("active").Bool(cutter->Active());
             json.Key("balance").Int(cutter->CollectedBalance());
             json.Key("fruitCut").Int(cut == stats.cutByCutter.end() ? 0 : cut->second);
+            WriteLevels(json, cutter->Properties());
             json.EndObject();
         }
     }

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "fruit/PlayfieldStats.h"
+#include "platform/DataFile.h"
+#include "platform/Engine.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+#include "screens/GamePlayPanel.h"
+#include "startup/AutoPlayer.h"
+#include "startup/MainSceneBuilder.h"
+#include "startup/RunSummary.h"
+
+namespace slicefall {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
+
+class BotGame {
+  public:
+    explicit BotGame(std::uint64_t seed) : engine(seed) {
+        MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+        auto bot = std::make_unique<AutoPlayer>(engine);
+        player = bot.get();
+        engine.GetInput().AddSource(std::move(bot));
+    }
+    void Minutes(int minutes) {
+        for (int i = 0; i < minutes * 3600; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+    std::int32_t Upgrades() const {
+        std::int32_t levels = 0;
+        for (const SimpleSystemProperty& property : SystemManager::Properties()) {
+            levels += property.Index();
+        }
+        for (Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+            for (const SimpleSystemProperty& property : cutter->Properties()) {
+                levels += property.Index();
+            }
+        }
+        return levels;
+    }
+
+    Engine engine;
+    AutoPlayer* player = nullptr;
+};
+
+// The bot has only the screens to go by: every level it reaches was claimed by a tap on the
+// level-complete button and the pop-up, every coin it spent by taps on upgrade buttons.
+TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
+    BotGame game(1);
+    game.Minutes(5);
+    EXPECT_GE(SystemManager::CompletedLevel(), 3);
+    EXPECT_GE(CuttersSystem::Instance()->ActiveCutters().size(), 3u);
+    const GamePlayPanel* panel = game.engine.FindFirst<GamePlayPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Cutters().size(), CuttersSystem::Instance()->ActiveCutters().size());
+    EXPECT_GT(game.Upgrades(), 5);
+    EXPECT_GT(game.player->Taps(), 40);
+    // Money was collected (the first cutter fills within seconds) and spent.
+    EXPECT_GT(PlayfieldStats::Current().Cut(), 100);
+}
+
+TEST(AutoPlayer, TheSameSeedPlaysTheSameGame) {
+    std::string summaries[2];
+    for (std::string& summary : summaries) {
+        BotGame game(3);
+        game.Minutes(2);
+        summary = RunSummary::Write(game.engine, 2 * 3600);
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+}  // namespace
+}  // namespace slicefall
