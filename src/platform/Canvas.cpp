@@ -46,7 +46,8 @@ void Canvas::AppendDrawItems(DrawList& list) const {
 }
 
 void Canvas::OnFrame() {
-    Walk([](const Visit&) {});
+    // Layout only: nobody looks at the graphics.
+    Walk(nullptr);
 }
 
 void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {
@@ -65,11 +66,14 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
     if (!object.ActiveSelf() || object.IsDestroying()) {
         return;
     }
-    for (const auto& behaviour : object.Behaviours()) {
-        const auto* group = dynamic_cast<const AlphaGroup*>(behaviour.get());
-        if (group != nullptr && group->Enabled()) {
-            alpha *= group->Alpha();
-            blocks = blocks && group->BlocksRaycasts();
+    // The remembered single lookup rules out most objects before the full scans below.
+    if (object.GetBehaviour<AlphaGroup>() != nullptr) {
+        for (const auto& behaviour : object.Behaviours()) {
+            const auto* group = dynamic_cast<const AlphaGroup*>(behaviour.get());
+            if (group != nullptr && group->Enabled()) {
+                alpha *= group->Alpha();
+                blocks = blocks && group->BlocksRaycasts();
+            }
         }
     }
     const bool isThis = &object == &Object();
@@ -80,7 +84,7 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
     } else if (rect != nullptr) {
         own = rect->PlaceIn(parentRect);
     }
-    if (rect != nullptr) {
+    if (rect != nullptr && visit && object.GetBehaviour<UiGraphic>() != nullptr) {
         bool haveCorners = false;
         std::array<Vector3, 4> corners;
         for (const auto& behaviour : object.Behaviours()) {

@@ -48,7 +48,7 @@ class Canvas : public Behaviour, public Drawable {
         bool blocksRaycasts;
     };
     // Lays the subtree out and visits every enabled graphic of an active object in drawing
-    // order. Nested canvases draw themselves and are skipped.
+    // order; an empty `visit` only lays it out. Nested canvases draw themselves and are skipped.
     void Walk(const std::function<void(const Visit&)>& visit) const;
 
     // Active, enabled canvases of the engine, the one drawn first first.

@@ -350,6 +350,7 @@ void Engine::DestroyNow(Behaviour& behaviour) {
     if (it != owned.end()) {
         _retiredBehaviours.push_back(std::move(*it));
         owned.erase(it);
+        behaviour._object->_lookups.clear();
     }
 }
 

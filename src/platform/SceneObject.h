@@ -50,14 +50,25 @@ class SceneObject {
     template <class T, class... Args>
     T& AddBehaviour(Args&&... args);
 
+    // Answers are remembered per type until a behaviour comes or goes: the UI asks the same
+    // questions of every object every frame, and a failed dynamic_cast is costly.
     template <class T>
     T* GetBehaviour() const {
-        for (const auto& behaviour : _behaviours) {
-            if (auto* match = dynamic_cast<T*>(behaviour.get())) {
-                return match;
+        const void* key = TypeKey<T>();
+        for (const LookupEntry& entry : _lookups) {
+            if (entry.type == key) {
+                return static_cast<T*>(entry.found);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& behaviour : _behaviours) {
+            if (auto* match = dynamic_cast<T*>(behaviour.get())) {
+                found = match;
+                break;
+            }
+        }
+        _lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetBehaviours() const {
@@ -89,11 +100,23 @@ class SceneObject {
     friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> behaviour);
 
+    // One address per type, for the lookup memory.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct LookupEntry {
+        const void* type;
+        void* found;  // a T*, or null
+    };
+
     Engine& _engine;
     std::string _name;
     std::string _tag;
     Transform _transform;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
+    mutable std::vector<LookupEntry> _lookups;
     LifeToken _life;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
