@@ -33,6 +33,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     behaviour->_object = this;
     Behaviour& added = *behaviour;
     _behaviours.push_back(std::move(behaviour));
+    _lookups.clear();
     _engine.Register(added);
 }
 
