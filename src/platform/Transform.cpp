@@ -17,7 +17,11 @@ float SafeInverse(float value) {
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 point = local;
     for (const Transform* t = this; t != nullptr; t = t->_parent) {
-        point = t->_localPosition + t->_localRotation * Vector3::Scale(t->_localScale, point);
+        const Vector3 scaled = Vector3::Scale(t->_localScale, point);
+        // Most transforms (all of the UI) never turn; skip the rotation for them.
+        const Quaternion& q = t->_localRotation;
+        const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
+        point = t->_localPosition + (turned ? q * scaled : scaled);
     }
     return point;
 }

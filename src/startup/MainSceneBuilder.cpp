@@ -188,6 +188,11 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
 }  // namespace
 
 void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    BuildPlayfield(engine, root);
+    MainScreensBuilder::Build(engine, root);
+}
+
+void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);
@@ -199,7 +204,6 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     BuildRoster(engine, root, data, cutters);
     BuildKillZones(engine, root);
     BuildCutterTaps(engine, root, cutters);
-    MainScreensBuilder::Build(engine, root);
 }
 
 }  // namespace slicefall

@@ -7,10 +7,13 @@ namespace slicefall {
 class Engine;
 
 // Builds the scene "Main" from the data file: camera, economy, the column of cutters with
-// their roster and lock marker, the spawners and their manager, and the kill zones.
+// their roster and lock marker, the spawners and their manager, the kill zones, and the
+// screens over it all.
 class MainSceneBuilder {
   public:
     static void Build(Engine& engine, const DataFile::Node& root);
+    // Everything but the screens: the game plays itself, with nobody to collect or buy.
+    static void BuildPlayfield(Engine& engine, const DataFile::Node& root);
 };
 
 }  // namespace slicefall
