@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/MemoryPrefStore.h"
 
@@ -74,6 +75,7 @@ void Engine::Step(float realDelta) {
     }
     _routines.ResumeEndOfFrame();
     ProcessDestroyQueue();
+    OpenRequestedScene();
     FreeRetired();
 }
 
@@ -293,6 +295,43 @@ void Engine::DestroyAtOnce(Behaviour& behaviour) {
 
 void Engine::ClearScene() {
     _clearScene = true;
+}
+
+void Engine::AddScene(std::string name, SceneBuilder build) {
+    _scenes[std::move(name)] = std::move(build);
+}
+
+bool Engine::HasScene(std::string_view name) const {
+    return _scenes.find(std::string(name)) != _scenes.end();
+}
+
+void Engine::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        _log.Error("no scene named '" + std::string(name) + "'");
+        return;
+    }
+    _sceneToLoad = name;
+}
+
+void Engine::StartScene(std::string_view name) {
+    LoadScene(name);
+    OpenRequestedScene();
+}
+
+void Engine::OpenRequestedScene() {
+    if (_sceneToLoad.empty()) {
+        return;
+    }
+    const std::string name = std::exchange(_sceneToLoad, {});
+    for (SceneObject* root : RootObjects()) {
+        if (!root->SurvivesSceneChange()) {
+            DestroyNow(*root);
+        }
+    }
+    _activeScene = name;
+    // A copy: the builder may add scenes.
+    const SceneBuilder build = _scenes.at(name);
+    build(*this);
 }
 
 void Engine::DestroyNow(SceneObject& object) {

@@ -78,6 +78,22 @@ class Engine {
     // At the end of the frame, every root object that does not survive scene changes.
     void ClearScene();
 
+    // Named scenes: a builder that fills a cleared scene.
+    using SceneBuilder = std::function<void(Engine&)>;
+    void AddScene(std::string name, SceneBuilder build);
+    bool HasScene(std::string_view name) const;
+    // At the end of the frame, after the frame's destruction: everything that does not survive
+    // scene changes goes at once, then the named scene is built; its behaviours start on the
+    // next frame. A name no scene has is logged and leaves the scene as it is.
+    void LoadScene(std::string_view name);
+    // The first scene, built at once (before the first frame).
+    void StartScene(std::string_view name);
+    const std::string& ActiveSceneName() const { return _activeScene; }
+
+    // Frames a second the game asks for; the run loop paces itself to it.
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int rate) { _targetFrameRate = rate; }
+
     // Active and enabled behaviours of a type, in creation order.
     template <class T>
     std::vector<T*> FindAll() const {
@@ -133,6 +149,7 @@ class Engine {
     std::vector<Transform*>& RootList() { return _roots; }
 
     void DestroyNow(SceneObject& object);
+    void OpenRequestedScene();
     void DestroyNow(Behaviour& behaviour);
     void Retire(Behaviour& behaviour);
     void ProcessDestroyQueue();
@@ -171,6 +188,10 @@ class Engine {
     int _constructionDepth = 0;
     bool _quit = false;
     bool _clearScene = false;
+    std::unordered_map<std::string, SceneBuilder> _scenes;
+    std::string _activeScene;
+    std::string _sceneToLoad;
+    int _targetFrameRate = 60;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> _shared;
     Engine* _previous = nullptr;
 };
