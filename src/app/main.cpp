@@ -101,10 +101,16 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
         slicefall::Renderer::BuildDrawList(engine, list);
         window.Draw(list, slicefall::Camera::Main());
     });
-    slicefall::FramePacer pacer(60.0);
+    // The game's frame-rate setting, followed as it changes.
+    int rate = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
+    slicefall::FramePacer pacer(rate);
     const std::int64_t limit = options.FrameLimit();
     std::int64_t frames = 0;
     while (!window.QuitRequested() && (limit == 0 || frames < limit)) {
+        if (engine.TargetFrameRate() > 0 && engine.TargetFrameRate() != rate) {
+            rate = engine.TargetFrameRate();
+            pacer.SetFramesPerSecond(rate);
+        }
         engine.Step(pacer.Pace());
         ++frames;
     }

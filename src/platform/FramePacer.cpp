@@ -11,13 +11,16 @@ FramePacer::FramePacer(double framesPerSecond)
           [](Clock::time_point until) { std::this_thread::sleep_until(until); }) {}
 
 FramePacer::FramePacer(double framesPerSecond, NowFunction now, SleepFunction sleepUntil)
-    : _frame(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 0.0),
-      _now(std::move(now)),
-      _sleepUntil(std::move(sleepUntil)) {
+    : _now(std::move(now)), _sleepUntil(std::move(sleepUntil)) {
+    SetFramesPerSecond(framesPerSecond);
+    _last = _now();
+}
+
+void FramePacer::SetFramesPerSecond(double framesPerSecond) {
     if (!(framesPerSecond > 0.0)) {
         throw std::invalid_argument("frame rate must be positive");
     }
-    _last = _now();
+    _frame = std::chrono::duration<double>(1.0 / framesPerSecond);
 }
 
 float FramePacer::Pace() {

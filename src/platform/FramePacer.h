@@ -22,6 +22,8 @@ class FramePacer {
     float Pace();
 
     double FrameSeconds() const { return _frame.count(); }
+    // From the next frame on; a rate of 0 or less is refused (std::invalid_argument).
+    void SetFramesPerSecond(double framesPerSecond);
 
   private:
     std::chrono::duration<double> _frame;
