@@ -1,5 +1,7 @@
 #include "ads/GameSettings.h"
 
+#include "platform/Engine.h"
+
 namespace slicefall {
 
 namespace {
@@ -11,7 +13,7 @@ GameSettings::AdUnitIds ReadAdUnits(const DataFile::Node& node) {
 }  // namespace
 
 GameSettings GameSettings::FromData(const DataFile& data) {
-    const DataFile::Node section = data.Root().Object("GameSettings");
+    const DataFile::Node section = data.Root().Object(DEFAULT_NAME);
     const DataFile::Node ads = section.Object("AdsSettings");
     GameSettings settings;
     settings.adsSettings.android = ReadAdUnits(ads.Object("android"));
@@ -22,6 +24,20 @@ GameSettings GameSettings::FromData(const DataFile& data) {
     settings.fallbackGameId = section.String("fallbackGameId");
     settings.privacyPolicyUrl = section.String("privacyPolicyUrl");
     return settings;
+}
+
+namespace {
+struct ResourcePath {
+    std::filesystem::path dataFile;
+};
+}  // namespace
+
+void GameSettings::SetResourcePath(std::filesystem::path dataFile) {
+    Engine::Current().Shared<ResourcePath>().dataFile = std::move(dataFile);
+}
+
+GameSettings GameSettings::Default() {
+    return FromData(DataFile::Load(Engine::Current().Shared<ResourcePath>().dataFile));
 }
 
 }  // namespace slicefall

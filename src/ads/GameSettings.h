@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/DataFile.h"
@@ -9,6 +10,7 @@ namespace slicefall {
 // The identifiers the ad networks are started with and the privacy-policy address, read from
 // the data file's "GameSettings" section so that none of them is built into the program.
 struct GameSettings {
+    static constexpr const char* DEFAULT_NAME = "GameSettings";
     struct AdUnitIds {
         std::string interstitialId;
         std::string rewardedId;
@@ -27,6 +29,10 @@ struct GameSettings {
     // Reads the "GameSettings" section of a data file; a missing or mistyped field throws
     // a DataError naming it.
     static GameSettings FromData(const DataFile& data);
+
+    // The settings of the game's resources (the data file set below), read anew each time.
+    static GameSettings Default();
+    static void SetResourcePath(std::filesystem::path dataFile);
 };
 
 }  // namespace slicefall

@@ -374,15 +374,10 @@ class Builder {
     // the middle that pops in and out.
     template <class T>
     T& PopUpShell(Transform& canvas, const std::string& name, SceneObject*& window) {
-        SceneObject& object = _ui.Fill(name, canvas);
-        _ui.Image(object, Shape::Box, Colors().dim);
-        window = &_ui.Rect("Window", object.GetTransform(), kCentre, _layout.popUpSize);
-        _ui.Image(*window, Shape::RoundedRect, Colors().window);
-        Animator& animator =
-            PanelAnimations::Add(*window, _layout.popUpShowSeconds, _layout.popUpHideSeconds);
-        auto& popUp = object.AddBehaviour<T>();
-        popUp.SetAnim(&animator);
-        _popUps.push_back(&object);
+        const UiFactory::PopUpLook look{_layout.popUpSize, Colors().dim, Colors().window,
+                                        _layout.popUpShowSeconds, _layout.popUpHideSeconds};
+        auto& popUp = _ui.PopUp<T>(canvas, name, look, window);
+        _popUps.push_back(&popUp.Object());
         return popUp;
     }
 

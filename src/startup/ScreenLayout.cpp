@@ -105,6 +105,15 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     layout.pulseScale = Positive(pulse, "scale");
     layout.pulsePeriod = Positive(pulse, "period");
 
+    const DataFile::Node tutorial = node.Object("tutorial");
+    layout.tutorialPanelSize = Size(tutorial, "panelSize");
+    layout.tutorialPanelBottom = NotNegative(tutorial, "panelBottom");
+    layout.handSize = Size(tutorial, "handSize");
+    layout.handPressedScale = Positive(tutorial, "handPressedScale");
+    layout.arrowSize = Size(tutorial, "arrowSize");
+    layout.sweepsPerSecond = Positive(tutorial, "sweepsPerSecond");
+    layout.consentSize = Size(node, "consentSize");
+
     const DataFile::Node money = node.Object("moneyEffect");
     layout.moneyEffectFontSize = Positive(money, "fontSize");
     layout.moneyEffectRise = money.Float("rise");

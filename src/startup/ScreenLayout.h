@@ -38,6 +38,10 @@ struct ScreenLayout {
     float flyingCoinSize = 0;
     float moneyBurstSize = 0, moneyBurstDuration = 0;
     float pulseScale = 0, pulsePeriod = 0;
+    // The tutorial's message box (centred across, this far up), hand and arrow, and the
+    // consent question's window.
+    Vector2 tutorialPanelSize, handSize, arrowSize, consentSize;
+    float tutorialPanelBottom = 0, handPressedScale = 0, sweepsPerSecond = 0;
     // Floating money text and tap burst.
     float moneyEffectFontSize = 0, moneyEffectRise = 0, moneyEffectDuration = 0;
     float tapBurstSize = 0, tapBurstDuration = 0;

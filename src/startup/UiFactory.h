@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/Animator.h"
+#include "platform/SceneObject.h"
+#include "screens/PanelAnimations.h"
+
 #include "platform/Color.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Vector2.h"
@@ -35,7 +39,27 @@ class UiFactory {
     Button& ButtonOn(SceneObject& object, Color color, const std::string& caption = {},
                      float fontSize = 0.0f, Color captionColor = {});
 
-    static Vector2 Anchor(float x, float y) { return {x, y}; }
+    // A panel over a dimmed screen, which also keeps taps from what lies beneath, with a window
+    // in the middle that pops in and out. T is the panel's show/hide behaviour.
+    struct PopUpLook {
+        Vector2 size;
+        Color dim;
+        Color window;
+        float showSeconds = 0;
+        float hideSeconds = 0;
+    };
+    template <class T>
+    T& PopUp(Transform& parent, const std::string& name, const PopUpLook& look,
+             SceneObject*& window) {
+        SceneObject& object = Fill(name, parent);
+        Image(object, SpriteRenderer::Shape::Box, look.dim);
+        window = &Rect("Window", object.GetTransform(), {0.5f, 0.5f}, look.size);
+        Image(*window, SpriteRenderer::Shape::RoundedRect, look.window);
+        Animator& animator = PanelAnimations::Add(*window, look.showSeconds, look.hideSeconds);
+        auto& panel = object.AddBehaviour<T>();
+        panel.SetAnim(&animator);
+        return panel;
+    }
 
   private:
     Engine& _engine;

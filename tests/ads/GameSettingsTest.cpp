@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "ads/GameSettings.h"
 #include "ads/UrlOpener.h"
+#include "platform/Engine.h"
 
 namespace slicefall {
 namespace {
@@ -31,6 +36,27 @@ TEST(GameSettingsTest, AMissingFieldIsReportedWithItsPath) {
         EXPECT_NE(std::string(e.what()).find("rewardedId"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("ios"), std::string::npos) << e.what();
     }
+}
+
+// Each read goes back to the file, so an edited file shows at the next read.
+TEST(GameSettingsTest, TheDefaultsAreReadFromTheResourcesAnewEachTime) {
+    Engine engine;
+    const std::filesystem::path copy =
+        std::filesystem::temp_directory_path() /
+        ("slicefall-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".json");
+    std::ifstream shipped(SLICEFALL_DATA_DIR "/game.json");
+    std::string text{std::istreambuf_iterator<char>(shipped), {}};
+    std::ofstream(copy) << text;
+    GameSettings::SetResourcePath(copy);
+    const GameSettings first = GameSettings::Default();
+    const std::string id = first.fallbackGameId;
+    const std::size_t at = text.find('"' + id + '"');
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 1, id.size(), "edited");
+    std::ofstream(copy, std::ios::trunc) << text;
+    EXPECT_EQ(GameSettings::Default().fallbackGameId, "edited");
+    std::filesystem::remove(copy);
 }
 
 }  // namespace
