@@ -31,6 +31,9 @@ class Cutter : public Behaviour {
     void SetHandle(CutterHandle* handle);
     void SetMoneyEarner(PartMoneyEarner* earner);
     void SetBackground(SpriteRenderer* background);
+    // The tap area's button (a collider button of the screens, which build it).
+    Behaviour* TapBtn() const { return _tapBtn.Get(); }
+    void SetTapBtn(Behaviour* button) { _tapBtn = button; }
     void SetTargetPoints(Transform* bottom, Transform* top);
 
     State CurrentState() const { return _currentState; }
@@ -127,6 +130,7 @@ class Cutter : public Behaviour {
     Ref<CutterHandle> _handle;
     Ref<PartMoneyEarner> _moneyEarner;
     Ref<SpriteRenderer> _background;
+    Ref<Behaviour> _tapBtn;
     Ref<SceneObject> _bottomTargetPoint;
     Ref<SceneObject> _topTargetPoint;
     std::vector<Ref<Fruit>> _fieldFruits;

@@ -173,6 +173,7 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
         box.SetIsTrigger(true);
         box.SetSize({cutter->Width(), height});
         auto& button = area.AddBehaviour<ColliderButton>();
+        cutter->SetTapBtn(&button);
         Ref<Cutter> target = cutter;
         button.OnClick().Subscribe([target] {
             if (target) {
