@@ -1,5 +1,6 @@
 #include "tutorials/core/Tutorial.h"
 
+#include <functional>
 #include <memory>
 
 namespace slicefall {
@@ -15,7 +16,9 @@ Routine Tutorial::AsExecuteEnumerator() {
     auto completed = std::make_shared<bool>(false);
     _completed.Subscribe([completed](Tutorial&) { *completed = true; });
     Execute();
-    co_await Wait::Until([completed] { return *completed; });
+    // A named condition: g++ 12 destroys a lambda temporary in a co_await expression twice.
+    const std::function<bool()> done = [completed] { return *completed; };
+    co_await Wait::Until(done);
 }
 
 }  // namespace slicefall
