@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include "ads/AdsManager.h"
@@ -14,6 +15,24 @@
 #include "screens/UIManager.h"
 
 namespace slicefall {
+
+namespace {
+
+// The condition is a named local: g++ 12 destroys a lambda temporary inside a co_await
+// expression twice, which would release the Ref it captures once too often.
+Routine NoAdsOnceClosed(Ref<CoinsMultiplexerButton> host) {
+    const std::function<bool()> closed = [host] {
+        const UIManager* manager = UIManager::Instance();
+        const PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
+        return !host || popUp == nullptr || !popUp->Showing();
+    };
+    co_await Wait::Until(closed);
+    if (host) {
+        NoAdsMessage::Show();
+    }
+}
+
+}  // namespace
 
 void CoinsMultiplexerButton::SetWidgets(UiText* timerTxt, SceneObject* rewardEffect) {
     _timerTxt = timerTxt;
@@ -87,16 +106,7 @@ void CoinsMultiplexerButton::OnConfirmed(bool yes) {
     }
     // The confirmation is only starting to close; the notice waits until it has.
     Ref<CoinsMultiplexerButton> self = this;
-    StartRoutine([](Ref<CoinsMultiplexerButton> host) -> Routine {
-        co_await Wait::Until([host] {
-            const UIManager* manager = UIManager::Instance();
-            const PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
-            return !host || popUp == nullptr || !popUp->Showing();
-        });
-        if (host) {
-            NoAdsMessage::Show();
-        }
-    }(self));
+    StartRoutine(NoAdsOnceClosed(self));
 }
 
 }  // namespace slicefall

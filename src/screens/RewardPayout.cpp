@@ -14,6 +14,11 @@ namespace slicefall {
 
 void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& burst,
                        const std::function<void()>& afterMoney) {
+    // A pop-up on its way out has paid already: another tap on its button while it pops out
+    // pays nothing more.
+    if (!popUp.Showing() || popUp.CurrentShowState() == ShowState::HideAnimation) {
+        return;
+    }
     ResourceManager::SetMoney(ResourceManager::Money() + amount);
     if (afterMoney) {
         afterMoney();
