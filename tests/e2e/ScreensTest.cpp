@@ -1,0 +1,595 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../screens/PointerScript.h"
+#include "ads/AdsManager.h"
+#include "ads/GameSettings.h"
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "platform/Button.h"
+#include "platform/DataFile.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/RectTransform.h"
+#include "platform/SimulatedFallbackAdNetwork.h"
+#include "platform/SimulatedPrimaryAdNetwork.h"
+#include "platform/UiText.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+#include "screens/CoinsMultiplexerButton.h"
+#include "screens/CutterTileUI.h"
+#include "screens/GamePlayPanel.h"
+#include "screens/LevelCompletePopUp.h"
+#include "screens/MainUpgradeBtn.h"
+#include "screens/OfflineRewardsPopUp.h"
+#include "screens/PartUpgradeBtn.h"
+#include "screens/PopUpPanel.h"
+#include "screens/RewardPopUp.h"
+#include "screens/UIManager.h"
+#include "startup/MainSceneBuilder.h"
+
+namespace slicefall {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
+// Short loads and videos, so that a test waits for a video in a few seconds of game time.
+constexpr SimulatedAdVideo::Settings kAdTiming{0.5f, 2.0f};
+// A moment in 2024, in local ticks; both runs of a save pin their clocks to it.
+constexpr std::int64_t kSomeTime = 638'500'000'000'000'000;
+
+// The real Main scene, driven through scripted pointer taps on its widgets.
+class Game {
+  public:
+    explicit Game(std::unique_ptr<PrefStore> save = nullptr) : engine(3) {
+        if (save) {
+            engine.SetPrefs(std::move(save));
+        }
+        engine.GetClock().Pin(kSomeTime);
+        pointer = &testing::PointerScript::AttachTo(engine);
+    }
+
+    // Every line the game logged as an error (a thrown step or routine) fails the test.
+    ~Game() {
+        for (const Log::Line& line : engine.GetLog().Lines()) {
+            if (line.level == Log::Level::Error) {
+                ADD_FAILURE() << "logged: " << line.text;
+            }
+        }
+    }
+
+    // Before Build: both simulated networks, with videos when `fill`, and the consent answer
+    // already stored so that the manager starts them on its first frame.
+    void WithAds(bool fill) {
+        AdsManager::SetSettings(GameSettings::FromData(DataFile::Load(kGameData)));
+        primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, fill, kAdTiming);
+        fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, fill, kAdTiming);
+        AdsManager::SetNetworks(primary, fallback);
+        AdsManager::SetConsentActive(true);
+        engine.CreateObject("Ads Manager").AddBehaviour<AdsManager>();
+    }
+
+    void Build() {
+        MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+        // The tiles start on the second frame and unfold on the next.
+        Frames(3);
+    }
+
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+    void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // Frame by frame until `done` holds; false when it never did within `seconds`.
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) {
+            Frames(1);
+        }
+        return done();
+    }
+
+    // Depth first below `under` (the whole scene when null), inactive objects included.
+    SceneObject& Object(const std::string& name, SceneObject* under = nullptr) {
+        if (under != nullptr) {
+            if (SceneObject* found = Search(under->GetTransform(), name)) {
+                return *found;
+            }
+        }
+        for (SceneObject* root :
+             under != nullptr ? std::vector<SceneObject*>{} : engine.RootObjects()) {
+            if (SceneObject* found = Search(root->GetTransform(), name)) {
+                return *found;
+            }
+        }
+        throw std::runtime_error("no object named '" + name + "'");
+    }
+    template <class T>
+    T& Find(const std::string& name, SceneObject* under = nullptr) {
+        if (T* found = Object(name, under).GetBehaviour<T>()) {
+            return *found;
+        }
+        throw std::runtime_error("'" + name + "' lacks the behaviour asked for");
+    }
+    std::string Text(const std::string& name, SceneObject* under = nullptr) {
+        return Find<UiText>(name, under).Text();
+    }
+
+    // A press in one frame and the release in the next, at the middle of the widget.
+    void Tap(SceneObject& widget) {
+        const RectTransform* rect = widget.GetBehaviour<RectTransform>();
+        ASSERT_NE(rect, nullptr) << widget.Name();
+        const auto corners = rect->GetWorldCorners();
+        const Vector2 at{(corners[0].x + corners[2].x) * 0.5f,
+                         (corners[0].y + corners[2].y) * 0.5f};
+        const SceneObject* target = EventSystem::Current()->ClickTargetAt(at);
+        EXPECT_EQ(target, &widget) << "a tap on '" << widget.Name() << "' lands on '"
+                                   << (target != nullptr ? target->Name() : "nothing") << "'";
+        pointer->Then([at](Input& input) { input.Press(at); });
+        pointer->Then([at](Input& input) { input.Release(at); });
+        Frames(2);
+    }
+    void Tap(const std::string& name, SceneObject* under = nullptr) { Tap(Object(name, under)); }
+
+    UIManager& Screens() { return *UIManager::Instance(); }
+    GamePlayPanel& Panel() { return *Screens().GetGamePlayPanel(); }
+    CutterTileUI& Tile(std::size_t index) { return *Panel().Cutters().at(index).Get(); }
+    Cutter& FirstCutter() { return *CuttersSystem::Instance()->Cutters().front(); }
+    SceneObject& MessagePopUp() { return Screens().GetPopUpPanel()->Object(); }
+    bool VideoPlaying() const {
+        return (primary != nullptr && primary->IsShowing()) ||
+               (fallback != nullptr && fallback->IsShowing());
+    }
+    // Until the panel has finished popping in.
+    bool WaitShown(const ShowHidable& panel) {
+        return RunUntil([&] { return panel.CurrentShowState() == ShowState::Show; }, 1.0f);
+    }
+    // The video on screen runs its countdown with nothing paid; then its report pays.
+    ::testing::AssertionResult WatchVideo(const std::function<bool()>& paid) {
+        const int most = static_cast<int>((kAdTiming.videoSeconds + 1.0f) * 60.0f);
+        for (int frame = 0; VideoPlaying(); ++frame) {
+            if (paid()) {
+                return ::testing::AssertionFailure() << "paid while the video plays";
+            }
+            if (frame > most) {
+                return ::testing::AssertionFailure() << "the video never ends";
+            }
+            Frames(1);
+        }
+        if (!RunUntil(paid, 0.5f)) {
+            return ::testing::AssertionFailure() << "nothing paid for the watched video";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    Engine engine;
+    testing::PointerScript* pointer = nullptr;
+    std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
+    std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
+
+  private:
+    static SceneObject* Search(Transform& at, const std::string& name) {
+        if (at.Object().Name() == name) {
+            return &at.Object();
+        }
+        for (Transform* child : at.Children()) {
+            if (SceneObject* found = Search(*child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The earning of the next cut of the cutter, from an emptied balance; 0 when none came.
+std::int32_t NextCutEarning(Game& game, Cutter& cutter) {
+    cutter.SetCollectedBalance(0);
+    game.RunUntil([&] { return cutter.CollectedBalance() > 0; }, 20.0f);
+    const std::int32_t earned = cutter.CollectedBalance();
+    cutter.SetCollectedBalance(0);
+    return earned;
+}
+
+TEST(ScreensUnits, AFlightShowsOneCoinPerFiftyBetweenTwoAndTen) {
+    const struct {
+        std::int32_t coins;
+        int flying;
+    } cases[] = {{0, 2},   {-5, 2},  {99, 2},   {100, 2},    {150, 3},
+                 {320, 6}, {499, 9}, {500, 10}, {100000, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GamePlayPanel::CoinCountFor(c.coins), c.flying) << c.coins;
+    }
+}
+
+TEST(ScreensUnits, TheBoostTimerReadsMinutesAndSeconds) {
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{119.7f, "01:59"}, {120.0f, "02:00"}, {5.0f, "00:05"},
+                 {0.0f, "00:00"},   {59.99f, "00:59"}, {3599.9f, "59:59"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CoinsMultiplexerButton::ToTimeString(c.seconds), c.text) << c.seconds;
+    }
+    EXPECT_THROW(CoinsMultiplexerButton::ToTimeString(3600.0f), std::logic_error);
+}
+
+class ScreensTest : public ::testing::Test {
+  protected:
+    Game game;
+};
+
+TEST_F(ScreensTest, CollectingPaysTheBalanceEmptiesTheCutterAndFliesItsCoins) {
+    game.Build();
+    Cutter& cutter = game.FirstCutter();
+    SceneObject& coins = game.Object("Flying Coins");
+    // A cutter that filled up by play, then one holding more than a full one could.
+    for (const bool byPlay : {true, false}) {
+        SCOPED_TRACE(byPlay ? "filled by play" : "set balance");
+        if (byPlay) {
+            ASSERT_TRUE(game.RunUntil([&] { return cutter.CurrentState() == Cutter::State::Wait; },
+                                      120.0f));
+            ASSERT_EQ(cutter.CollectedBalance(), cutter.MaxBalance());
+        } else {
+            cutter.SetCollectedBalance(499);
+            game.Frames(1);
+        }
+        const std::int32_t balance = cutter.CollectedBalance();
+        const std::int32_t money = ResourceManager::Money();
+        std::vector<Ref<SceneObject>> seen;
+        const auto countNew = [&] {
+            for (Transform* child : coins.GetTransform().Children()) {
+                SceneObject& coin = child->Object();
+                const bool known = std::any_of(seen.begin(), seen.end(),
+                                               [&](const auto& r) { return r.Get() == &coin; });
+                if (!known && coin.Name() == "Flying Coin") {
+                    seen.emplace_back(&coin);
+                }
+            }
+        };
+
+        game.Tap("Collect Button", &game.Tile(0).Object());
+        EXPECT_EQ(ResourceManager::Money(), money + balance);
+        EXPECT_EQ(cutter.CollectedBalance(), 0);
+        countNew();
+        EXPECT_EQ(seen.size(), 1u) << "the first coin leaves with the collect";
+        for (int frame = 0; frame < 90; ++frame) {
+            game.Frames(1);
+            countNew();
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), std::clamp(balance / 50, 2, 10));
+        EXPECT_TRUE(coins.GetTransform().Children().empty()) << "every coin has landed";
+        EXPECT_EQ(ResourceManager::Money(), money + balance);
+    }
+}
+
+TEST_F(ScreensTest, AnUpgradeTakesItsPriceAndRaisesItsLevelOnlyWhenAffordable) {
+    game.Build();
+    struct Row {
+        std::string name;
+        std::string levelText;
+        SceneObject* under;
+    };
+    const Row rows[] = {{"Speed Upgrade", "Level", &game.Tile(0).Object()},
+                        {"Speed Multiplier Upgrade", "Sub Title", nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneObject& button = game.Object(row.name, row.under);
+        const auto* part = button.GetBehaviour<PartUpgradeBtn>();
+        const auto* global = button.GetBehaviour<MainUpgradeBtn>();
+        ASSERT_TRUE(part != nullptr || global != nullptr);
+        const auto price = [&] {
+            return part != nullptr ? part->MViewModel().lockDetails.unlockCoins
+                                   : global->MViewModel().lockDetails.unlockCoins;
+        };
+        EXPECT_EQ(game.Text(row.levelText, &button), "Level 1");
+        const std::int32_t cost = price();
+        const std::int32_t money = ResourceManager::Money();
+        ASSERT_GE(money, cost);
+        EXPECT_EQ(game.Text("Price Text", &button), std::to_string(cost));
+
+        game.Tap(button);
+        EXPECT_EQ(ResourceManager::Money(), money - cost);
+        EXPECT_EQ(game.Text(row.levelText, &button), "Level 2");
+        EXPECT_NE(price(), cost);
+
+        // One coin short of the next level: the tap is swallowed.
+        ResourceManager::SetMoney(price() - 1);
+        game.Frames(1);
+        EXPECT_FALSE(button.GetBehaviour<Button>()->Interactable());
+        game.Tap(button);
+        EXPECT_EQ(ResourceManager::Money(), price() - 1);
+        EXPECT_EQ(game.Text(row.levelText, &button), "Level 2");
+        ResourceManager::SetMoney(money);
+    }
+    EXPECT_EQ(game.FirstCutter().GetUpgradeProperty("Speed").Index(), 2);
+    EXPECT_EQ(SystemManager::GetUpgradeProperty("SpeedMultiplexer").Index(), 2);
+}
+
+TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutter) {
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video" : "claim");
+        Game game;
+        game.WithAds(video);
+        game.Build();
+        SceneObject& complete = game.Object("Level Complete Button");
+        game.RunFor(29.0f);
+        EXPECT_FALSE(complete.ActiveInHierarchy());
+        ASSERT_TRUE(game.RunUntil([&] { return complete.ActiveInHierarchy(); }, 1.5f));
+        EXPECT_FALSE(game.Object("Level Progress").ActiveInHierarchy());
+        EXPECT_EQ(game.Text("Level Caption"), "Level 1");
+        ASSERT_EQ(game.Panel().Cutters().size(), 1u);
+        if (video) {
+            ASSERT_TRUE(game.RunUntil(AdsManager::IsVideoAvailable, 2.0f));
+        }
+
+        game.Tap(complete);
+        LevelCompletePopUp& popUp = *game.Screens().GetLevelCompletePopUp();
+        SceneObject& window = popUp.Object();
+        ASSERT_TRUE(popUp.Showing());
+        EXPECT_TRUE(game.Screens().ShowingPopUp());
+        const std::int32_t reward = SystemManager::GetRewardForLevel(1);
+        EXPECT_EQ(game.Text("Level", &window), "Level 1");
+        EXPECT_EQ(game.Text("Amount", &window), std::to_string(reward));
+        EXPECT_EQ(popUp.Money(), reward);
+        SceneObject& claim = game.Object("Claim Button", &window);
+        EXPECT_FALSE(claim.ActiveInHierarchy());
+        game.RunFor(1.9f);
+        EXPECT_FALSE(claim.ActiveInHierarchy());
+        game.RunFor(0.15f);
+        EXPECT_TRUE(claim.ActiveInHierarchy());
+
+        const std::int32_t money = ResourceManager::Money();
+        std::int32_t paid = reward;
+        if (video) {
+            game.Tap("Video Button", &window);
+            ASSERT_TRUE(game.VideoPlaying());
+            paid = 3 * reward;
+            ASSERT_TRUE(game.WatchVideo([&] {
+                return ResourceManager::Money() != money || SystemManager::CompletedLevel() != 0;
+            }));
+        } else {
+            game.Tap(claim);
+            // A second tap while the window pops out pays nothing more.
+            if (claim.ActiveInHierarchy()) {
+                game.Tap(claim);
+            }
+        }
+        EXPECT_EQ(ResourceManager::Money(), money + paid);
+        EXPECT_EQ(SystemManager::CompletedLevel(), 1);
+        EXPECT_LT(SystemManager::LevelProgress(), 0.01f);
+        EXPECT_TRUE(game.RunUntil([&] { return !popUp.Showing(); }, 1.0f));
+        EXPECT_EQ(ResourceManager::Money(), money + paid);
+        EXPECT_EQ(game.Text("Level Caption"), "Level 2");
+        EXPECT_FALSE(complete.ActiveInHierarchy());
+
+        // The second cutter unlocks at level 2 and gets its tile.
+        EXPECT_EQ(CuttersSystem::ActiveCutterCount(), 2);
+        ASSERT_EQ(game.Panel().Cutters().size(), 2u);
+        EXPECT_EQ(game.Tile(1).GetCutter(), CuttersSystem::Instance()->Cutters().at(1));
+    }
+}
+
+TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
+    std::unique_ptr<MemoryPrefStore> save;
+    {
+        Game first;
+        first.Build();
+        first.Frames(30);
+        EXPECT_FALSE(first.Screens().GetOfflineRewardPopUp()->Showing());
+        EXPECT_FALSE(first.Screens().ShowingPopUp());
+        EXPECT_FALSE(UIManager::FirstTime());
+        EXPECT_EQ(UIManager::LastPlayedTime(), kSomeTime);
+        save = std::make_unique<MemoryPrefStore>(
+            dynamic_cast<const MemoryPrefStore&>(first.engine.GetPrefs()));
+    }
+    Game second(std::move(save));
+    second.engine.GetClock().Pin(kSomeTime + 1800 * Clock::TICKS_PER_SECOND);
+    second.Build();
+    OfflineRewardsPopUp& popUp = *second.Screens().GetOfflineRewardPopUp();
+    ASSERT_TRUE(popUp.Showing());
+    const std::int32_t reward = SystemManager::GetOfflineRewards(1800.0f);
+    EXPECT_EQ(popUp.Money(), reward);
+    EXPECT_EQ(second.Text("Amount", &popUp.Object()), std::to_string(reward));
+    SceneObject& claim = second.Object("Claim Button", &popUp.Object());
+    EXPECT_FALSE(claim.ActiveInHierarchy());
+    ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
+
+    const std::int32_t money = ResourceManager::Money();
+    const float progress = SystemManager::LevelProgress();
+    second.Tap(claim);
+    EXPECT_EQ(ResourceManager::Money(), money + reward);
+    EXPECT_TRUE(second.RunUntil([&] { return !popUp.Showing(); }, 1.0f));
+    EXPECT_EQ(ResourceManager::Money(), money + reward);
+    EXPECT_EQ(SystemManager::CompletedLevel(), 0);
+    EXPECT_GE(SystemManager::LevelProgress(), progress);
+}
+
+TEST(ScreensVideoUpgrades, AVideoUpgradeNeedsAVideoAndAppliesOnlyOnceItIsWatched) {
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video ready" : "no video");
+        Game game;
+        game.WithAds(video);
+        game.Build();
+        Cutter& cutter = game.FirstCutter();
+        // Three bought levels: the fourth is paid with a video.
+        for (int i = 0; i < 3; ++i) {
+            cutter.UpdateProperty(cutter.GetUpgradeProperty("Speed"));
+        }
+        SceneObject& row = game.Object("Speed Upgrade", &game.Tile(0).Object());
+        ASSERT_FALSE(row.GetBehaviour<PartUpgradeBtn>()->UseCoins());
+        EXPECT_TRUE(game.Object("Watch Video", &row).ActiveInHierarchy());
+        EXPECT_EQ(game.Text("Level", &row), "Level 4");
+        ResourceManager::SetMoney(0);
+        game.RunFor(1.0f);
+        ASSERT_EQ(AdsManager::IsVideoAvailable(), video);
+
+        game.Tap(row);
+        if (video) {
+            ASSERT_TRUE(game.VideoPlaying());
+            EXPECT_FALSE(game.Screens().GetPopUpPanel()->Showing());
+            ASSERT_TRUE(
+                game.WatchVideo([&] { return cutter.GetUpgradeProperty("Speed").Index() == 5; }));
+            EXPECT_EQ(game.Text("Level", &row), "Level 5");
+        } else {
+            ASSERT_TRUE(game.Screens().GetPopUpPanel()->Showing());
+            EXPECT_EQ(game.Text("Title", &game.MessagePopUp()), "No Ads");
+            EXPECT_EQ(game.Text("Message", &game.MessagePopUp()),
+                      "Please turn on your internet connection!");
+            game.RunFor(3.0f);
+            EXPECT_EQ(cutter.GetUpgradeProperty("Speed").Index(), 4);
+            EXPECT_EQ(game.Text("Level", &row), "Level 4");
+        }
+        EXPECT_EQ(ResourceManager::Money(), 0);
+    }
+}
+
+TEST(ScreensBoost, TheTwoTimesButtonAsksThenDoublesEachCutForItsTime) {
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "video ready" : "no video");
+        Game game;
+        game.WithAds(video);
+        game.Build();
+        Cutter& cutter = game.FirstCutter();
+        SceneObject& twoX = game.Object("2x Button");
+        PopUpPanel& message = *game.Screens().GetPopUpPanel();
+        const std::int32_t single = NextCutEarning(game, cutter);
+        ASSERT_GT(single, 0);
+        ASSERT_EQ(AdsManager::IsVideoAvailable(), video);
+
+        game.Tap(twoX);
+        ASSERT_TRUE(message.Showing());
+        EXPECT_EQ(game.Text("Title", &message.Object()), "2x Earning");
+        EXPECT_EQ(game.Text("Message", &message.Object()),
+                  "Watch Video to active 2x earnings for 120 seconds");
+        SceneObject& yes = game.Object("Second Button", &message.Object());
+        ASSERT_EQ(game.Text("Caption", &yes), "Yes");
+        ASSERT_TRUE(game.WaitShown(message));
+        // What the box goes through from the answer on, with the title it has at each step.
+        std::vector<std::pair<bool, std::string>> steps;
+        message.ShowStateChanged().Subscribe([&](ShowHidable&, bool showing) {
+            steps.emplace_back(showing, game.Text("Title", &message.Object()));
+        });
+        game.Tap(yes);
+
+        if (!video) {
+            EXPECT_TRUE(game.RunUntil([&] { return steps.size() >= 2; }, 2.0f));
+            const std::vector<std::pair<bool, std::string>> closedThenNotice{{false, "2x Earning"},
+                                                                             {true, "No Ads"}};
+            EXPECT_EQ(steps, closedThenNotice);
+            EXPECT_EQ(game.Text("Message", &message.Object()),
+                      "Please turn on your internet connection!");
+            EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
+            continue;
+        }
+        ASSERT_TRUE(game.VideoPlaying());
+        ASSERT_TRUE(game.WatchVideo(SystemManager::EarningMultiplexerOfferActive));
+        const std::string justStarted = game.Text("Timer", &twoX);
+        EXPECT_TRUE(justStarted == "02:00" || justStarted == "01:59") << justStarted;
+        EXPECT_TRUE(game.Object("Timer", &twoX).ActiveInHierarchy());
+        EXPECT_TRUE(game.Object("Boost Glow", &twoX).ActiveInHierarchy());
+        game.RunFor(1.0f);
+        EXPECT_EQ(game.Text("Timer", &twoX), "01:58");
+        EXPECT_FALSE(twoX.GetBehaviour<Button>()->Interactable());
+        game.Tap(twoX);
+        EXPECT_FALSE(message.Showing()) << "no second offer while the boost runs";
+
+        EXPECT_EQ(NextCutEarning(game, cutter), 2 * single);
+
+        // Near its end, then over: the button is back to its offer.
+        SystemManager::SetTimeLeftToEarningMultiplexerEnd(0.5f);
+        game.RunFor(1.0f);
+        EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
+        EXPECT_FALSE(game.Object("Timer", &twoX).ActiveInHierarchy());
+        EXPECT_FALSE(game.Object("Boost Glow", &twoX).ActiveInHierarchy());
+        EXPECT_TRUE(twoX.GetBehaviour<Button>()->Interactable());
+        EXPECT_EQ(NextCutEarning(game, cutter), single);
+    }
+}
+
+TEST_F(ScreensTest, ATileKeepsItsFirstCutter) {
+    game.Build();
+    CutterTileUI& tile = game.Tile(0);
+    Cutter& first = game.FirstCutter();
+    Cutter& other = *CuttersSystem::Instance()->Cutters().at(1);
+    EXPECT_THROW(tile.SetCutter(&other), std::logic_error);
+    EXPECT_THROW(tile.SetCutter(nullptr), std::logic_error);
+    EXPECT_EQ(tile.GetCutter(), &first);
+
+    // It still follows the first cutter's upgrades, and only those.
+    SceneObject& row = game.Object("Speed Upgrade", &tile.Object());
+    other.UpdateProperty(other.GetUpgradeProperty("Speed"));
+    game.Frames(1);
+    EXPECT_EQ(game.Text("Level", &row), "Level 1");
+    first.UpdateProperty(first.GetUpgradeProperty("Speed"));
+    game.Frames(1);
+    EXPECT_EQ(game.Text("Level", &row), "Level 2");
+}
+
+TEST(ScreensReward, TheRewardTileComesEveryIntervalAndPaysOnlyForAVideo) {
+    Game game;
+    game.WithAds(true);
+    game.Build();
+    SceneObject& container = game.Object("Reward Container");
+    RewardPopUp& popUp = *game.Screens().GetRewardPopUp();
+    const float interval = static_cast<float>(SystemManager::GetRewardTimeInterval());
+    // Declined the first time, watched the second.
+    for (const bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "watched" : "declined");
+        game.RunFor(game.Panel().TimeLeftForReward() - 0.3f);
+        EXPECT_FALSE(container.ActiveInHierarchy());
+        ASSERT_TRUE(game.RunUntil([&] { return container.ActiveInHierarchy(); }, 0.6f));
+        ASSERT_TRUE(AdsManager::IsVideoAvailable());
+
+        game.Tap("Reward Tile");
+        EXPECT_FALSE(container.ActiveInHierarchy());
+        EXPECT_NEAR(game.Panel().TimeLeftForReward(), interval, 2.0f * kFrame);
+        ASSERT_TRUE(popUp.Showing());
+        const std::int32_t amount = SystemManager::GetRewardAmount();
+        EXPECT_EQ(game.Text("Amount", &popUp.Object()), std::to_string(amount));
+        const std::int32_t money = ResourceManager::Money();
+        SceneObject& decline = game.Object("Decline Button", &popUp.Object());
+        EXPECT_FALSE(decline.ActiveInHierarchy());
+        game.RunFor(2.4f);
+        EXPECT_FALSE(decline.ActiveInHierarchy());
+        game.RunFor(0.15f);
+        ASSERT_TRUE(decline.ActiveInHierarchy());
+
+        if (watch) {
+            // A video closed early pays nothing and leaves the offer open. The next one
+            // comes from the other network.
+            game.Tap("Video Button", &popUp.Object());
+            ASSERT_TRUE(game.primary->IsShowing());
+            game.RunFor(1.0f);
+            ASSERT_TRUE(game.primary->PressClose());
+            game.RunFor(0.3f);
+            EXPECT_EQ(ResourceManager::Money(), money);
+            EXPECT_EQ(popUp.CurrentShowState(), ShowState::Show);
+            ASSERT_TRUE(AdsManager::IsVideoAvailable());
+
+            game.Tap("Video Button", &popUp.Object());
+            ASSERT_TRUE(game.fallback->IsShowing());
+            ASSERT_TRUE(game.WatchVideo([&] { return ResourceManager::Money() != money; }));
+            EXPECT_EQ(ResourceManager::Money(), money + amount);
+        } else {
+            game.Tap(decline);
+            // Still in front while it pops out.
+            EXPECT_EQ(popUp.CurrentShowState(), ShowState::HideAnimation);
+            EXPECT_TRUE(game.Screens().ShowingPopUp());
+        }
+        EXPECT_TRUE(game.RunUntil([&] { return !game.Screens().ShowingPopUp(); }, 1.0f));
+        game.RunFor(3.0f);
+        EXPECT_EQ(ResourceManager::Money(), money + (watch ? amount : 0));
+    }
+}
+
+}  // namespace
+}  // namespace slicefall
