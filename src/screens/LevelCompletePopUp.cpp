@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/SceneObject.h"
 #include "platform/UiText.h"
 #include "progression/SystemManager.h"
 #include "screens/RewardPayout.h"
@@ -12,10 +10,8 @@ namespace slicefall {
 
 void LevelCompletePopUp::SetWidgets(UiText* moneyTxt, Button* clamBtn, UiText* lvlTxt,
                                     Template moneyBlashEffect) {
-    _moneyTxt = moneyTxt;
-    _clamBtn = clamBtn;
+    SetRewardWidgets(moneyTxt, clamBtn, std::move(moneyBlashEffect));
     _lvlTxt = lvlTxt;
-    _moneyBlashEffect = std::move(moneyBlashEffect);
 }
 
 void LevelCompletePopUp::SetLevel(std::int32_t level) {
@@ -26,35 +22,12 @@ void LevelCompletePopUp::SetLevel(std::int32_t level) {
     }
 }
 
-void LevelCompletePopUp::SetMoney(std::int32_t money) {
-    _money = money;
-    if (UiText* text = _moneyTxt.Get()) {
-        text->SetText(std::to_string(money));
-    }
-}
-
 void LevelCompletePopUp::Show(bool animate, Action completed) {
-    ShowHidable::Show(animate, std::move(completed));
-    if (Button* claim = _clamBtn.Get()) {
-        claim->Object().SetActive(false);
-    }
-    Ref<LevelCompletePopUp> self = this;
-    CancelScheduledCall(ACTIVATE_CLAIM_CALL);
-    ScheduleCall(ACTIVATE_CLAIM_CALL, CLAIM_DELAY, [self] {
-        if (self) {
-            self->ActivateClam();
-        }
-    });
-}
-
-void LevelCompletePopUp::ActivateClam() {
-    if (Button* claim = _clamBtn.Get()) {
-        claim->Object().SetActive(true);
-    }
+    ShowWithDelayedButton(animate, std::move(completed), ACTIVATE_CLAIM_CALL, CLAIM_DELAY);
 }
 
 void LevelCompletePopUp::Payout(std::int32_t amount) {
-    RewardPayout::Pay(*this, amount, _moneyBlashEffect, [] { SystemManager::CompleteLevel(); });
+    Pay(amount, [] { SystemManager::CompleteLevel(); });
 }
 
 void LevelCompletePopUp::OnClickClam() {

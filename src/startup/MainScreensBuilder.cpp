@@ -76,7 +76,7 @@ Animator& AddFold(SceneObject& object) {
     AnimationClip folded;
     folded.SetCurve(AnimationClip::Property::ScaleY, AnimationCurve::Constant(0.0f, 1.0f, 0.0f));
     animator.AddState("Folded", folded);
-    animator.SetDefaultState("Folded");
+    animator.SetDefaultState("Open");
     animator.AddTransition("Folded", "Open", "Expand", true);
     animator.AddTransition("Open", "Folded", "Expand", false);
     return animator;
