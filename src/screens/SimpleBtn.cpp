@@ -5,6 +5,10 @@
 
 namespace slicefall {
 
+SimpleBtn::SimpleBtn() {
+    AddNamedEvent("Clicked", _clicked);
+}
+
 void SimpleBtn::SetLooks(SpriteLook normal, SpriteLook disabled) {
     normalSprite = normal;
     disableSprite = disabled;

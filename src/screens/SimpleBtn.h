@@ -2,6 +2,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Event.h"
+#include "platform/NamedEvents.h"
 #include "platform/Ref.h"
 #include "screens/SpriteLook.h"
 
@@ -10,9 +11,12 @@ namespace slicefall {
 class Button;
 
 // The game's button: a button widget on the same object, a look for each of its two states,
-// and Clicked with the button itself. Base of the upgrade and collect buttons.
-class SimpleBtn : public Behaviour {
+// and Clicked with the button itself. Base of the upgrade and collect buttons. "Clicked" can be
+// waited on by name.
+class SimpleBtn : public Behaviour, public NamedEvents {
   public:
+    SimpleBtn();
+
     Event<SimpleBtn&>& Clicked() { return _clicked; }
 
     bool Intractable() const { return _intractable; }

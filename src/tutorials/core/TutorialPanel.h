@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Event.h"
+#include "platform/NamedEvents.h"
+#include "platform/Ref.h"
+#include "screens/ShowHidable.h"
+
+namespace slicefall {
+
+class UiText;
+
+// The tutorial's message box with a next button. Its "ClickedNext" can be waited on by name.
+class TutorialPanel : public ShowHidable, public NamedEvents {
+  public:
+    TutorialPanel();
+
+    Event<>& ClickedNext() { return _clickedNext; }
+
+    void SetMsgTxt(UiText* text);
+    // Both throw std::logic_error while the panel has no text widget.
+    std::string Message() const;
+    void SetMessage(std::string message);
+    // The next button's handler.
+    void OnClickNext();
+
+  private:
+    UiText& MsgTxt() const;
+
+    Event<> _clickedNext;
+    Ref<UiText> _msgTxt;
+};
+
+}  // namespace slicefall
