@@ -16,6 +16,7 @@
 #include "progression/PrefManager.h"
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -30,6 +31,8 @@ void BM_MainFrameRender(benchmark::State& state) {
     Engine engine(7);
     Screen::Current() = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     PrefManager::SetInt("ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
     MainSceneBuilder::Build(engine, DataFile::Load(data / "game.json").Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
     for (int i = 0; i < 20 * 60; ++i) {

@@ -313,7 +313,7 @@ void TimeBare(Engine& engine, const PlacementLog& placements, BareTiming& timing
 void RunMainFrames(benchmark::State& state, std::int32_t cutters, int extraSpawns) {
     Engine engine(kSeed);
     PrefManager::SetInt("ActiveCutterCount", cutters);
-    MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+    MainSceneBuilder::BuildPlayfield(engine, DataFile::Load(kGameData).Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
     PlacementLog placements;
     placements.Observe(engine);

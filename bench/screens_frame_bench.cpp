@@ -14,6 +14,7 @@
 #include "progression/PrefManager.h"
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -37,6 +38,8 @@ FrameCost Measure(bool screens, int width, int height) {
     Engine engine(7);
     Screen::Current() = {width, height};
     PrefManager::SetInt("ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
     if (screens) {
         MainSceneBuilder::Build(engine, file.Root());
     } else {

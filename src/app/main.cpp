@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/GameSettings.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
 #include "platform/DrawList.h"
@@ -19,7 +20,7 @@
 #include "platform/WindowBackend.h"
 #include "startup/AdsSetup.h"
 #include "startup/AutoPlayer.h"
-#include "startup/MainSceneBuilder.h"
+#include "startup/GameScenes.h"
 #include "startup/RunSummary.h"
 
 namespace {
@@ -183,7 +184,9 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        const slicefall::DataFile data = slicefall::DataFile::Load(options.dataPath);
+        const auto data = std::make_shared<const slicefall::DataFile>(
+            slicefall::DataFile::Load(options.dataPath));
+        slicefall::GameScenes::Check(*data);
         const std::filesystem::path save = options.savePath.empty()
                                                ? slicefall::DefaultSavePath()
                                                : std::filesystem::path(options.savePath);
@@ -192,9 +195,11 @@ int main(int argc, char** argv) {
             engine.GetInput().AddSource(std::make_unique<slicefall::InputScript>(
                 slicefall::InputScript::Load(options.inputPath)));
         }
-        slicefall::MainSceneBuilder::Build(engine, data.Root());
-        // After the scene, whose event system the ad overlay's buttons need.
-        slicefall::AdsSetup::Install(engine, data, *slicefall::AdsSetup::ParseChoice(options.ads));
+        slicefall::GameSettings::SetResourcePath(options.dataPath);
+        // The ads manager and its overlays survive every scene; they come first.
+        slicefall::AdsSetup::Install(engine, *data, *slicefall::AdsSetup::ParseChoice(options.ads));
+        slicefall::GameScenes::Add(engine, data);
+        engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {
             engine.GetInput().AddSource(std::make_unique<slicefall::AutoPlayer>(engine));
         }

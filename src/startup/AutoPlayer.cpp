@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ads/AdsManager.h"
+#include "ads/ConsentPanel.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
@@ -21,6 +22,9 @@
 #include "screens/PopUpPanel.h"
 #include "screens/RewardPopUp.h"
 #include "screens/RewardTile.h"
+#include "tutorials/core/GestureHighlightPanel.h"
+#include "tutorials/core/TutorialPanel.h"
+#include "tutorials/core/UIHighlightPanel.h"
 
 namespace slicefall {
 
@@ -99,6 +103,14 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::NextGesture() const {
         overlay != nullptr && overlay->IsVisible()) {
         return std::nullopt;  // sit through the video: only a watched one pays
     }
+    if (const auto* consent = _engine.FindFirst<ConsentPanel>()) {
+        // Yes: a player who wants the video rewards.
+        return Settled(*consent) ? TapOn(FindChild(consent->Object(), "Yes Button")) : std::nullopt;
+    }
+    if (_engine.FindFirst<TutorialPanel>() != nullptr ||
+        _engine.FindFirst<UIHighlightPanel>() != nullptr) {
+        return FollowTutorial();
+    }
     const ShowHidable* popUps[] = {
         _engine.FindFirst<PopUpPanel>(), _engine.FindFirst<LevelCompletePopUp>(),
         _engine.FindFirst<OfflineRewardsPopUp>(), _engine.FindFirst<RewardPopUp>()};
@@ -140,6 +152,29 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::TapOn(const SceneObject* widget) 
         return std::nullopt;
     }
     return Gesture{at, at, 0, 1};
+}
+
+std::optional<AutoPlayer::Gesture> AutoPlayer::FollowTutorial() const {
+    if (const auto* panel = _engine.FindFirst<TutorialPanel>()) {
+        return Settled(*panel) ? TapOn(FindChild(panel->Object(), "Next Button")) : std::nullopt;
+    }
+    if (const auto* overlay = _engine.FindFirst<UIHighlightPanel>()) {
+        if (const RectTransform* target = overlay->Target()) {
+            return TapOn(&target->Object());
+        }
+    }
+    if (const auto* hand = _engine.FindFirst<GestureHighlightPanel>()) {
+        // Where the fingertip points, through the overlay, which lets that tap by.
+        const Transform& panel = hand->Object().GetTransform();
+        const auto* finger = panel.ChildCount() > 0
+                                 ? panel.GetChild(0).Object().GetBehaviour<RectTransform>()
+                                 : nullptr;
+        if (finger != nullptr && Settled(*hand)) {
+            const Vector2 at = finger->ScreenPosition();
+            return Gesture{at, at, 0, 1};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::AnswerPopUp() const {

@@ -12,7 +12,8 @@ class SceneObject;
 
 // A player bot for headless runs and demos. It looks at the screens as a player would (which
 // widgets are up, what they say, whether they can be pressed) and plays only by pointer
-// events at their screen rectangles: it answers pop-ups, watches offered videos when one is
+// events at their screen rectangles: it answers the consent question (yes) and follows the
+// tutorials, answers pop-ups, watches offered videos when one is
 // ready, claims level rewards, collects full cutters, buys the cheapest affordable upgrade and
 // scrolls to a full cutter that is out of sight. One action at a time, at a player's pace.
 class AutoPlayer : public Input::Source {
@@ -39,6 +40,8 @@ class AutoPlayer : public Input::Source {
     // A tap at the widget's centre when a tap there would reach it.
     std::optional<Gesture> TapOn(const SceneObject* widget) const;
     std::optional<Gesture> AnswerPopUp() const;
+    // The tutorial's next button, the spot the hand taps on, or the highlighted widget.
+    std::optional<Gesture> FollowTutorial() const;
     std::optional<Gesture> CollectFullCutter() const;
     std::optional<Gesture> TakeVideoOffer() const;
     std::optional<Gesture> BuyCheapestUpgrade() const;

@@ -1,5 +1,6 @@
 #include "startup/MainSceneBuilder.h"
 #include "startup/MainScreensBuilder.h"
+#include "tutorials/TutorialManager.h"
 
 #include <string>
 #include <vector>
@@ -191,6 +192,7 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
 void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     BuildPlayfield(engine, root);
     MainScreensBuilder::Build(engine, root);
+    engine.CreateObject("Tutorial Manager").AddBehaviour<TutorialManager>();
 }
 
 void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {

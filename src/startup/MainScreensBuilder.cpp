@@ -282,8 +282,13 @@ class Builder {
             _ui.Rect("Top", root.GetTransform(), kBottom, {width, _layout.tileCollectHeight});
         widgets.topFollower = &top.AddBehaviour<FollowerUI>();
         const float expand = _layout.tileExpandSize;
+        const float collectWidth = width - expand - gap;
         SceneObject& collect = _ui.Rect("Collect Button", top.GetTransform(), kLeft,
-                                        {width - expand - gap, _layout.tileCollectHeight});
+                                        {collectWidth, _layout.tileCollectHeight});
+        // Pivot in the middle: the tutorial's hand points at a widget's pivot.
+        auto& collectRect = *collect.GetBehaviour<RectTransform>();
+        collectRect.SetPivot(kCentre);
+        collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
         _ui.Image(collect, Shape::RoundedRect, Colors().collect);
         collect.AddBehaviour<Button>();
         auto& collectBtn = collect.AddBehaviour<CollectButton>();

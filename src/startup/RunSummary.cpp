@@ -28,10 +28,13 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     const PlayfieldStats& stats = PlayfieldStats::Current();
     JsonWriter json;
     json.BeginObject();
+    json.Key("scene").String(engine.ActiveSceneName());
     json.Key("money").Int(ResourceManager::Money());
     json.Key("completedLevel").Int(SystemManager::CompletedLevel());
     json.Key("levelProgress").Float(SystemManager::LevelProgress());
-    WriteLevels(json, SystemManager::Properties());
+    // Before "Main" has opened there are no upgrades yet.
+    WriteLevels(json, SystemManager::Instance() != nullptr ? SystemManager::Properties()
+                                                           : std::vector<SimpleSystemProperty>{});
     json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount());
     json.Key("cutters").BeginArray();
     if (const CuttersSystem* roster = CuttersSystem::Instance()) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "cutters/Cutter.h"
 #include "cutters/CuttersSystem.h"
 #include "fruit/PlayfieldStats.h"
@@ -11,9 +12,11 @@
 #include "progression/ResourceManager.h"
 #include "progression/SystemManager.h"
 #include "screens/GamePlayPanel.h"
+#include "startup/AdsSetup.h"
 #include "startup/AutoPlayer.h"
-#include "startup/MainSceneBuilder.h"
+#include "startup/GameScenes.h"
 #include "startup/RunSummary.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -23,8 +26,12 @@ const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR
 
 class BotGame {
   public:
+    // As the game starts: the ads with videos, then the start-up scene.
     explicit BotGame(std::uint64_t seed) : engine(seed) {
-        MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+        const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
+        AdsSetup::Install(engine, *data, AdsChoice::Both);
+        GameScenes::Add(engine, data);
+        engine.StartScene(GameScenes::STARTUP);
         auto bot = std::make_unique<AutoPlayer>(engine);
         player = bot.get();
         engine.GetInput().AddSource(std::move(bot));
@@ -51,11 +58,16 @@ class BotGame {
     AutoPlayer* player = nullptr;
 };
 
-// The bot has only the screens to go by: every level it reaches was claimed by a tap on the
-// level-complete button and the pop-up, every coin it spent by taps on upgrade buttons.
+// The bot has only the screens to go by: it answers the consent question, follows both
+// tutorials, and every level it reaches was claimed by a tap on the level-complete button and
+// the pop-up, every coin it spent by taps on upgrade buttons.
 TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
     BotGame game(1);
     game.Minutes(5);
+    EXPECT_EQ(game.engine.ActiveSceneName(), GameScenes::MAIN);
+    EXPECT_TRUE(AdsManager::ConsentActive());
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
     EXPECT_GE(SystemManager::CompletedLevel(), 3);
     EXPECT_GE(CuttersSystem::Instance()->ActiveCutters().size(), 3u);
     const GamePlayPanel* panel = game.engine.FindFirst<GamePlayPanel>();

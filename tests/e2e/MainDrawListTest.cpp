@@ -13,6 +13,7 @@
 #include "platform/Renderer.h"
 #include "progression/PrefManager.h"
 #include "startup/MainSceneBuilder.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -26,6 +27,8 @@ TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
     Engine engine(3);
     PrefManager::SetInt("Money", 1234);
     PrefManager::SetInt("ActiveCutterCount", 3);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
     MainSceneBuilder::Build(
         engine, DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());
     // Play a while, then on to a frame with fruit in the air.

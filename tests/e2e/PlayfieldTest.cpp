@@ -19,6 +19,7 @@
 #include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
 #include "startup/RunSummary.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -27,6 +28,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 void BuildMain(Engine& engine) {
+    // Past the tutorials, which would wait for a player.
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
     MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
 }
 

@@ -36,6 +36,7 @@
 #include "screens/RewardPopUp.h"
 #include "screens/UIManager.h"
 #include "startup/MainSceneBuilder.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {
@@ -79,6 +80,9 @@ class Game {
     }
 
     void Build() {
+        // A player past both tutorials: their overlays would keep the screens from taps.
+        TutorialManager::SetHasBasicTutorialCompleted(true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         // The tiles start on the second frame and unfold on the next.
         Frames(3);
