@@ -1,6 +1,7 @@
 # Two identical half-hour bot runs on fresh saves: the bot gets somewhere, and the same seed
 # plays the same game down to the byte.
 #   cmake -DSLICEFALL=<binary> -DWORK=<dir> -P AutoplayHalfHour.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(run a b)
