@@ -1,5 +1,6 @@
 #include "startup/RunSummary.h"
 
+#include "ads/AdsManager.h"
 #include "cutters/Cutter.h"
 #include "cutters/CuttersSystem.h"
 #include "fruit/Fruit.h"
@@ -8,6 +9,7 @@
 #include "platform/JsonWriter.h"
 #include "progression/ResourceManager.h"
 #include "progression/SystemManager.h"
+#include "tutorials/TutorialManager.h"
 
 namespace slicefall {
 
@@ -29,6 +31,11 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     JsonWriter json;
     json.BeginObject();
     json.Key("scene").String(engine.ActiveSceneName());
+    json.Key("firstRun").BeginObject();
+    json.Key("consentAnswered").Bool(AdsManager::HaveSetupConsent());
+    json.Key("basicTutorial").Bool(TutorialManager::HasBasicTutorialCompleted());
+    json.Key("collectButtonTutorial").Bool(TutorialManager::HasCollectButtonTutorialCompleted());
+    json.EndObject();
     json.Key("money").Int(ResourceManager::Money());
     json.Key("completedLevel").Int(SystemManager::CompletedLevel());
     json.Key("levelProgress").Float(SystemManager::LevelProgress());

@@ -1,5 +1,6 @@
-# Two identical half-hour bot runs on fresh saves: the bot gets somewhere, and the same seed
-# plays the same game down to the byte.
+# Two identical half-hour bot runs on fresh saves: the bot gets through the first run's consent
+# question and tutorials and on to level 4 or more, and the same seed plays the same game down
+# to the byte.
 #   cmake -DSLICEFALL=<binary> -DWORK=<dir> -P AutoplayHalfHour.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
@@ -21,6 +22,13 @@ foreach(field money completedLevel activeCutterCount upgrades cutters)
   string(JSON b GET "${summary_b}" ${field})
   if(NOT a STREQUAL b)
     message(FATAL_ERROR "the runs differ in ${field}:\n${a}\n${b}")
+  endif()
+endforeach()
+
+foreach(step consentAnswered basicTutorial collectButtonTutorial)
+  string(JSON done GET "${summary_a}" firstRun ${step})
+  if(NOT done)
+    message(FATAL_ERROR "the bot did not get through ${step}")
   endif()
 endforeach()
 
