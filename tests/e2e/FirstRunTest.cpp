@@ -1,0 +1,588 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../screens/PointerScript.h"
+#include "ads/AdsManager.h"
+#include "ads/ConsentPanel.h"
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "platform/Camera.h"
+#include "platform/DataFile.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/RectTransform.h"
+#include "platform/SimulatedAdOverlay.h"
+#include "platform/SimulatedFallbackAdNetwork.h"
+#include "platform/SimulatedPrimaryAdNetwork.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "progression/ResourceManager.h"
+#include "screens/CollectButton.h"
+#include "screens/CutterTileUI.h"
+#include "screens/GamePlayPanel.h"
+#include "screens/MainUpgradeBtn.h"
+#include "screens/OfflineRewardsPopUp.h"
+#include "screens/PopUpPanel.h"
+#include "screens/UIManager.h"
+#include "startup/AdsSetup.h"
+#include "startup/GameScenes.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/core/GestureHighlightPanel.h"
+#include "tutorials/core/SharedUIManager.h"
+#include "tutorials/core/TutorialPanel.h"
+#include "tutorials/core/UIHighlightPanel.h"
+
+namespace slicefall {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
+// Both runs of a save pin their clocks to the same moment.
+constexpr std::int64_t kSomeTime = 638'500'000'000'000'000;
+// Written out rather than taken from the game: the double space is part of the text.
+constexpr const char* kBasicMessage = "Tap the Cutter to increase the  cutting speed";
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+// The whole game as it starts (the ads, then the start-up scene), on an in-memory save, played
+// only through pointer taps at what is on screen.
+class FirstRun {
+  public:
+    explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : engine(7) {
+        if (save) {
+            engine.SetPrefs(std::move(save));
+        }
+        engine.GetClock().Pin(kSomeTime);
+        pointer = &testing::PointerScript::AttachTo(engine);
+        data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
+        AdsSetup::Install(engine, *data, AdsChoice::None);
+        // Networks of our own in place of the setup's, so that what the manager tells them can
+        // be read; swapped before the manager's first frame.
+        primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, false);
+        fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, false);
+        AdsManager::SetNetworks(primary, fallback);
+        engine.FindFirst<SimulatedAdOverlay>()->SetNetworks(primary, fallback);
+        GameScenes::Add(engine, data);
+    }
+
+    // A thrown step or routine is logged as an error: it fails the test.
+    ~FirstRun() {
+        for (const Log::Line& line : engine.GetLog().Lines()) {
+            if (line.level == Log::Level::Error) {
+                ADD_FAILURE() << "logged: " << line.text;
+            }
+        }
+    }
+
+    void Start() { engine.StartScene(GameScenes::STARTUP); }
+
+    void Frames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(kFrame);
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) {
+            Frames(1);
+        }
+        return done();
+    }
+    std::int64_t Frame() { return engine.GetTime().FrameCount(); }
+    double Now() { return engine.GetTime().GameTime(); }
+    bool InMain() const { return engine.ActiveSceneName() == GameScenes::MAIN; }
+
+    std::unique_ptr<MemoryPrefStore> CopySave() {
+        return std::make_unique<MemoryPrefStore>(
+            dynamic_cast<const MemoryPrefStore&>(engine.GetPrefs()));
+    }
+
+    // Depth first below `under`, inactive objects included.
+    static SceneObject& Object(const std::string& name, SceneObject& under) {
+        if (SceneObject* found = Search(under.GetTransform(), name)) {
+            return *found;
+        }
+        throw std::runtime_error("no object named '" + name + "' under '" + under.Name() + "'");
+    }
+
+    static Vector2 CentreOf(const SceneObject& widget) {
+        const RectTransform* rect = widget.GetBehaviour<RectTransform>();
+        if (rect == nullptr) {
+            throw std::runtime_error("'" + widget.Name() + "' has no rectangle");
+        }
+        const auto corners = rect->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    // A press in one frame and the release in the next.
+    void TapAt(Vector2 at) {
+        pointer->Then([at](Input& input) { input.Press(at); });
+        pointer->Then([at](Input& input) { input.Release(at); });
+        Frames(2);
+    }
+    // A tap at the middle of a widget that nothing covers.
+    AssertionResult Tap(SceneObject& widget) {
+        const Vector2 at = CentreOf(widget);
+        const SceneObject* target = EventSystem::Current()->ClickTargetAt(at);
+        if (target != &widget) {
+            return AssertionFailure() << "a tap on '" << widget.Name() << "' lands on '"
+                                      << (target != nullptr ? target->Name() : "nothing") << "'";
+        }
+        TapAt(at);
+        return AssertionSuccess();
+    }
+
+    static Cutter& FirstCutter() { return *CuttersSystem::Instance()->Cutters().at(0); }
+    // Where the main camera shows the first cutter: its tap area is centred there.
+    void TapFirstCutter() {
+        const Vector3 world = FirstCutter().GetTransform().Position();
+        const Vector3 pixels = Camera::Main()->WorldToScreen(world);
+        TapAt({pixels.x, pixels.y});
+    }
+    static CutterTileUI& FirstTile() {
+        for (const Ref<CutterTileUI>& tile : UIManager::Instance()->GetGamePlayPanel()->Cutters()) {
+            if (tile && tile->GetCutter() == &FirstCutter()) {
+                return *tile.Get();
+            }
+        }
+        throw std::runtime_error("no tile for the first cutter");
+    }
+
+    static ConsentPanel& Consent() { return SharedUIManager::GetConsentPanel(); }
+    static TutorialPanel& Message() { return SharedUIManager::GetTutorialPanel(); }
+    static UIHighlightPanel& Overlay() { return SharedUIManager::GetUIHighlightPanel(); }
+    static GestureHighlightPanel& Hand() { return SharedUIManager::GetGestureHighlightPanel(); }
+    static bool Settled(const ShowHidable& panel) {
+        return panel.CurrentShowState() == ShowState::Show;
+    }
+
+    AssertionResult AnswerConsent(bool yes) {
+        if (!RunUntil([] { return Settled(Consent()); }, 2.0f)) {
+            return AssertionFailure() << "the consent question never settled";
+        }
+        if (AssertionResult tapped =
+                Tap(Object(yes ? "Yes Button" : "No Button", Consent().Object()));
+            !tapped) {
+            return tapped;
+        }
+        if (!RunUntil([this] { return InMain(); }, 3.0f)) {
+            return AssertionFailure() << "Main never opened";
+        }
+        return AssertionSuccess();
+    }
+    // A later start: the offline reward greets the player first.
+    AssertionResult ClaimOfflineReward() {
+        OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+        if (!RunUntil([&] { return popUp.Showing(); }, 1.0f)) {
+            return AssertionFailure() << "no offline reward on a later start";
+        }
+        SceneObject& claim = Object("Claim Button", popUp.Object());
+        if (!RunUntil([&] { return Settled(popUp) && claim.ActiveInHierarchy(); }, 5.0f)) {
+            return AssertionFailure() << "the offline reward's claim button never came";
+        }
+        if (AssertionResult tapped = Tap(claim); !tapped) {
+            return tapped;
+        }
+        if (!RunUntil([&] { return !popUp.Showing(); }, 2.0f)) {
+            return AssertionFailure() << "the offline reward never went";
+        }
+        return AssertionSuccess();
+    }
+    AssertionResult PressNext() {
+        if (!RunUntil([] { return Settled(Message()); }, 3.0f)) {
+            return AssertionFailure() << "the tutorial message never settled";
+        }
+        return Tap(Object("Next Button", Message().Object()));
+    }
+
+    Engine engine;
+    testing::PointerScript* pointer = nullptr;
+    std::shared_ptr<const DataFile> data;
+    std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
+    std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
+
+  private:
+    static SceneObject* Search(Transform& at, const std::string& name) {
+        if (at.Object().Name() == name) {
+            return &at.Object();
+        }
+        for (Transform* child : at.Children()) {
+            if (SceneObject* found = Search(*child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// Counts every time a panel really comes up, however briefly.
+class ShowCounter {
+  public:
+    explicit ShowCounter(ShowHidable& panel) {
+        // Shared with the handler, which the panel may outlive this counter with.
+        panel.ShowStateChanged().Subscribe([shows = _shows](ShowHidable&, bool showing) {
+            if (showing) {
+                ++*shows;
+            }
+        });
+    }
+    int Shows() const { return *_shows; }
+
+  private:
+    std::shared_ptr<int> _shows = std::make_shared<int>(0);
+};
+
+TEST(FirstRunConsent, EitherAnswerIsStoredStartsBothNetworksAndMainOpensTheFrameAfterTheHide) {
+    const struct {
+        bool yes;
+        const char* metaData;
+    } answers[] = {{false, "False"}, {true, "True"}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.yes ? "Yes" : "No");
+        FirstRun game;
+        game.Start();
+        game.Frames(1);
+        ConsentPanel& consent = FirstRun::Consent();
+        ASSERT_TRUE(consent.Showing());
+        EXPECT_FALSE(AdsManager::HaveSetupConsent());
+        ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(consent); }, 2.0f));
+        // Nothing is started before the player has answered.
+        EXPECT_FALSE(AdsManager::Instance()->Initialized());
+        EXPECT_FALSE(game.fallback->IsInitialized());
+        EXPECT_TRUE(game.primary->AppId().empty());
+        EXPECT_EQ(game.engine.ActiveSceneName(), GameScenes::STARTUP);
+
+        ASSERT_TRUE(
+            game.Tap(FirstRun::Object(answer.yes ? "Yes Button" : "No Button", consent.Object())));
+        EXPECT_TRUE(AdsManager::HaveSetupConsent());
+        EXPECT_EQ(AdsManager::ConsentActive(), answer.yes);
+        EXPECT_TRUE(AdsManager::Instance()->Initialized());
+        EXPECT_TRUE(game.fallback->IsInitialized());
+        EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
+        EXPECT_FALSE(game.primary->AppId().empty());
+        EXPECT_FALSE(game.primary->LoadRequests().empty());
+
+        // Observed: the hide animation ends in frame H (Showing() is false after Step H); the
+        // splash's wait sees that in frame H + 1, at whose end Main is built.
+        std::int64_t hiddenAt = -1;
+        std::int64_t mainAt = -1;
+        for (int i = 0; i < 180 && mainAt < 0; ++i) {
+            game.Frames(1);
+            if (hiddenAt < 0 && !consent.Showing()) {
+                hiddenAt = game.Frame();
+            }
+            if (game.InMain()) {
+                mainAt = game.Frame();
+            }
+        }
+        ASSERT_GE(hiddenAt, 0) << "the consent panel never hid";
+        ASSERT_GE(mainAt, 0) << "Main never opened";
+        EXPECT_EQ(mainAt, hiddenAt + 1);
+        EXPECT_FALSE(consent.Showing()) << "the shared panel survives into Main, hidden";
+    }
+}
+
+TEST(FirstRunConsent, ASecondStartOpensMainOnTheSplashsFirstFrameWithoutAsking) {
+    std::unique_ptr<MemoryPrefStore> save;
+    {
+        FirstRun first;
+        first.Start();
+        ASSERT_TRUE(first.AnswerConsent(false));
+        save = first.CopySave();
+    }
+    FirstRun second(std::move(save));
+    second.Start();
+    ShowCounter asked(FirstRun::Consent());
+    EXPECT_EQ(second.engine.ActiveSceneName(), GameScenes::STARTUP);
+    second.Frames(1);
+    EXPECT_TRUE(second.InMain());
+    // The stored answer starts the networks on the manager's first frame.
+    EXPECT_TRUE(second.fallback->IsInitialized());
+    EXPECT_EQ(second.fallback->MetaData("gdpr", "consent"), "False");
+    second.Frames(60);
+    EXPECT_EQ(asked.Shows(), 0);
+    EXPECT_FALSE(FirstRun::Consent().Showing());
+}
+
+// From a fresh save to the hand on the first cutter.
+class BasicTutorial : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game.Start();
+        ASSERT_TRUE(game.AnswerConsent(true));
+        ASSERT_TRUE(game.RunUntil([] { return FirstRun::Message().Showing(); }, 2.0f));
+    }
+    FirstRun game;
+};
+
+TEST_F(BasicTutorial, TheMessageComesFirstAndTheHandOnlyAfterNext) {
+    TutorialPanel& message = FirstRun::Message();
+    EXPECT_EQ(message.Message(), kBasicMessage);
+    EXPECT_EQ(FirstRun::Object("Message", message.Object()).GetBehaviour<UiText>()->Text(),
+              kBasicMessage);
+    UIHighlightPanel& overlay = FirstRun::Overlay();
+    EXPECT_TRUE(overlay.Showing());
+    EXPECT_EQ(overlay.Target(), nullptr);
+    EXPECT_FLOAT_EQ(overlay.Opacity(), 0.1f);
+    ShowCounter hand(FirstRun::Hand());
+    game.Frames(120);
+    EXPECT_TRUE(message.Showing()) << "the message waits for the player";
+    EXPECT_EQ(hand.Shows(), 0);
+    EXPECT_FALSE(FirstRun::Hand().Showing());
+
+    ASSERT_TRUE(game.PressNext());
+    EXPECT_TRUE(FirstRun::Hand().Showing());
+    EXPECT_TRUE(FirstRun::Hand().IsTap());
+    const Vector3 cutter = FirstRun::FirstCutter().GetTransform().Position();
+    EXPECT_FLOAT_EQ(FirstRun::Hand().TargetPosition().x, cutter.x - 1.5f);
+    EXPECT_FLOAT_EQ(FirstRun::Hand().TargetPosition().y, cutter.y);
+    EXPECT_TRUE(overlay.Showing());
+    EXPECT_FLOAT_EQ(overlay.Opacity(), 0.0f);
+    EXPECT_TRUE(game.RunUntil([&] { return !message.Showing(); }, 2.0f));
+}
+
+TEST_F(BasicTutorial, TheTransparentOverlayKeepsButtonsFromTapsAndTheThirdCutterTapEndsIt) {
+    ASSERT_TRUE(game.PressNext());
+    UIManager& screens = *UIManager::Instance();
+    SceneObject& upgrade =
+        FirstRun::Object("Speed Multiplier Upgrade", screens.GetGamePlayPanel()->Object());
+    ASSERT_TRUE(upgrade.GetBehaviour<MainUpgradeBtn>()->Intractable())
+        << "the upgrade must be affordable for this to show";
+    const std::int32_t money = ResourceManager::Money();
+    const struct {
+        SceneObject* widget;
+        std::function<bool()> reacted;
+    } controls[] = {
+        {&upgrade, [&] { return ResourceManager::Money() != money; }},
+        // With no video to offer it answers with a message box.
+        {&FirstRun::Object("2x Button", screens.Object()), [&] { return screens.ShowingPopUp(); }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.widget->Name());
+        game.TapAt(FirstRun::CentreOf(*control.widget));
+        game.Frames(2);
+        EXPECT_FALSE(control.reacted());
+    }
+
+    Cutter& cutter = FirstRun::FirstCutter();
+    int clicks = 0;
+    cutter.Clicked().Subscribe([&](Cutter&) { ++clicks; });
+    for (int tap = 1; tap <= 2; ++tap) {
+        game.TapFirstCutter();
+        game.Frames(5);
+        EXPECT_EQ(clicks, tap);
+        EXPECT_FALSE(TutorialManager::HasBasicTutorialCompleted());
+        EXPECT_TRUE(FirstRun::Hand().Showing());
+        EXPECT_TRUE(FirstRun::Overlay().Showing());
+    }
+    game.TapFirstCutter();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    EXPECT_FALSE(FirstRun::Hand().Showing());
+    EXPECT_FALSE(FirstRun::Overlay().Showing());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+
+    // With the overlay gone the same taps work: the first ones were kept away, not misplaced.
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.widget->Name());
+        ASSERT_TRUE(game.Tap(*control.widget));
+        EXPECT_TRUE(control.reacted());
+    }
+}
+
+TEST_F(BasicTutorial, TwoTapsThenARestartBeginAgainFromTheMessage) {
+    ASSERT_TRUE(game.PressNext());
+    game.TapFirstCutter();
+    game.TapFirstCutter();
+    game.Frames(5);
+    ASSERT_TRUE(FirstRun::Hand().Showing());
+    ASSERT_FALSE(TutorialManager::HasBasicTutorialCompleted());
+
+    FirstRun again(game.CopySave());
+    again.Start();
+    ShowCounter hand(FirstRun::Hand());
+    again.Frames(1);
+    ASSERT_TRUE(again.InMain()) << "consent is not asked again";
+    ASSERT_TRUE(again.ClaimOfflineReward());
+    ASSERT_TRUE(again.RunUntil([] { return FirstRun::Message().Showing(); }, 2.0f));
+    EXPECT_EQ(FirstRun::Message().Message(), kBasicMessage);
+    EXPECT_EQ(hand.Shows(), 0);
+    ASSERT_TRUE(again.PressNext());
+    EXPECT_TRUE(FirstRun::Hand().Showing());
+    for (int tap = 0; tap < 3; ++tap) {
+        again.TapFirstCutter();
+    }
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+}
+
+// What is in the collect tutorial's way when the basic one ends: only the runner's pause (the
+// first cutter is already full), the cutter still filling, or a pop-up the player opened.
+enum class InTheWay { Pause, Filling, PopUp };
+
+class CollectTutorial : public BasicTutorial, public ::testing::WithParamInterface<InTheWay> {};
+
+TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects) {
+    const InTheWay way = GetParam();
+    ASSERT_TRUE(game.PressNext());
+    Cutter& cutter = FirstRun::FirstCutter();
+    const auto full = [&] { return cutter.CurrentState() == Cutter::State::Wait; };
+    if (way == InTheWay::Pause) {
+        ASSERT_TRUE(game.RunUntil(full, 60.0f));
+    }
+    for (int tap = 0; tap < 3; ++tap) {
+        game.TapFirstCutter();
+    }
+    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    ASSERT_EQ(full(), way == InTheWay::Pause) << "the case needs another timing";
+    // The routine ended in the frame of the third tap's release, the last one stepped.
+    const double completedTime = game.Now();
+
+    UIManager& screens = *UIManager::Instance();
+    auto* manager = dynamic_cast<TutorialManager*>(Core::TutorialManager::Instance());
+    ASSERT_NE(manager, nullptr);
+    CollectButton& collect = *FirstRun::FirstTile().CollectBtn();
+    UIHighlightPanel& overlay = FirstRun::Overlay();
+    const auto started = [&] {
+        return overlay.Showing() && overlay.Target() == collect.GetBehaviour<RectTransform>();
+    };
+    // What the trigger reads, after every frame; element 0 is the completing frame.
+    struct Seen {
+        double time;
+        bool full;
+        bool popUp;
+        bool tutorial;
+    };
+    std::vector<Seen> seen{
+        {completedTime, full(), screens.ShowingPopUp(), manager->ShowingTutorial()}};
+    SceneObject& message = screens.GetPopUpPanel()->Object();
+    if (way == InTheWay::PopUp) {
+        // With no video to offer, the 2x button answers with a message box.
+        ASSERT_TRUE(game.Tap(FirstRun::Object("2x Button", screens.Object())));
+        ASSERT_TRUE(screens.ShowingPopUp());
+        seen.push_back({game.Now(), full(), screens.ShowingPopUp(), manager->ShowingTutorial()});
+    }
+    int fullFrames = 0;
+    while (!started() && seen.size() < 3600) {
+        // A second after the cutter is full, the player closes the box: press, then release.
+        fullFrames = full() ? fullFrames + 1 : 0;
+        if (way == InTheWay::PopUp && fullFrames == 60) {
+            const Vector2 ok = FirstRun::CentreOf(FirstRun::Object("First Button", message));
+            EXPECT_EQ(EventSystem::Current()->ClickTargetAt(ok),
+                      &FirstRun::Object("First Button", message));
+            game.pointer->Then([ok](Input& input) { input.Press(ok); });
+            game.pointer->Then([ok](Input& input) { input.Release(ok); });
+        }
+        game.Frames(1);
+        seen.push_back({game.Now(), full(), screens.ShowingPopUp(), manager->ShowingTutorial()});
+    }
+    ASSERT_TRUE(started());
+    const bool anyPopUp =
+        std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.full && s.popUp; });
+    EXPECT_EQ(anyPopUp, way == InTheWay::PopUp);
+    // In a frame the cutters and a tapped button update before the manager, while the runner's
+    // pause and a pop-up's hide animation end after it.
+    const auto may = [&](std::size_t frame) {
+        const Seen& before = seen[frame - 1];
+        return seen[frame].full && !seen[frame].popUp && !before.popUp && !before.tutorial;
+    };
+    const std::size_t start = seen.size() - 1;
+    EXPECT_TRUE(may(start));
+    for (std::size_t frame = 1; frame < start; ++frame) {
+        EXPECT_FALSE(may(frame)) << "it could have started " << frame << " frames after";
+    }
+    EXPECT_GE(seen[start].time - completedTime, 0.2 - 1e-6);
+    // And what kept it from the frame before is what was in its way.
+    ASSERT_GE(start, 2u);
+    const Seen& last = seen[start - 1];
+    const Seen& lastButOne = seen[start - 2];
+    const bool blockedBy[] = {lastButOne.tutorial, !last.full, last.popUp || lastButOne.popUp};
+    EXPECT_TRUE(blockedBy[static_cast<int>(way)]);
+
+    // The dim leaves exactly the button open, dims behind it too, and the hand taps on it.
+    EXPECT_FLOAT_EQ(overlay.Opacity(), 0.3f);
+    ASSERT_NE(overlay.TargetFill(), nullptr);
+    EXPECT_TRUE(overlay.TargetFill()->Object().ActiveInHierarchy());
+    EXPECT_TRUE(FirstRun::Hand().Showing());
+    EXPECT_TRUE(FirstRun::Hand().IsTap());
+    const auto area = [](const std::array<Vector3, 4>& c) {
+        return (c[2].x - c[0].x) * (c[2].y - c[0].y);
+    };
+    const auto button = collect.GetBehaviour<RectTransform>()->GetWorldCorners();
+    float fills = 0.0f;
+    ASSERT_EQ(overlay.OutSideFills().size(), 4u);
+    for (const Ref<UiImage>& fill : overlay.OutSideFills()) {
+        const auto c = fill->GetRectTransform()->GetWorldCorners();
+        const float w = std::min(c[2].x, button[2].x) - std::max(c[0].x, button[0].x);
+        const float h = std::min(c[2].y, button[2].y) - std::max(c[0].y, button[0].y);
+        EXPECT_FALSE(w > 0.5f && h > 0.5f) << "a fill covers part of the button";
+        fills += area(c);
+    }
+    const float screen = area(overlay.GetRectTransform()->GetWorldCorners());
+    EXPECT_NEAR(fills + area(button), screen, screen * 1e-4f) << "the fills leave a gap";
+
+    // It waits for the button, whatever else happens.
+    game.Frames(120);
+    EXPECT_TRUE(started());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+
+    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t balance = cutter.CollectedBalance();
+    ASSERT_GT(balance, 0);
+    ASSERT_TRUE(game.Tap(collect.Object()));
+    EXPECT_EQ(ResourceManager::Money(), money + balance);
+    EXPECT_EQ(cutter.CollectedBalance(), 0);
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_FALSE(overlay.Showing());
+    EXPECT_FALSE(FirstRun::Hand().Showing());
+    // Full again later, it is not shown again.
+    ASSERT_TRUE(game.RunUntil(full, 60.0f));
+    game.Frames(30);
+    EXPECT_FALSE(overlay.Showing());
+}
+
+std::string WayName(const ::testing::TestParamInfo<InTheWay>& info) {
+    const char* names[] = {"Pause", "Filling", "PopUp"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRun, CollectTutorial,
+                         ::testing::Values(InTheWay::Pause, InTheWay::Filling, InTheWay::PopUp),
+                         WayName);
+
+TEST(FirstRunDone, WithBothTutorialsDoneNoneOfTheirPanelsShowsInAMinuteOfPlay) {
+    FirstRun game;
+    AdsManager::SetConsentActive(true);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    game.Start();
+    ShowCounter message(FirstRun::Message());
+    ShowCounter overlay(FirstRun::Overlay());
+    ShowCounter hand(FirstRun::Hand());
+    ShowCounter consent(FirstRun::Consent());
+    game.Frames(1);
+    ASSERT_TRUE(game.InMain());
+    bool filled = false;
+    for (int frame = 0; frame < 3600; ++frame) {
+        game.Frames(1);
+        filled = filled || FirstRun::FirstCutter().CurrentState() == Cutter::State::Wait;
+    }
+    EXPECT_TRUE(filled) << "the cutter never filled, so the collect trigger was never tried";
+    EXPECT_EQ(message.Shows(), 0);
+    EXPECT_EQ(overlay.Shows(), 0);
+    EXPECT_EQ(hand.Shows(), 0);
+    EXPECT_EQ(consent.Shows(), 0);
+    EXPECT_FALSE(UIManager::Instance()->ShowingPopUp());
+}
+
+}  // namespace
+}  // namespace slicefall
