@@ -172,8 +172,6 @@ int main(int argc, char** argv) {
             window =
                 std::make_unique<slicefall::WindowBackend>(engine, "Slicefall", options.FontPath());
         } catch (const std::exception& e) {
-            std::cout << "slicefall: no window (" << e.what() << "); running " << kNoDisplaySeconds
-                      << " s headless and writing " << kNoDisplayScreenshot << " instead\n";
             options.headless = true;
             if (options.FrameLimit() == 0) {
                 options.seconds = kNoDisplaySeconds;
@@ -181,6 +179,9 @@ int main(int argc, char** argv) {
             if (options.screenshotPath.empty()) {
                 options.screenshotPath = kNoDisplayScreenshot;
             }
+            std::cout << "slicefall: no window (" << e.what() << "); running "
+                      << static_cast<double>(options.FrameLimit()) * kHeadlessFrame
+                      << " s headless and writing " << options.screenshotPath << " instead\n";
         }
     }
     try {

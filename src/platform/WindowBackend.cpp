@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Screen.h"
@@ -57,6 +59,13 @@ WindowBackend::WindowBackend(Engine& engine, const std::string& title, const std
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
     _window->sdl = true;
+    // Without a display SDL quietly falls back to a driver that shows nothing; such a driver
+    // is only taken when asked for by name.
+    const std::string_view driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : std::string_view{};
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        throw std::runtime_error("no display to show a window on");
+    }
     _window->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
