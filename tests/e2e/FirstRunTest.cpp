@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../screens/PointerScript.h"
+#include "TappedGame.h"
 #include "ads/AdsManager.h"
 #include "ads/ConsentPanel.h"
 #include "cutters/Cutter.h"
@@ -45,10 +45,7 @@
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
-// Both runs of a save pin their clocks to the same moment.
-constexpr std::int64_t kSomeTime = 638'500'000'000'000'000;
 // Written out rather than taken from the game: the double space is part of the text.
 constexpr const char* kBasicMessage = "Tap the Cutter to increase the  cutting speed";
 
@@ -58,14 +55,9 @@ using ::testing::AssertionSuccess;
 
 // The whole game as it starts (the ads, then the start-up scene), on an in-memory save, played
 // only through pointer taps at what is on screen.
-class FirstRun {
+class FirstRun : public testing::TappedGame {
   public:
-    explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : engine(7) {
-        if (save) {
-            engine.SetPrefs(std::move(save));
-        }
-        engine.GetClock().Pin(kSomeTime);
-        pointer = &testing::PointerScript::AttachTo(engine);
+    explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(7, std::move(save)) {
         data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         AdsSetup::Install(engine, *data, AdsChoice::None);
         // Networks of our own in place of the setup's, so that what the manager tells them can
@@ -77,28 +69,8 @@ class FirstRun {
         GameScenes::Add(engine, data);
     }
 
-    // A thrown step or routine is logged as an error: it fails the test.
-    ~FirstRun() {
-        for (const Log::Line& line : engine.GetLog().Lines()) {
-            if (line.level == Log::Level::Error) {
-                ADD_FAILURE() << "logged: " << line.text;
-            }
-        }
-    }
-
     void Start() { engine.StartScene(GameScenes::STARTUP); }
 
-    void Frames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) {
-            Frames(1);
-        }
-        return done();
-    }
     std::int64_t Frame() { return engine.GetTime().FrameCount(); }
     double Now() { return engine.GetTime().GameTime(); }
     bool InMain() const { return engine.ActiveSceneName() == GameScenes::MAIN; }
@@ -115,32 +87,7 @@ class FirstRun {
         }
         throw std::runtime_error("no object named '" + name + "' under '" + under.Name() + "'");
     }
-
-    static Vector2 CentreOf(const SceneObject& widget) {
-        const RectTransform* rect = widget.GetBehaviour<RectTransform>();
-        if (rect == nullptr) {
-            throw std::runtime_error("'" + widget.Name() + "' has no rectangle");
-        }
-        const auto corners = rect->GetWorldCorners();
-        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    }
-    // A press in one frame and the release in the next.
-    void TapAt(Vector2 at) {
-        pointer->Then([at](Input& input) { input.Press(at); });
-        pointer->Then([at](Input& input) { input.Release(at); });
-        Frames(2);
-    }
-    // A tap at the middle of a widget that nothing covers.
-    AssertionResult Tap(SceneObject& widget) {
-        const Vector2 at = CentreOf(widget);
-        const SceneObject* target = EventSystem::Current()->ClickTargetAt(at);
-        if (target != &widget) {
-            return AssertionFailure() << "a tap on '" << widget.Name() << "' lands on '"
-                                      << (target != nullptr ? target->Name() : "nothing") << "'";
-        }
-        TapAt(at);
-        return AssertionSuccess();
-    }
+    AssertionResult Tap(SceneObject& widget) { return TapWidget(widget); }
 
     static Cutter& FirstCutter() { return *CuttersSystem::Instance()->Cutters().at(0); }
     // Where the main camera shows the first cutter: its tap area is centred there.
@@ -162,9 +109,6 @@ class FirstRun {
     static TutorialPanel& Message() { return SharedUIManager::GetTutorialPanel(); }
     static UIHighlightPanel& Overlay() { return SharedUIManager::GetUIHighlightPanel(); }
     static GestureHighlightPanel& Hand() { return SharedUIManager::GetGestureHighlightPanel(); }
-    static bool Settled(const ShowHidable& panel) {
-        return panel.CurrentShowState() == ShowState::Show;
-    }
 
     AssertionResult AnswerConsent(bool yes) {
         if (!RunUntil([] { return Settled(Consent()); }, 2.0f)) {
@@ -205,24 +149,9 @@ class FirstRun {
         return Tap(Object("Next Button", Message().Object()));
     }
 
-    Engine engine;
-    testing::PointerScript* pointer = nullptr;
     std::shared_ptr<const DataFile> data;
     std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
     std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
-
-  private:
-    static SceneObject* Search(Transform& at, const std::string& name) {
-        if (at.Object().Name() == name) {
-            return &at.Object();
-        }
-        for (Transform* child : at.Children()) {
-            if (SceneObject* found = Search(*child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
 };
 
 // Counts every time a panel really comes up, however briefly.

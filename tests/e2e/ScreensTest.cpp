@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../screens/PointerScript.h"
+#include "TappedGame.h"
 #include "ads/AdsManager.h"
 #include "ads/GameSettings.h"
 #include "cutters/Cutter.h"
@@ -41,32 +41,17 @@
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = testing::TappedGame::FRAME;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 // Short loads and videos, so that a test waits for a video in a few seconds of game time.
 constexpr SimulatedAdVideo::Settings kAdTiming{0.5f, 2.0f};
-// A moment in 2024, in local ticks; both runs of a save pin their clocks to it.
-constexpr std::int64_t kSomeTime = 638'500'000'000'000'000;
+// Both runs of a save pin their clocks to it.
+constexpr std::int64_t kSomeTime = testing::TappedGame::SOME_TIME;
 
 // The real Main scene, driven through scripted pointer taps on its widgets.
-class Game {
+class Game : public testing::TappedGame {
   public:
-    explicit Game(std::unique_ptr<PrefStore> save = nullptr) : engine(3) {
-        if (save) {
-            engine.SetPrefs(std::move(save));
-        }
-        engine.GetClock().Pin(kSomeTime);
-        pointer = &testing::PointerScript::AttachTo(engine);
-    }
-
-    // Every line the game logged as an error (a thrown step or routine) fails the test.
-    ~Game() {
-        for (const Log::Line& line : engine.GetLog().Lines()) {
-            if (line.level == Log::Level::Error) {
-                ADD_FAILURE() << "logged: " << line.text;
-            }
-        }
-    }
+    explicit Game(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(3, std::move(save)) {}
 
     // Before Build: both simulated networks, with videos when `fill`, and the consent answer
     // already stored so that the manager starts them on its first frame.
@@ -88,35 +73,6 @@ class Game {
         Frames(3);
     }
 
-    void Frames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
-    void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-    // Frame by frame until `done` holds; false when it never did within `seconds`.
-    bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !done(); ++i) {
-            Frames(1);
-        }
-        return done();
-    }
-
-    // Depth first below `under` (the whole scene when null), inactive objects included.
-    SceneObject& Object(const std::string& name, SceneObject* under = nullptr) {
-        if (under != nullptr) {
-            if (SceneObject* found = Search(under->GetTransform(), name)) {
-                return *found;
-            }
-        }
-        for (SceneObject* root :
-             under != nullptr ? std::vector<SceneObject*>{} : engine.RootObjects()) {
-            if (SceneObject* found = Search(root->GetTransform(), name)) {
-                return *found;
-            }
-        }
-        throw std::runtime_error("no object named '" + name + "'");
-    }
     template <class T>
     T& Find(const std::string& name, SceneObject* under = nullptr) {
         if (T* found = Object(name, under).GetBehaviour<T>()) {
@@ -128,20 +84,7 @@ class Game {
         return Find<UiText>(name, under).Text();
     }
 
-    // A press in one frame and the release in the next, at the middle of the widget.
-    void Tap(SceneObject& widget) {
-        const RectTransform* rect = widget.GetBehaviour<RectTransform>();
-        ASSERT_NE(rect, nullptr) << widget.Name();
-        const auto corners = rect->GetWorldCorners();
-        const Vector2 at{(corners[0].x + corners[2].x) * 0.5f,
-                         (corners[0].y + corners[2].y) * 0.5f};
-        const SceneObject* target = EventSystem::Current()->ClickTargetAt(at);
-        EXPECT_EQ(target, &widget) << "a tap on '" << widget.Name() << "' lands on '"
-                                   << (target != nullptr ? target->Name() : "nothing") << "'";
-        pointer->Then([at](Input& input) { input.Press(at); });
-        pointer->Then([at](Input& input) { input.Release(at); });
-        Frames(2);
-    }
+    void Tap(SceneObject& widget) { EXPECT_TRUE(TapWidget(widget)); }
     void Tap(const std::string& name, SceneObject* under = nullptr) { Tap(Object(name, under)); }
 
     UIManager& Screens() { return *UIManager::Instance(); }
@@ -155,7 +98,7 @@ class Game {
     }
     // Until the panel has finished popping in.
     bool WaitShown(const ShowHidable& panel) {
-        return RunUntil([&] { return panel.CurrentShowState() == ShowState::Show; }, 1.0f);
+        return RunUntil([&] { return Settled(panel); }, 1.0f);
     }
     // The video on screen runs its countdown with nothing paid; then its report pays.
     ::testing::AssertionResult WatchVideo(const std::function<bool()>& paid) {
@@ -175,23 +118,8 @@ class Game {
         return ::testing::AssertionSuccess();
     }
 
-    Engine engine;
-    testing::PointerScript* pointer = nullptr;
     std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
     std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
-
-  private:
-    static SceneObject* Search(Transform& at, const std::string& name) {
-        if (at.Object().Name() == name) {
-            return &at.Object();
-        }
-        for (Transform* child : at.Children()) {
-            if (SceneObject* found = Search(*child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
 };
 
 // The earning of the next cut of the cutter, from an emptied balance; 0 when none came.
