@@ -36,7 +36,7 @@ void LevelCompletePopUp::OnClickClam() {
 
 void LevelCompletePopUp::OnClickReward() {
     Ref<LevelCompletePopUp> self = this;
-    RewardPayout::PayAfterVideo(*this, [self] {
+    RewardPayout::PayAfterVideo([self] {
         if (self) {
             self->Payout(3 * self->_money);
         }

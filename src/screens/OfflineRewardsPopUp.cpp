@@ -6,7 +6,7 @@ namespace slicefall {
 
 void OfflineRewardsPopUp::OnClickReward() {
     Ref<OfflineRewardsPopUp> self = this;
-    RewardPayout::PayAfterVideo(*this, [self] {
+    RewardPayout::PayAfterVideo([self] {
         if (self) {
             self->Pay(3 * self->_money);
         }

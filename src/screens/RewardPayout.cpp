@@ -39,16 +39,14 @@ void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& 
     }
 }
 
-void RewardPayout::PayAfterVideo(ShowHidable& popUp, std::function<void()> pay) {
+void RewardPayout::PayAfterVideo(std::function<void()> pay) {
     if (!AdsManager::IsVideoAvailable()) {
         NoAdsMessage::Show();
         return;
     }
-    Ref<ShowHidable> owner = &popUp;
-    AdsManager::ShowVideoAds([owner, pay = std::move(pay)](bool success) {
-        // A pop-up that has paid and is on its way out (or gone) pays nothing more.
-        if (success && owner && owner->Showing() &&
-            owner->CurrentShowState() != ShowState::HideAnimation) {
+    // Pay itself refuses a pop-up that has paid already and is on its way out.
+    AdsManager::ShowVideoAds([pay = std::move(pay)](bool success) {
+        if (success) {
             pay();
         }
     });

@@ -16,8 +16,9 @@ class RewardPayout {
     // `afterMoney`, if given, runs between the money and the burst.
     static void Pay(ShowHidable& popUp, std::int32_t amount, const Template& burst,
                     const std::function<void()>& afterMoney = nullptr);
-    // `pay` runs only after a watched video; with no video, the "No Ads" notice instead.
-    static void PayAfterVideo(ShowHidable& popUp, std::function<void()> pay);
+    // `pay` runs only after a watched video (it must hold its pop-up weakly and pay through
+    // Pay); with no video, the "No Ads" notice instead.
+    static void PayAfterVideo(std::function<void()> pay);
 };
 
 }  // namespace slicefall

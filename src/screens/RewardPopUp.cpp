@@ -18,7 +18,7 @@ void RewardPopUp::OnClickLoose() {
 
 void RewardPopUp::OnClickReward() {
     Ref<RewardPopUp> self = this;
-    RewardPayout::PayAfterVideo(*this, [self] {
+    RewardPayout::PayAfterVideo([self] {
         if (self) {
             self->Pay(self->_money);
         }

@@ -427,16 +427,6 @@ class Builder {
         return EffectTemplates::MakeTapBurst(burst);
     }
 
-    template <class T, class Handler>
-    static void OnClick(Button& button, T& target, Handler handler) {
-        Ref<T> owner = &target;
-        button.Clicked().Subscribe([owner, handler] {
-            if (owner) {
-                (owner.Get()->*handler)();
-            }
-        });
-    }
-
     LevelCompletePopUp& BuildLevelCompletePopUp(Transform& canvas) {
         SceneObject* window = nullptr;
         auto& popUp = PopUpShell<LevelCompletePopUp>(canvas, "Level Complete Pop-Up", window);
@@ -449,8 +439,8 @@ class Builder {
         Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
         Button& video = VideoButton(*window, "x3 Video");
         popUp.SetWidgets(&money, &claim, &level, BurstTemplate());
-        OnClick(claim, popUp, &LevelCompletePopUp::OnClickClam);
-        OnClick(video, popUp, &LevelCompletePopUp::OnClickReward);
+        UiFactory::OnClick(claim, popUp, &LevelCompletePopUp::OnClickClam);
+        UiFactory::OnClick(video, popUp, &LevelCompletePopUp::OnClickReward);
         return popUp;
     }
 
@@ -466,8 +456,8 @@ class Builder {
         Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
         Button& video = VideoButton(*window, "x3 Video");
         popUp.SetWidgets(&money, &claim, BurstTemplate());
-        OnClick(claim, popUp, &OfflineRewardsPopUp::OnClickClam);
-        OnClick(video, popUp, &OfflineRewardsPopUp::OnClickReward);
+        UiFactory::OnClick(claim, popUp, &OfflineRewardsPopUp::OnClickClam);
+        UiFactory::OnClick(video, popUp, &OfflineRewardsPopUp::OnClickReward);
         return popUp;
     }
 
@@ -480,8 +470,8 @@ class Builder {
             WindowButton(*window, "Decline Button", "No Thanks", false, Colors().buttonDisabled);
         Button& video = VideoButton(*window, "Watch Video");
         popUp.SetWidgets(&money, &decline, BurstTemplate());
-        OnClick(decline, popUp, &RewardPopUp::OnClickLoose);
-        OnClick(video, popUp, &RewardPopUp::OnClickReward);
+        UiFactory::OnClick(decline, popUp, &RewardPopUp::OnClickLoose);
+        UiFactory::OnClick(video, popUp, &RewardPopUp::OnClickReward);
         return popUp;
     }
 

@@ -34,16 +34,6 @@ constexpr const char* kConsentMessage =
     "May we use your data to show you ads that suit you? Read how we use it in our privacy "
     "policy.";
 
-template <class T, class Handler>
-void OnClick(Button& button, T& target, Handler handler) {
-    Ref<T> owner = &target;
-    button.Clicked().Subscribe([owner, handler] {
-        if (owner) {
-            (owner.Get()->*handler)();
-        }
-    });
-}
-
 class Builder {
   public:
     Builder(Engine& engine, const ScreenLayout& layout)
@@ -144,7 +134,7 @@ class Builder {
         message.SetWrap(true);
         panel.SetMsgTxt(&message);
         Button& next = WindowButton(object, "Next Button", "Next", 0.0f, Colors().button);
-        OnClick(next, panel, &TutorialPanel::OnClickNext);
+        UiFactory::OnClick(next, panel, &TutorialPanel::OnClickNext);
         _hidden.push_back(&object);
         return panel;
     }
@@ -166,12 +156,12 @@ class Builder {
                      {0.7f * size.x, _layout.popUpButtonSize.y}, {0.0f, 0.24f * size.y});
         Button& privacy = _ui.ButtonOn(link, Colors().panel, "Privacy Policy", _layout.fonts.medium,
                                        Colors().coin);
-        OnClick(privacy, panel, &ConsentPanel::OnClickPrivacy);
+        UiFactory::OnClick(privacy, panel, &ConsentPanel::OnClickPrivacy);
         const float x = 0.25f * size.x;
         Button& no = WindowButton(*window, "No Button", "No", -x, Colors().buttonDisabled);
         Button& yes = WindowButton(*window, "Yes Button", "Yes", x, Colors().button);
-        OnClick(no, panel, &ConsentPanel::OnClickNo);
-        OnClick(yes, panel, &ConsentPanel::OnClickYes);
+        UiFactory::OnClick(no, panel, &ConsentPanel::OnClickNo);
+        UiFactory::OnClick(yes, panel, &ConsentPanel::OnClickYes);
         _hidden.push_back(&panel.Object());
         return panel;
     }

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "platform/Animator.h"
-#include "platform/SceneObject.h"
-#include "screens/PanelAnimations.h"
-
+#include "platform/Button.h"
 #include "platform/Color.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Vector2.h"
+#include "screens/PanelAnimations.h"
 
 namespace slicefall {
 
-class Button;
 class Engine;
 class RectTransform;
 class SceneObject;
@@ -59,6 +59,17 @@ class UiFactory {
         auto& panel = object.AddBehaviour<T>();
         panel.SetAnim(&animator);
         return panel;
+    }
+
+    // Binds a button to a handler of a behaviour, for as long as that behaviour lives.
+    template <class T>
+    static void OnClick(Button& button, T& target, void (T::*handler)()) {
+        Ref<T> owner = &target;
+        button.Clicked().Subscribe([owner, handler] {
+            if (owner) {
+                (owner.Get()->*handler)();
+            }
+        });
     }
 
   private:
