@@ -1,9 +1,9 @@
-// Per-frame cost of the save. Every frame the game writes the level's progress (a float) and the
-// time it was last played (a tick count as decimal text); both change every frame, so each is a
-// committed transaction of its own on the file store. Each frame is timed by hand and reported as
-// median, mean, 99th percentile and worst: the worst frame is the stall a player would see. The
-// in-memory store is the floor, and a bare SQLite connection with its automatic checkpoint shows
-// the stalls the store's background checkpointer keeps off the game thread.
+// Per-frame cost of the save on the game thread. Every frame the game writes the level's
+// progress (a float) and the time it was last played (a tick count as decimal text), then ends
+// the frame. Each frame is timed by hand and reported as median, mean, 99th percentile and
+// worst: the worst frame is the stall a player would see. The in-memory store is the floor; the
+// file store hands its frames to its writer thread; a bare SQLite connection committing each
+// write on the calling thread, with SQLite's automatic checkpoint, shows what that saves.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -66,6 +66,7 @@ void FillSave(PrefStore& store) {
 void WriteFrame(PrefStore& store, int frame) {
     store.SetFloat("LevelProgress", static_cast<float>(frame % 6000) / 6000.0f);
     store.SetString("LastPlayedTime", std::to_string(START_TICKS + frame * TICKS_PER_FRAME));
+    store.EndFrame();
 }
 
 // Times each frame by hand and reports the spread; the framework's own figure is the mean.
@@ -107,6 +108,8 @@ void BM_SqliteStoreFrame(benchmark::State& state) {
     SqlitePrefStore store(folder.path / "save.db", log);
     FillSave(store);
     RunFrames(state, [&store](int frame) { WriteFrame(store, frame); });
+    store.Flush();
+    state.counters["commits"] = static_cast<double>(store.Commits());
     state.counters["checkpoints"] = static_cast<double>(store.BackgroundCheckpoints());
 }
 BENCHMARK(BM_SqliteStoreFrame)->Iterations(FRAMES)->Repetitions(3)->Unit(benchmark::kMicrosecond);

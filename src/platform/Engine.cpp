@@ -77,6 +77,7 @@ void Engine::Step(float realDelta) {
     ProcessDestroyQueue();
     OpenRequestedScene();
     FreeRetired();
+    _prefs->EndFrame();
 }
 
 void Engine::Quit() {
@@ -91,6 +92,7 @@ void Engine::Quit() {
             Guarded(*behaviour, "OnQuit", [behaviour] { behaviour->OnQuit(); });
         }
     }
+    _prefs->Flush();
 }
 
 template <class Fn>
@@ -323,6 +325,8 @@ void Engine::OpenRequestedScene() {
         return;
     }
     const std::string name = std::exchange(_sceneToLoad, {});
+    // What the old scene wrote is on disk before the new one starts.
+    _prefs->Flush();
     for (SceneObject* root : RootObjects()) {
         if (!root->SurvivesSceneChange()) {
             DestroyNow(*root);

@@ -14,8 +14,8 @@ class Log;
 // kind (32-bit int, 32-bit float or string); writing a key with another kind replaces the old
 // value and its kind. Reading a key as a kind other than the one it holds gives the caller's
 // default, exactly as if it were absent, while HasKey still reports it: a bool the game keeps as
-// an int never turns into a float by accident. Values are kept the moment they are set; callers
-// never flush.
+// an int never turns into a float by accident. A value reads back the moment it is set; a store
+// on disk keeps the writes of each frame together, on disk all or none.
 class PrefStore {
   public:
     virtual ~PrefStore() = default;
@@ -31,6 +31,12 @@ class PrefStore {
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+
+    // The writes since the last call make one frame. The engine calls it at each frame's end.
+    virtual void EndFrame() {}
+    // Returns once every write so far is on disk or has failed to get there: for a quit or a
+    // scene change, not for every frame.
+    virtual void Flush() {}
 };
 
 // Where the save lives when none is given: $XDG_DATA_HOME/slicefall/save.db, or

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <variant>
+#include <utility>
 
 #include "platform/Log.h"
-#include "platform/WalCheckpointer.h"
+#include "platform/SaveWriter.h"
 
 namespace slicefall {
 namespace {
@@ -50,11 +50,6 @@ bool IsDamage(int rc) {
     }
     throw std::runtime_error("cannot " + std::string(what) + " the save '" + path.string() +
                              "': " + message);
-}
-
-// Binding a null pointer would store NULL, which an empty string_view may carry.
-const char* TextOf(std::string_view text) {
-    return text.empty() ? "" : text.data();
 }
 
 class Statement {
@@ -164,6 +159,12 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
+    if (_writer) {
+        Flush();
+        if (_writeFailing) {
+            _log.Error("save '" + _path.string() + "': the changes since the last good write are lost");
+        }
+    }
     Disconnect();
 }
 
@@ -249,21 +250,17 @@ void SqlitePrefStore::Connect() {
     }
     Load();
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (wal) {
-        StartCheckpointer();
-    }
+    // From here on only the writer's thread touches the connection.
+    _writer = std::make_unique<SaveWriter>(std::exchange(_db, nullptr), wal);
 }
 
 void SqlitePrefStore::Disconnect() {
-    _checkpointer.reset();
-    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_deleteAll}) {
-        sqlite3_finalize(*statement);
-        *statement = nullptr;
-    }
-    // The last connection to close folds the log back into the file and removes it.
+    // The writer closes its connection; closing folds the log back into the file.
+    _writer.reset();
     sqlite3_close(_db);
     _db = nullptr;
     _cache.DeleteAll();
+    _frame = {};
 }
 
 void SqlitePrefStore::CreateSchema() {
@@ -282,25 +279,12 @@ void SqlitePrefStore::CreateSchema() {
 }
 
 void SqlitePrefStore::Prepare() {
-    const struct {
-        sqlite3_stmt** statement;
-        const char* sql;
-    } statements[] = {
-        {&_upsert,
-         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
-         "SET kind = excluded.kind, value = excluded.value"},
-        {&_delete, "DELETE FROM prefs WHERE key = ?1"},
-        {&_deleteAll, "DELETE FROM prefs"},
-    };
-    for (const auto& [statement, sql] : statements) {
-        const int rc =
-            sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (rc != SQLITE_OK) {
-            if ((rc & 0xff) == SQLITE_ERROR) {
-                throw UnusableSave(std::string("its tables do not fit: ") + sqlite3_errmsg(_db));
-            }
-            Fail(_db, rc, _path, "prepare");
-        }
+    // The writer's statements compile only against our table.
+    for (const char* sql :
+         {"INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+          "SET kind = excluded.kind, value = excluded.value",
+          "DELETE FROM prefs WHERE key = ?1", "DELETE FROM prefs"}) {
+        const Statement check(_db, sql, _path);
     }
 }
 
@@ -342,16 +326,6 @@ void SqlitePrefStore::Load() {
     if (skipped > 0) {
         _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped) +
                      " entries that hold no value of a known kind");
-    }
-}
-
-void SqlitePrefStore::StartCheckpointer() {
-    try {
-        _checkpointer = std::make_unique<WalCheckpointer>(_db, _path);
-    } catch (const std::runtime_error& error) {
-        // Correct, only with an occasional slow frame.
-        sqlite3_wal_autocheckpoint(_db, 1000);
-        _log.Warning(std::string(error.what()) + "; checkpoints run on the game thread");
     }
 }
 
@@ -407,59 +381,59 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
-    // Runs even when the cache lacks the key: a row that could not be read at open is still
+    // Written even when the cache lacks the key: a row that could not be read at open is still
     // removed.
-    sqlite3_bind_text(_delete, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    Execute(_delete, "delete from");
+    _frame.Set(key, std::nullopt);
     _cache.DeleteKey(key);
 }
 
 void SqlitePrefStore::DeleteAll() {
-    Execute(_deleteAll, "clear");
+    _frame.ClearAll();
     _cache.DeleteAll();
 }
 
+void SqlitePrefStore::EndFrame() {
+    if (!_frame.Empty()) {
+        _writer->Queue(std::exchange(_frame, SaveBatch{}));
+    }
+    ReportWriteStatus();
+}
+
+void SqlitePrefStore::Flush() {
+    EndFrame();
+    _writer->Flush();
+    ReportWriteStatus();
+}
+
+std::uint64_t SqlitePrefStore::Commits() const {
+    return _writer->Commits();
+}
+
 std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
-    return _checkpointer ? _checkpointer->Checkpoints() : 0;
+    return _writer->Checkpoints();
 }
 
 void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {
-    // The file already holds it; the game rewrites unchanged values every frame.
+    // Already held, in memory and on its way to the file; the game rewrites unchanged values
+    // every frame.
     if (_cache.Holds(key, value)) {
         return;
     }
-    sqlite3_bind_text(_upsert, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int(_upsert, 3, *number);
-    } else if (const auto* real = std::get_if<float>(&value)) {
-        sqlite3_bind_double(_upsert, 3, static_cast<double>(*real));
-    } else {
-        const std::string& text = std::get<std::string>(value);
-        sqlite3_bind_text64(_upsert, 3, TextOf(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-    Execute(_upsert, "write to");
-    // Kept in memory even when the disk failed, so the running game stays consistent.
+    _frame.Set(key, value);
     _cache.Set(key, std::move(value));
 }
 
-void SqlitePrefStore::Execute(sqlite3_stmt* statement, std::string_view what) {
-    const int rc = sqlite3_step(statement);
-    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(_db);
-    sqlite3_reset(statement);
-    // Bound texts point into the caller's strings; drop them before those go away.
-    sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) {
-        if (_writeFailing) {
-            _writeFailing = false;
-            _log.Info("save '" + _path.string() + "' is being written again");
-        }
+void SqlitePrefStore::ReportWriteStatus() {
+    const SaveWriter::Status status = _writer->CurrentStatus();
+    if (status.failing == _writeFailing) {
         return;
     }
-    if (!_writeFailing) {
-        _writeFailing = true;
-        _log.Error("cannot " + std::string(what) + " the save '" + _path.string() +
-                   "': " + message + "; changes from now on may not be kept");
+    _writeFailing = status.failing;
+    if (status.failing) {
+        _log.Error("cannot write to the save '" + _path.string() + "': " + status.error +
+                   "; the game goes on and writes every change once the disk takes them again");
+    } else {
+        _log.Info("save '" + _path.string() + "' is being written again");
     }
 }
 

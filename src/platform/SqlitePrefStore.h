@@ -7,23 +7,24 @@
 
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
+#include "platform/SaveBatch.h"
 #include "platform/SaveFileLock.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace slicefall {
 
 class Log;
-class WalCheckpointer;
+class SaveWriter;
 
-// The save on disk: one SQLite file in WAL mode, one row per key. Every Set and Delete is its
-// own committed transaction before the call returns, so a process killed at any moment loses at
-// most the write it was making and leaves a readable file. Commits are not synced to the disk
-// (synchronous=NORMAL): that costs microseconds instead of milliseconds per write, and
-// survives any crash of the game; only a power cut may take back the last writes, never the
-// file itself. The whole save is read into memory at open, so reads never touch the disk, and
-// the file is then held by this process alone, so commits take no file locks either.
+// The save on disk: one SQLite file in WAL mode, one row per key. The whole save is read into
+// memory at open; from then on reads and writes touch only memory, and each frame's changes go
+// to a writer thread (SaveWriter) that commits them in one transaction at most every quarter
+// second. So a frame's writes are on disk together or not at all, a process killed at any
+// moment loses at most the last quarter second and leaves a readable file, and the game thread
+// never waits for the disk. Commits are not synced (synchronous=NORMAL): only a power cut may
+// take back the last commits, never the file itself. The file is held by this process alone,
+// so commits take no file locks either.
 //
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
@@ -54,9 +55,13 @@ class SqlitePrefStore : public PrefStore {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    void EndFrame() override;
+    void Flush() override;
+
     // The save, made absolute.
     const std::filesystem::path& Path() const { return _path; }
-    // Background checkpoints so far (0 when the checkpoint thread could not start).
+    // Transactions committed and log checkpoints made by the writer so far.
+    std::uint64_t Commits() const;
     std::uint64_t BackgroundCheckpoints() const;
 
   private:
@@ -67,20 +72,19 @@ class SqlitePrefStore : public PrefStore {
     void CreateSchema();
     void Prepare();
     void Load();
-    void StartCheckpointer();
     std::filesystem::path MoveAside(std::string_view reason);
     void Write(std::string_view key, MemoryPrefStore::Value value);
-    void Execute(sqlite3_stmt* statement, std::string_view what);
+    void ReportWriteStatus();
 
     std::filesystem::path _path;
     Log& _log;
     SaveFileLock _lock;
+    // Ours until the writer takes it over.
     sqlite3* _db = nullptr;
-    sqlite3_stmt* _upsert = nullptr;
-    sqlite3_stmt* _delete = nullptr;
-    sqlite3_stmt* _deleteAll = nullptr;
     MemoryPrefStore _cache;
-    std::unique_ptr<WalCheckpointer> _checkpointer;
+    // This frame's changes, not yet handed to the writer.
+    SaveBatch _frame;
+    std::unique_ptr<SaveWriter> _writer;
     // A disk that keeps failing logs once when it starts and once when it recovers, not every
     // frame.
     bool _writeFailing = false;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -28,6 +30,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
+#include "platform/SaveWriter.h"
 #include "platform/SqlitePrefStore.h"
 
 namespace slicefall {
@@ -515,8 +518,20 @@ TEST_F(SqlitePrefStoreTest, AnotherProcessIsRefusedToo) {
     EXPECT_EQ(first.GetInt("Money", 0), 3);
 }
 
+// One frame's acknowledgement from the killed writer: its number and when it ended.
+struct Ack {
+    std::int32_t frame = 0;
+    std::int64_t steadyNanos = 0;
+};
+
+std::int64_t SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Reads one whole message; false once the writer is gone.
-bool ReadAck(int fd, std::int32_t& ack) {
+bool ReadAck(int fd, Ack& ack) {
     auto* bytes = reinterpret_cast<char*>(&ack);
     std::size_t got = 0;
     while (got < sizeof ack) {
@@ -549,24 +564,28 @@ std::string IntegrityCheck(const fs::path& path) {
     return result;
 }
 
-// Written by iteration i of the killed writer: some iterations span several pages, so a commit
-// cut short must vanish as a whole.
+// Written by frame i of the killed writer: some frames span several pages, so a commit cut
+// short must vanish as a whole.
 std::string KillText(std::int32_t i) {
     return "value " + std::to_string(i) + " " +
            std::string(static_cast<std::size_t>(std::abs(i % 7)) * 1500, '#');
 }
 
-// The writer runs in a child process. It goes on from what the save holds, reports that first,
-// then commits Counter, Text and Check for each next number and reports each number once all
-// three are in. The kill lands a random delay after the start; a fixed seed keeps the delays
-// of a failing run.
-TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWrite) {
+// The writer runs in a child process, a frame a millisecond. It goes on from what the save
+// holds, reports that first, then writes Counter, Text and Check for each next frame and
+// reports the frame once it has ended. The kill lands a random delay after the start; a fixed
+// seed keeps the delays of a failing run. Whatever was acknowledged a commit interval (and a
+// margin for the commit itself) before the kill must be on disk, and no frame half of it.
+TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingKeepsWholeFramesUpToACommitInterval) {
     constexpr std::uint32_t SEED = 20261223;
     constexpr int KILLS = 24;
-    constexpr int MAX_DELAY_US = 30000;
+    constexpr int MAX_DELAY_MS = 800;
+    constexpr auto MARGIN = std::chrono::milliseconds(100);
+    const std::int64_t keptIfOlderThan =
+        std::chrono::nanoseconds(SaveWriter::INTERVAL + MARGIN).count();
     SCOPED_TRACE("seed " + std::to_string(SEED));
     std::mt19937 random(SEED);
-    std::uniform_int_distribution<int> delays(0, MAX_DELAY_US);
+    std::uniform_int_distribution<int> delays(0, MAX_DELAY_MS);
     {
         SqlitePrefStore store(Path(), log);
         store.SetInt("Counter", 0);
@@ -574,10 +593,10 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWri
         store.SetInt("Check", 0);
     }
     std::int32_t kept = 0;
-    int acknowledgedBeyondStart = 0;
+    int killsWithAnOldAck = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         const int delay = delays(random);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " us");
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " ms");
         int acks[2];
         ASSERT_EQ(::pipe(acks), 0);
         const pid_t child = ::fork();
@@ -587,49 +606,52 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWri
             try {
                 Log childLog;
                 SqlitePrefStore store(Path(), childLog);
-                std::int32_t i = store.GetInt("Check", -1);
-                while (::write(acks[1], &i, sizeof i) == sizeof i) {
-                    ++i;
-                    store.SetInt("Counter", i);
-                    store.SetString("Text", KillText(i));
-                    store.SetInt("Check", i);
+                Ack ack{store.GetInt("Check", -1), SteadyNanos()};
+                while (::write(acks[1], &ack, sizeof ack) == sizeof ack) {
+                    ++ack.frame;
+                    store.SetInt("Counter", ack.frame);
+                    store.SetString("Text", KillText(ack.frame));
+                    store.SetInt("Check", ack.frame);
+                    store.EndFrame();
+                    ack.steadyNanos = SteadyNanos();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             } catch (...) {
             }
             ::_exit(1);
         }
         ::close(acks[1]);
-        std::int32_t started = -1;
+        Ack started;
         const bool running = ReadAck(acks[0], started);
         if (running) {
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         }
+        const std::int64_t killedAt = SteadyNanos();
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        std::int32_t last = started;
-        std::int32_t ack = 0;
+        std::int32_t mustHave = started.frame;
+        Ack ack;
         while (ReadAck(acks[0], ack)) {
-            last = ack;
+            if (ack.steadyNanos <= killedAt - keptIfOlderThan) {
+                mustHave = ack.frame;
+            }
         }
         ::close(acks[0]);
         ASSERT_TRUE(running) << "the writer did not start";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
-        EXPECT_EQ(started, kept) << "the writer did not find the last check read back";
-        acknowledgedBeyondStart += last > started ? 1 : 0;
+        EXPECT_EQ(started.frame, kept) << "the writer did not find the last check read back";
+        killsWithAnOldAck += mustHave > started.frame ? 1 : 0;
 
         {
             SqlitePrefStore store(Path(), log);
             const std::int32_t counter = store.GetInt("Counter", -1);
             const std::string text = store.GetString("Text", "");
             const std::int32_t check = store.GetInt("Check", -1);
-            // Nothing acknowledged is lost; of the iteration in flight, only a prefix of its
-            // writes, each whole.
-            EXPECT_GE(check, last);
-            EXPECT_LE(check, last + 1);
-            EXPECT_GE(counter, check);
-            EXPECT_LE(counter, check + 1);
-            EXPECT_TRUE(text == KillText(check) || text == KillText(counter))
+            EXPECT_GE(check, mustHave);
+            EXPECT_LE(check, ack.frame);
+            EXPECT_EQ(counter, check);
+            EXPECT_TRUE(text == KillText(check))
                 << text.substr(0, 20) << "... (" << text.size() << " bytes)";
             kept = check;
         }
@@ -640,23 +662,100 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingLeavesEveryAcknowledgedWri
             break;
         }
     }
-    // Most kills must land while writes run, or the test shows nothing.
-    EXPECT_GE(acknowledgedBeyondStart, KILLS / 2);
+    // Most kills must come late enough to prove something.
+    EXPECT_GE(killsWithAnOldAck, KILLS / 2);
 }
 
-TEST_F(SqlitePrefStoreTest, TheLogIsCheckpointedInTheBackground) {
+TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk) {
     SqlitePrefStore store(Path(), log);
-    for (int frame = 0; frame < 2000; ++frame) {
+    for (int frame = 0; frame < 200; ++frame) {
         store.SetInt("Money", frame);
         store.SetFloat("LevelProgress", static_cast<float>(frame));
+        store.EndFrame();
     }
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (store.BackgroundCheckpoints() == 0 && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    store.Flush();
+    // 200 frames handed over in far less than a commit interval: a few transactions at most.
+    EXPECT_LE(store.Commits(), 3u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Money'", -1, &read,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 199);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+}
+
+TEST_F(SqlitePrefStoreTest, TheLogStaysShortAndIsCheckpointedOffTheGameThread) {
+    SqlitePrefStore store(Path(), log);
+    const fs::path wal = Path().string() + "-wal";
+    std::uintmax_t longest = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        // About 100 pages a commit, so the log passes its bound every few commits.
+        store.SetString("Big", std::string(100'000, static_cast<char>('a' + frame % 26)));
+        store.Flush();
+        std::error_code ignored;
+        longest = std::max(longest, fs::file_size(wal, ignored));
     }
-    EXPECT_GT(store.BackgroundCheckpoints(), 0u);
-    store.SetInt("Money", -1);
-    EXPECT_EQ(store.GetInt("Money", 0), -1);
+    EXPECT_GT(store.BackgroundCheckpoints(), 5u);
+    // The bound, one commit past it, and the log's own headers.
+    EXPECT_LT(longest, std::uintmax_t{600'000});
+    EXPECT_EQ(store.GetString("Big", "").front(), 'a' + 39 % 26);
+}
+
+// The save on a tiny file system that fills, then grows: nothing the game wrote meanwhile may
+// be lost. Needs root for the mount; CI runs as root.
+TEST_F(SqlitePrefStoreTest, WritesThatFailOnAFullDiskReachTheFileOnceItHasRoom) {
+    const fs::path mount = folder.path / "disk";
+    fs::create_directories(mount);
+    const std::string mountCommand = "mount -t tmpfs -o size=200k tmpfs " + mount.string();
+    if (::geteuid() != 0 || std::system(mountCommand.c_str()) != 0) {
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    }
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { std::system(("umount -l " + path.string()).c_str()); }
+    } unmount{mount};
+    const fs::path save = mount / "save.db";
+    std::map<std::string, std::string> expected;
+    {
+        SqlitePrefStore store(save, log);
+        int frame = 0;
+        for (; frame < 100 && !log.Contains("cannot write to the save"); ++frame) {
+            const std::string key = "Upgrade" + std::to_string(frame);
+            expected[key] = std::string(8'000, static_cast<char>('a' + frame % 26));
+            store.SetString(key, expected[key]);
+            store.Flush();
+        }
+        ASSERT_TRUE(log.Contains("cannot write to the save")) << "the disk never filled";
+        EXPECT_EQ(log.Count("cannot write to the save"), 1u);
+        // The game goes on in memory meanwhile, and rewrites one key.
+        for (int more = 0; more < 5; ++more, ++frame) {
+            const std::string key = "Upgrade" + std::to_string(frame);
+            expected[key] = "bought while full " + std::to_string(more);
+            store.SetString(key, expected[key]);
+            store.EndFrame();
+        }
+        expected["Upgrade0"] = "changed while full";
+        store.SetString("Upgrade0", expected["Upgrade0"]);
+        store.Flush();
+        EXPECT_EQ(log.Count("cannot write to the save"), 1u) << "said once, not every frame";
+        for (const auto& [key, value] : expected) {
+            EXPECT_EQ(store.GetString(key, ""), value) << key;
+        }
+        ASSERT_EQ(std::system(("mount -o remount,size=100m " + mount.string()).c_str()), 0);
+        store.EndFrame();
+        std::this_thread::sleep_for(SaveWriter::INTERVAL + std::chrono::milliseconds(100));
+        store.Flush();
+        EXPECT_TRUE(log.Contains("is being written again"));
+    }
+    EXPECT_EQ(IntegrityCheck(save), "ok");
+    SqlitePrefStore reopened(save, log);
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(reopened.GetString(key, "absent"), value) << key;
+    }
 }
 
 TEST_F(SqlitePrefStoreTest, RowsOfNoKnownKindAreIgnoredWithOneWarning) {
