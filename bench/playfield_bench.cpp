@@ -182,6 +182,8 @@ class PlacementLog {
 void AddFixture(b2Body& body, const Collider& collider, const Placement& placement) {
     b2FixtureDef def;
     def.isSensor = collider.IsTrigger();
+    def.filter.categoryBits = collider.Layer();
+    def.filter.maskBits = collider.Meets();
     def.density = kDensity;
     def.friction = kFriction;
     b2CircleShape circle;

@@ -38,6 +38,8 @@ void AddTriggerDisc(SceneObject& object, float radius) {
     auto& collider = object.AddBehaviour<CircleCollider>();
     collider.SetRadius(radius);
     collider.SetIsTrigger(true);
+    collider.SetLayer(FruitTemplateBuilder::FRUIT_LAYER,
+                      Collider::ALL_LAYERS & ~FruitTemplateBuilder::FRUIT_LAYER);
 }
 
 }  // namespace

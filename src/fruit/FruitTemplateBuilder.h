@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "fruit/FruitData.h"
@@ -15,6 +16,9 @@ class FruitTemplateBuilder {
     // Above every cutter's layer (cutter i draws at i * 20, its slices at i * 20 + 10).
     static constexpr int FRUIT_SORTING_ORDER = 200;
     static constexpr const char* SLICE_TAG = "FruitSlice";
+    // The physics layer of fruit and slices: they meet blades, zones and kill zones, never each
+    // other, so a sky full of fruit makes no pairs among itself.
+    static constexpr std::uint16_t FRUIT_LAYER = 0x0002;
 
     // Root tagged "Fruit": a dynamic body (the kind's gravity scale, no drag), a trigger disc,
     // a circle picture and the Fruit behaviour with its slices template.

@@ -37,6 +37,18 @@ void Collider::SetIsTrigger(bool isTrigger) {
     }
 }
 
+void Collider::SetLayer(std::uint16_t layer, std::uint16_t meets) {
+    _layer = layer;
+    _meets = meets;
+    if (_fixture != nullptr) {
+        // Box2D drops pairs that stop meeting at its next step, which reports their end.
+        b2Filter filter = _fixture->GetFilterData();
+        filter.categoryBits = layer;
+        filter.maskBits = meets;
+        _fixture->SetFilterData(filter);
+    }
+}
+
 void Collider::SetOffset(Vector2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         throw std::invalid_argument("collider offset must be finite");
@@ -114,6 +126,8 @@ void Collider::Bind() {
     placement.scale = {std::fabs(scale.x), std::fabs(scale.y)};
     b2FixtureDef def;
     def.isSensor = _isTrigger;
+    def.filter.categoryBits = _layer;
+    def.filter.maskBits = _meets;
     def.density = DENSITY;
     def.friction = FRICTION;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);

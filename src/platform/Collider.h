@@ -30,10 +30,16 @@ class PhysicsBody;
 // the world; a later change of the object's scale or of its place under its rigidbody's object
 // takes effect when the collider is re-enabled. Changing a size, offset or the trigger flag
 // applies at once; a new size or offset rebuilds the shape, which leaves and re-enters.
+//
+// Layers: a collider is on one or more layers (bits) and meets the layers of its mask; two
+// colliders touch only when each is on a layer the other meets. Many colliders that never care
+// about each other (a cloud of fruit) cost nothing when their layer does not meet itself.
 class Collider : public Behaviour {
   public:
     // Smallest extent of a shape; Box2D rejects shapes without area.
     static constexpr float MIN_EXTENT = 1e-3f;
+    static constexpr std::uint16_t DEFAULT_LAYER = 0x0001;
+    static constexpr std::uint16_t ALL_LAYERS = 0xFFFF;
 
     ~Collider() override;
 
@@ -42,6 +48,10 @@ class Collider : public Behaviour {
     // Centre of the shape in the object's local space.
     Vector2 Offset() const { return _offset; }
     void SetOffset(Vector2 offset);
+    std::uint16_t Layer() const { return _layer; }
+    std::uint16_t Meets() const { return _meets; }
+    // Applies at once: pairs that no longer meet leave.
+    void SetLayer(std::uint16_t layer, std::uint16_t meets);
 
     // The rigidbody whose body carries this collider, or nullptr when it has a body of its own.
     PhysicsBody* AttachedBody() const;
@@ -78,6 +88,8 @@ class Collider : public Behaviour {
     std::uint32_t _binding = 0;         // counts fixtures made, to tell old contacts from new
     Vector2 _offset;
     bool _isTrigger = false;
+    std::uint16_t _layer = DEFAULT_LAYER;
+    std::uint16_t _meets = ALL_LAYERS;
     TransformSync _sync;
     std::size_t _freeIndex = 0;
 };

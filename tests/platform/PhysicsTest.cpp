@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -593,6 +594,45 @@ TEST_F(Physics, AnExitHandlerMayDestroyPartsOfTheObjectThatLeaves) {
         }
         journal.lines.clear();
     }
+}
+
+// --- Layers -------------------------------------------------------------------------------------
+
+constexpr std::uint16_t kCrowd = 0x0002;
+
+void PutOnCrowdLayer(SceneObject& object) {
+    object.GetBehaviour<Collider>()->SetLayer(kCrowd, Collider::ALL_LAYERS & ~kCrowd);
+}
+
+TEST_F(Physics, CollidersOnALayerThatDoesNotMeetItselfOnlyTouchTheOthers) {
+    SceneObject& a = RestingBall("A", {0.0f, 0.0f});
+    SceneObject& b = RestingBall("B", {0.1f, 0.0f});
+    for (SceneObject* ball : {&a, &b}) {
+        ball->GetBehaviour<Collider>()->SetIsTrigger(true);
+        PutOnCrowdLayer(*ball);
+    }
+    Zone("Zone", {0.0f, 0.0f});
+    Run(2);
+    EXPECT_THAT(journal.lines, UnorderedElementsAre("A.Enter(Zone)", "Zone.Enter(A)",
+                                                    "B.Enter(Zone)", "Zone.Enter(B)"));
+}
+
+TEST_F(Physics, ALayerChangeWhileTouchingEndsThePairOnceAndCanStartItAgain) {
+    SceneObject& a = RestingBall("A", {0.0f, 0.0f});
+    a.GetBehaviour<Collider>()->SetIsTrigger(true);
+    SceneObject& b = RestingBall("B", {0.1f, 0.0f});
+    b.GetBehaviour<Collider>()->SetIsTrigger(true);
+    Run(2);
+    ASSERT_THAT(journal.lines, UnorderedElementsAre("A.Enter(B)", "B.Enter(A)"));
+    const std::size_t mark = journal.lines.size();
+    PutOnCrowdLayer(a);
+    PutOnCrowdLayer(b);
+    Run(3);
+    EXPECT_THAT(Since(mark), UnorderedElementsAre("A.Exit(B)", "B.Exit(A)"));
+    const std::size_t again = journal.lines.size();
+    a.GetBehaviour<Collider>()->SetLayer(Collider::DEFAULT_LAYER, Collider::ALL_LAYERS);
+    Run(2);
+    EXPECT_THAT(Since(again), UnorderedElementsAre("A.Enter(B)", "B.Enter(A)"));
 }
 
 TEST(PhysicsTeardown, ObjectsGoingDownWithTheEngineTellNobody) {
