@@ -7,6 +7,7 @@
 
 #include "progression/PrefManager.h"
 #include "progression/Rounding.h"
+#include "progression/SaturatingMoney.h"
 #include "progression/SpawnRateTarget.h"
 
 namespace slicefall {
@@ -255,38 +256,39 @@ float SystemManager::CurrentTotalEarningsMultiplexer() {
 }
 
 std::int32_t SystemManager::GetRewardForLevel(std::int32_t /*level*/) {
-    // Paid by how many levels were completed before, whichever level is shown.
-    const std::int32_t l = CompletedLevel();
+    // Paid by how many levels were completed before, whichever level is shown. Worked out wide:
+    // the curve keeps rising past what 32 bits hold.
+    const std::int64_t l = CompletedLevel();
     if (l <= 4) {
-        return 500 * l + 500;
+        return SaturatingMoney::Clamp(500 * l + 500);
     }
     if (l <= 7) {
-        return 1000 * l - 1500;
+        return SaturatingMoney::Clamp(1000 * l - 1500);
     }
     if (l <= 11) {
-        return 3000 * l - 9500;
+        return SaturatingMoney::Clamp(3000 * l - 9500);
     }
     if (l <= 14) {
-        return 5000 * (l - 4) + 2500;
+        return SaturatingMoney::Clamp(5000 * (l - 4) + 2500);
     }
-    return 7000 * (l - 4) + 2500;
+    return SaturatingMoney::Clamp(7000 * (l - 4) + 2500);
 }
 
 std::int32_t SystemManager::GetRewardAmount() {
-    const std::int32_t l = CompletedLevel();
+    const std::int64_t l = CompletedLevel();
     if (l <= 4) {
-        return 3000 * l + 3000;
+        return SaturatingMoney::Clamp(3000 * l + 3000);
     }
     if (l <= 7) {
-        return 6000 * l - 9000;
+        return SaturatingMoney::Clamp(6000 * l - 9000);
     }
     if (l <= 11) {
-        return 8000 * l - 17000;
+        return SaturatingMoney::Clamp(8000 * l - 17000);
     }
     if (l <= 14) {
-        return 10000 * (l - 4) + 15000;
+        return SaturatingMoney::Clamp(10000 * (l - 4) + 15000);
     }
-    return 12000 * (l - 4) + 15000;
+    return SaturatingMoney::Clamp(12000 * (l - 4) + 15000);
 }
 
 std::int32_t SystemManager::GetRewardTimeInterval() {

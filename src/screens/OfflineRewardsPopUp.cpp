@@ -1,5 +1,6 @@
 #include "screens/OfflineRewardsPopUp.h"
 
+#include "progression/SaturatingMoney.h"
 #include "screens/RewardPayout.h"
 
 namespace slicefall {
@@ -8,7 +9,7 @@ void OfflineRewardsPopUp::OnClickReward() {
     Ref<OfflineRewardsPopUp> self = this;
     RewardPayout::PayAfterVideo([self] {
         if (self) {
-            self->Pay(3 * self->_money);
+            self->Pay(SaturatingMoney::Times(self->_money, 3));
         }
     });
 }
