@@ -21,6 +21,8 @@ struct SystemState {
     float speedTimeLeft = 0.0f;
     bool earningOfferActive = false;
     float earningTimeLeft = 0.0f;
+    // What the save holds for the earnings boost, so that it is written only when it moves.
+    float storedEarningTimeLeft = 0.0f;
 };
 
 SystemState& State() {
@@ -65,6 +67,27 @@ SystemManager& SystemManager::Required() {
 void SystemManager::OnInit() {
     Singleton::OnInit();
     PushSpawnRate(FruitSpawnRate());
+    RestoreEarningsBoost();
+}
+
+void SystemManager::RestoreEarningsBoost() {
+    // The video's boost resumes with what was left; the time the game was closed does not count.
+    SystemState& state = State();
+    const float left = PrefManager::GetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f);
+    state.storedEarningTimeLeft = left;
+    if (left > 0.0f) {
+        state.earningOfferActive = true;
+        state.earningTimeLeft = std::min(left, EARNINGS_MULTIPLEXER_OFFER_TIME);
+    }
+}
+
+void SystemManager::StoreEarningsBoost() {
+    SystemState& state = State();
+    const float left = state.earningOfferActive ? state.earningTimeLeft : 0.0f;
+    if (left != state.storedEarningTimeLeft) {
+        PrefManager::SetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, left);
+        state.storedEarningTimeLeft = left;
+    }
 }
 
 void SystemManager::PushSpawnRate(float rate) {
@@ -135,6 +158,7 @@ void SystemManager::OnFrame() {
             state.earningOfferActive = false;
         }
     }
+    StoreEarningsBoost();
     GetEngine().GetTime().SetTimeScale(CurrentTotalSpeedMultiplexer());
     SetLevelProgress(std::clamp(LevelProgress() + dt / CurrentLevelTime(), 0.0f, 1.0f));
 }
@@ -245,6 +269,8 @@ void SystemManager::ActivateSpeedMultiplexer() {
 void SystemManager::ActivateEarningsMultiplexer() {
     State().earningOfferActive = true;
     State().earningTimeLeft = EARNINGS_MULTIPLEXER_OFFER_TIME;
+    // Paid for with a video: kept at once, not only from the next frame on.
+    StoreEarningsBoost();
 }
 
 float SystemManager::CurrentTotalSpeedMultiplexer() {

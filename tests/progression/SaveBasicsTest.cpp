@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <string>
 
 #include "platform/Engine.h"
 #include "progression/PrefKeys.h"
@@ -92,6 +94,7 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
         {"ConsentActive", Kind::Bool, "false"},
         {"BEST_SCORE", Kind::Int, "0"},
         {"TOTAL_GAME_COUNT", Kind::Int, "0"},
+        {"EarningsBoostTimeLeft", Kind::Float, "0"},
     };
     ASSERT_EQ(std::size(PrefKeys::ALL), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -117,6 +120,19 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
     }
     EXPECT_EQ(PrefKey::CutterProperties(0), "0_Properties");
     EXPECT_EQ(PrefKey::CutterProperties(12), "12_Properties");
+    EXPECT_EQ(PrefKey::CutterBalance(0), "CutterBalance_0");
+    EXPECT_EQ(PrefKey::CutterBalance(12), "CutterBalance_12");
+}
+
+TEST_F(SaveBasics, NoTwoKeysOfTheSaveShareAName) {
+    std::set<std::string> names;
+    for (const PrefKey& key : PrefKeys::ALL) {
+        EXPECT_TRUE(names.insert(key.name).second) << key.name;
+    }
+    for (std::int32_t index = 0; index < 100; ++index) {
+        EXPECT_TRUE(names.insert(PrefKey::CutterProperties(index)).second) << index;
+        EXPECT_TRUE(names.insert(PrefKey::CutterBalance(index)).second) << index;
+    }
 }
 
 TEST(SaturatingMoney, SumsAndMultiplesStopAtTheEndsOfTheRange) {
