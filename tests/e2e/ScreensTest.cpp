@@ -156,6 +156,26 @@ TEST(ScreensUnits, TheBoostTimerReadsMinutesAndSeconds) {
     EXPECT_THROW(CoinsMultiplexerButton::ToTimeString(3600.0f), std::logic_error);
 }
 
+TEST(ScreensUnits, TheTimeAwayReadsInItsLargestUnits) {
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } cases[] = {{0, "Away 0 s"},
+                 {-90, "Away 0 s"},
+                 {59, "Away 59 s"},
+                 {60, "Away 1 min"},
+                 {3599, "Away 59 min"},
+                 {3600, "Away 1 h 00 min"},
+                 {3720, "Away 1 h 02 min"},
+                 {86399, "Away 23 h 59 min"},
+                 {86400, "Away 1 d 00 h"},
+                 {3 * 86400 + 4 * 3600 + 59, "Away 3 d 04 h"},
+                 {std::int64_t{100} * 366 * 86400, "Away 36600 d 00 h"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OfflineRewardsPopUp::AwayText(c.seconds), c.text) << c.seconds;
+    }
+}
+
 class ScreensTest : public ::testing::Test {
   protected:
     Game game;
@@ -333,6 +353,7 @@ TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
     const std::int32_t reward = SystemManager::GetOfflineRewards(1800.0f);
     EXPECT_EQ(popUp.Money(), reward);
     EXPECT_EQ(second.Text("Amount", &popUp.Object()), std::to_string(reward));
+    EXPECT_EQ(second.Text("Away", &popUp.Object()), "Away 30 min");
     SceneObject& claim = second.Object("Claim Button", &popUp.Object());
     EXPECT_FALSE(claim.ActiveInHierarchy());
     ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
