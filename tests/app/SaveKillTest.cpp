@@ -174,6 +174,11 @@ struct KillCase {
     int kills;
 };
 
+// Named in test output by its name alone.
+void PrintTo(const KillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SaveKill : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
