@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/PhysicsBody.h"
 #include "platform/SpriteRenderer.h"
+#include "progression/PrefManager.h"
 #include "progression/Rounding.h"
 #include "progression/SystemManager.h"
 #include "util/AdvMath.h"
@@ -116,6 +117,35 @@ void Cutter::OnCreate() {
     }
     if (SpriteRenderer* background = _background.Get()) {
         background->SetSortingOrder(_index * 20);
+    }
+    // Coins left waiting when the game last closed; a save from before they were kept has none.
+    // A damaged negative one would eat into the next cuts.
+    _collectedBalance = std::max(0, PrefManager::GetInt(PrefKey::CutterBalance(_index), 0));
+    _storedBalance = _collectedBalance;
+}
+
+void Cutter::OnEnable() {
+    StartRoutine(KeepBalanceStored(this));
+}
+
+void Cutter::OnDisable() {
+    StoreBalanceIfChanged();
+}
+
+Routine Cutter::KeepBalanceStored(Ref<Cutter> self) {
+    while (self) {
+        // After every stage of the frame: cuts, collects by tap and by the bot alike.
+        co_await Wait::EndOfFrame();
+        if (self) {
+            self->StoreBalanceIfChanged();
+        }
+    }
+}
+
+void Cutter::StoreBalanceIfChanged() {
+    if (_collectedBalance != _storedBalance) {
+        PrefManager::SetInt(PrefKey::CutterBalance(_index), _collectedBalance);
+        _storedBalance = _collectedBalance;
     }
 }
 

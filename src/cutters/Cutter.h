@@ -111,11 +111,16 @@ class Cutter : public Behaviour {
 
   protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
     void OnTriggerEntered(Collider& other) override;
     void OnTriggerLeft(Collider& other) override;
 
   private:
+    // At most one write a frame, at its end, and only when the balance moved.
+    static Routine KeepBalanceStored(Ref<Cutter> self);
+    void StoreBalanceIfChanged();
     void ForgetFruit(const Fruit& fruit);
     void ClearTargetIfItIs(const Fruit& fruit);
 
@@ -138,6 +143,7 @@ class Cutter : public Behaviour {
     Ref<Fruit> _targetFruit;
     float _velocity = 0.0f;
     std::int32_t _collectedBalance = 0;
+    std::int32_t _storedBalance = 0;
     Event<Cutter&> _clicked;
     float _extraSpeedTimeLeft = 0.0f;
 };

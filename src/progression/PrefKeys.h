@@ -18,6 +18,11 @@ struct PrefKey {
     static std::string CutterProperties(std::int32_t index) {
         return std::to_string(index) + "_Properties";
     }
+    // Int, default 0: the coins waiting in the cutter to be collected. A prefix, not a suffix,
+    // so it never reads like the properties key above.
+    static std::string CutterBalance(std::int32_t index) {
+        return "CutterBalance_" + std::to_string(index);
+    }
 };
 
 namespace PrefKeys {
@@ -40,6 +45,9 @@ inline constexpr PrefKey HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED{"HasCollectButton
 inline constexpr PrefKey CONSENT_ACTIVE{"ConsentActive", PrefKey::Kind::Bool, "false"};
 inline constexpr PrefKey BEST_SCORE{"BEST_SCORE", PrefKey::Kind::Int, "0"};
 inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefKey::Kind::Int, "0"};
+// Seconds of game time the video's 2x earnings still run; 0 when none runs.
+inline constexpr PrefKey EARNINGS_BOOST_TIME_LEFT{"EarningsBoostTimeLeft", PrefKey::Kind::Float,
+                                                  "0"};
 
 inline constexpr PrefKey ALL[] = {MONEY,
                                   COMPLETED_LEVEL,
@@ -53,7 +61,8 @@ inline constexpr PrefKey ALL[] = {MONEY,
                                   HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED,
                                   CONSENT_ACTIVE,
                                   BEST_SCORE,
-                                  TOTAL_GAME_COUNT};
+                                  TOTAL_GAME_COUNT,
+                                  EARNINGS_BOOST_TIME_LEFT};
 }  // namespace PrefKeys
 
 }  // namespace slicefall

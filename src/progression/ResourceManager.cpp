@@ -1,6 +1,7 @@
 #include "progression/ResourceManager.h"
 
 #include "progression/PrefManager.h"
+#include "progression/SaturatingMoney.h"
 
 namespace slicefall {
 
@@ -20,6 +21,10 @@ void ResourceManager::SetMoney(std::int32_t value) {
     }
     PrefManager::SetInt(MONEY_KEY, value);
     MoneyChanged().Raise(value);
+}
+
+void ResourceManager::AddMoney(std::int32_t amount) {
+    SetMoney(SaturatingMoney::Add(Money(), amount));
 }
 
 Event<std::int32_t>& ResourceManager::MoneyChanged() {

@@ -18,6 +18,8 @@ class ResourceManager : public Singleton<ResourceManager> {
     static std::int32_t Money();
     // Stores any value, negative ones too; writing the current amount again changes nothing.
     static void SetMoney(std::int32_t value);
+    // Every gain goes through here: the sum stops at the largest amount instead of wrapping.
+    static void AddMoney(std::int32_t amount);
     static Event<std::int32_t>& MoneyChanged();
 };
 

@@ -7,6 +7,7 @@
 
 #include "progression/PrefManager.h"
 #include "progression/Rounding.h"
+#include "progression/SaturatingMoney.h"
 #include "progression/SpawnRateTarget.h"
 
 namespace slicefall {
@@ -20,6 +21,8 @@ struct SystemState {
     float speedTimeLeft = 0.0f;
     bool earningOfferActive = false;
     float earningTimeLeft = 0.0f;
+    // What the save holds for the earnings boost, so that it is written only when it moves.
+    float storedEarningTimeLeft = 0.0f;
 };
 
 SystemState& State() {
@@ -64,6 +67,27 @@ SystemManager& SystemManager::Required() {
 void SystemManager::OnInit() {
     Singleton::OnInit();
     PushSpawnRate(FruitSpawnRate());
+    RestoreEarningsBoost();
+}
+
+void SystemManager::RestoreEarningsBoost() {
+    // The video's boost resumes with what was left; the time the game was closed does not count.
+    SystemState& state = State();
+    const float left = PrefManager::GetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f);
+    state.storedEarningTimeLeft = left;
+    if (left > 0.0f) {
+        state.earningOfferActive = true;
+        state.earningTimeLeft = std::min(left, EARNINGS_MULTIPLEXER_OFFER_TIME);
+    }
+}
+
+void SystemManager::StoreEarningsBoost() {
+    SystemState& state = State();
+    const float left = state.earningOfferActive ? state.earningTimeLeft : 0.0f;
+    if (left != state.storedEarningTimeLeft) {
+        PrefManager::SetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, left);
+        state.storedEarningTimeLeft = left;
+    }
 }
 
 void SystemManager::PushSpawnRate(float rate) {
@@ -134,6 +158,7 @@ void SystemManager::OnFrame() {
             state.earningOfferActive = false;
         }
     }
+    StoreEarningsBoost();
     GetEngine().GetTime().SetTimeScale(CurrentTotalSpeedMultiplexer());
     SetLevelProgress(std::clamp(LevelProgress() + dt / CurrentLevelTime(), 0.0f, 1.0f));
 }
@@ -244,6 +269,8 @@ void SystemManager::ActivateSpeedMultiplexer() {
 void SystemManager::ActivateEarningsMultiplexer() {
     State().earningOfferActive = true;
     State().earningTimeLeft = EARNINGS_MULTIPLEXER_OFFER_TIME;
+    // Paid for with a video: kept at once, not only from the next frame on.
+    StoreEarningsBoost();
 }
 
 float SystemManager::CurrentTotalSpeedMultiplexer() {
@@ -255,38 +282,39 @@ float SystemManager::CurrentTotalEarningsMultiplexer() {
 }
 
 std::int32_t SystemManager::GetRewardForLevel(std::int32_t /*level*/) {
-    // Paid by how many levels were completed before, whichever level is shown.
-    const std::int32_t l = CompletedLevel();
+    // Paid by how many levels were completed before, whichever level is shown. Worked out wide:
+    // the curve keeps rising past what 32 bits hold.
+    const std::int64_t l = CompletedLevel();
     if (l <= 4) {
-        return 500 * l + 500;
+        return SaturatingMoney::Clamp(500 * l + 500);
     }
     if (l <= 7) {
-        return 1000 * l - 1500;
+        return SaturatingMoney::Clamp(1000 * l - 1500);
     }
     if (l <= 11) {
-        return 3000 * l - 9500;
+        return SaturatingMoney::Clamp(3000 * l - 9500);
     }
     if (l <= 14) {
-        return 5000 * (l - 4) + 2500;
+        return SaturatingMoney::Clamp(5000 * (l - 4) + 2500);
     }
-    return 7000 * (l - 4) + 2500;
+    return SaturatingMoney::Clamp(7000 * (l - 4) + 2500);
 }
 
 std::int32_t SystemManager::GetRewardAmount() {
-    const std::int32_t l = CompletedLevel();
+    const std::int64_t l = CompletedLevel();
     if (l <= 4) {
-        return 3000 * l + 3000;
+        return SaturatingMoney::Clamp(3000 * l + 3000);
     }
     if (l <= 7) {
-        return 6000 * l - 9000;
+        return SaturatingMoney::Clamp(6000 * l - 9000);
     }
     if (l <= 11) {
-        return 8000 * l - 17000;
+        return SaturatingMoney::Clamp(8000 * l - 17000);
     }
     if (l <= 14) {
-        return 10000 * (l - 4) + 15000;
+        return SaturatingMoney::Clamp(10000 * (l - 4) + 15000);
     }
-    return 12000 * (l - 4) + 15000;
+    return SaturatingMoney::Clamp(12000 * (l - 4) + 15000);
 }
 
 std::int32_t SystemManager::GetRewardTimeInterval() {

@@ -20,6 +20,8 @@ class SystemManager : public Singleton<SystemManager> {
     static constexpr const char* COMPLETED_LEVEL_KEY = PrefKeys::COMPLETED_LEVEL.name;
     static constexpr const char* LEVEL_PROGRESS_KEY = PrefKeys::LEVEL_PROGRESS.name;
     static constexpr const char* CURRENT_LEVEL_TIME_KEY = PrefKeys::CURRENT_LEVEL_TIME.name;
+    static constexpr const char* EARNINGS_BOOST_TIME_LEFT_KEY =
+        PrefKeys::EARNINGS_BOOST_TIME_LEFT.name;
     static constexpr float SPEED_MULTIPLEXER_OFFER_TIME = 40.0f;
     static constexpr float EARNINGS_MULTIPLEXER_OFFER_TIME = 120.0f;
     static constexpr float FIRST_LEVEL_TIME = 30.0f;
@@ -57,7 +59,8 @@ class SystemManager : public Singleton<SystemManager> {
     static float GetTimeForLevel(std::int32_t level);
     static Event<std::int32_t>& LevelCompleted();
 
-    // Timed boosts; they last only while the game runs.
+    // Timed boosts; they run only while the game runs. The earnings boost, bought with a video,
+    // is kept in the save and resumes at the next start.
     static bool SpeedMultiplexerOfferActive();
     static void SetSpeedMultiplexerOfferActive(bool active);
     static float TimeLeftToSpeedMultiplexerEnd();
@@ -83,6 +86,8 @@ class SystemManager : public Singleton<SystemManager> {
 
   private:
     static SystemManager& Required();
+    static void RestoreEarningsBoost();
+    static void StoreEarningsBoost();
     void PushSpawnRate(float rate);
 
     PropertySet _properties{PROPERTIES_KEY, {}};

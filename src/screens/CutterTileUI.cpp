@@ -111,7 +111,7 @@ void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
         return;
     }
     cutter->SetCollectedBalance(0);
-    ResourceManager::SetMoney(ResourceManager::Money() + collected);
+    ResourceManager::AddMoney(collected);
     if (GamePlayPanel* panel = _gamePlayPanel.Get()) {
         const Vector3 at = button.GetTransform().Position();
         panel->CollectCoins(collected, {at.x, at.y});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/UiText.h"
+#include "progression/SaturatingMoney.h"
 #include "progression/SystemManager.h"
 #include "screens/RewardPayout.h"
 
@@ -38,7 +39,7 @@ void LevelCompletePopUp::OnClickReward() {
     Ref<LevelCompletePopUp> self = this;
     RewardPayout::PayAfterVideo([self] {
         if (self) {
-            self->Payout(3 * self->_money);
+            self->Payout(SaturatingMoney::Times(self->_money, 3));
         }
     });
 }

@@ -19,7 +19,7 @@ void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& 
     if (!popUp.Showing() || popUp.CurrentShowState() == ShowState::HideAnimation) {
         return;
     }
-    ResourceManager::SetMoney(ResourceManager::Money() + amount);
+    ResourceManager::AddMoney(amount);
     if (afterMoney) {
         afterMoney();
     }

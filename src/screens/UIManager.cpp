@@ -77,9 +77,11 @@ void UIManager::OnDestroy() {
 void UIManager::OnStart() {
     if (!FirstTime()) {
         const std::int64_t away = Now() - LastPlayedTime();
-        const auto seconds = static_cast<float>(away / Clock::TICKS_PER_SECOND);
+        const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
+        const auto seconds = static_cast<float>(wholeSeconds);
         if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {
             popUp->SetMoney(SystemManager::GetOfflineRewards(seconds));
+            popUp->SetAwaySeconds(wholeSeconds);
             if (!popUp->Showing()) {
                 popUp->Show(true, nullptr);
             }

@@ -13,7 +13,7 @@ void AutoCollector::OnAfterFrame() {
     }
     for (Cutter* cutter : roster->ActiveCutters()) {
         if (cutter->CollectedBalance() >= cutter->MaxBalance()) {
-            ResourceManager::SetMoney(ResourceManager::Money() + cutter->Collect());
+            ResourceManager::AddMoney(cutter->Collect());
         }
     }
 }

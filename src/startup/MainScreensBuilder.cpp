@@ -453,9 +453,13 @@ class Builder {
                   {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().medium, Colors().text,
                   "Your cutters earned while you were away");
         UiText& money = MoneyLine(*window, 0.4f);
+        UiText& away = _ui.Label("Away", window->GetTransform(), kTop,
+                                 {_layout.popUpSize.x, 0.08f * _layout.popUpSize.y},
+                                 {0.0f, -0.58f * _layout.popUpSize.y}, Fonts().medium,
+                                 Colors().text);
         Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
         Button& video = VideoButton(*window, "x3 Video");
-        popUp.SetWidgets(&money, &claim, BurstTemplate());
+        popUp.SetWidgets(&money, &claim, BurstTemplate(), &away);
         UiFactory::OnClick(claim, popUp, &OfflineRewardsPopUp::OnClickClam);
         UiFactory::OnClick(video, popUp, &OfflineRewardsPopUp::OnClickReward);
         return popUp;

@@ -42,6 +42,11 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     // Before "Main" has opened there are no upgrades yet.
     WriteLevels(json, SystemManager::Instance() != nullptr ? SystemManager::Properties()
                                                            : std::vector<SimpleSystemProperty>{});
+    // The video's 2x earnings: seconds of game time left, 0 when none runs.
+    json.Key("earningsBoostTimeLeft")
+        .Float(SystemManager::EarningMultiplexerOfferActive()
+                   ? SystemManager::TimeLeftToEarningMultiplexerEnd()
+                   : 0.0f);
     json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount());
     json.Key("cutters").BeginArray();
     if (const CuttersSystem* roster = CuttersSystem::Instance()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@
 #include "screens/PopUpPanel.h"
 #include "screens/RewardPopUp.h"
 #include "screens/UIManager.h"
+#include "startup/AutoCollector.h"
 #include "startup/MainSceneBuilder.h"
 #include "tutorials/TutorialManager.h"
 
@@ -152,6 +154,26 @@ TEST(ScreensUnits, TheBoostTimerReadsMinutesAndSeconds) {
         EXPECT_EQ(CoinsMultiplexerButton::ToTimeString(c.seconds), c.text) << c.seconds;
     }
     EXPECT_THROW(CoinsMultiplexerButton::ToTimeString(3600.0f), std::logic_error);
+}
+
+TEST(ScreensUnits, TheTimeAwayReadsInItsLargestUnits) {
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } cases[] = {{0, "Away 0 s"},
+                 {-90, "Away 0 s"},
+                 {59, "Away 59 s"},
+                 {60, "Away 1 min"},
+                 {3599, "Away 59 min"},
+                 {3600, "Away 1 h 00 min"},
+                 {3720, "Away 1 h 02 min"},
+                 {86399, "Away 23 h 59 min"},
+                 {86400, "Away 1 d 00 h"},
+                 {3 * 86400 + 4 * 3600 + 59, "Away 3 d 04 h"},
+                 {std::int64_t{100} * 366 * 86400, "Away 36600 d 00 h"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OfflineRewardsPopUp::AwayText(c.seconds), c.text) << c.seconds;
+    }
 }
 
 class ScreensTest : public ::testing::Test {
@@ -331,6 +353,7 @@ TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
     const std::int32_t reward = SystemManager::GetOfflineRewards(1800.0f);
     EXPECT_EQ(popUp.Money(), reward);
     EXPECT_EQ(second.Text("Amount", &popUp.Object()), std::to_string(reward));
+    EXPECT_EQ(second.Text("Away", &popUp.Object()), "Away 30 min");
     SceneObject& claim = second.Object("Claim Button", &popUp.Object());
     EXPECT_FALSE(claim.ActiveInHierarchy());
     ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
@@ -520,6 +543,87 @@ TEST(ScreensReward, TheRewardTileComesEveryIntervalAndPaysOnlyForAVideo) {
         EXPECT_TRUE(game.RunUntil([&] { return !game.Screens().ShowingPopUp(); }, 1.0f));
         game.RunFor(3.0f);
         EXPECT_EQ(ResourceManager::Money(), money + (watch ? amount : 0));
+    }
+}
+
+// Every way money comes in, from a purse just short of the largest amount: each gain stops there
+// instead of wrapping to a negative balance, and three times a large reward is no exception.
+TEST(ScreensMoneyLimit, EveryGainNearTheLimitStopsAtTheLargestAmount) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // Short by less than a single full cutter holds.
+    constexpr std::int32_t kNearly = kMax - 10;
+    constexpr std::int32_t kLargeReward = 900'000'000;
+    const struct {
+        const char* path;
+        bool video;
+        std::function<void(Game&)> gain;
+    } cases[] = {
+        {"collect button", false,
+         [](Game& game) {
+             game.FirstCutter().SetCollectedBalance(game.FirstCutter().MaxBalance());
+             game.Tap("Collect Button", &game.Tile(0).Object());
+         }},
+        {"collect by the bot", false,
+         [](Game& game) {
+             game.FirstCutter().SetCollectedBalance(game.FirstCutter().MaxBalance());
+             game.engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
+             game.Frames(2);
+         }},
+        {"level claim", false,
+         [](Game& game) {
+             LevelCompletePopUp& popUp = *game.Screens().GetLevelCompletePopUp();
+             SystemManager::SetLevelProgress(1.0f);
+             popUp.Show(false, nullptr);
+             popUp.SetMoney(kLargeReward);
+             popUp.OnClickClam();
+         }},
+        {"level video", true,
+         [](Game& game) {
+             LevelCompletePopUp& popUp = *game.Screens().GetLevelCompletePopUp();
+             SystemManager::SetLevelProgress(1.0f);
+             popUp.Show(false, nullptr);
+             popUp.SetMoney(kLargeReward);
+             popUp.OnClickReward();
+         }},
+        {"offline claim", false,
+         [](Game& game) {
+             OfflineRewardsPopUp& popUp = *game.Screens().GetOfflineRewardPopUp();
+             popUp.Show(false, nullptr);
+             popUp.SetMoney(kLargeReward);
+             popUp.OnClickClam();
+         }},
+        {"offline video", true,
+         [](Game& game) {
+             OfflineRewardsPopUp& popUp = *game.Screens().GetOfflineRewardPopUp();
+             popUp.Show(false, nullptr);
+             popUp.SetMoney(kLargeReward);
+             popUp.OnClickReward();
+         }},
+        {"periodic reward video", true,
+         [](Game& game) {
+             RewardPopUp& popUp = *game.Screens().GetRewardPopUp();
+             popUp.Show(false, nullptr);
+             popUp.SetMoney(kLargeReward);
+             popUp.OnClickReward();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Game game;
+        game.WithAds(c.video);
+        game.Build();
+        if (c.video) {
+            ASSERT_TRUE(game.RunUntil(AdsManager::IsVideoAvailable, 2.0f));
+        }
+        ResourceManager::SetMoney(kNearly);
+        c.gain(game);
+        if (c.video) {
+            ASSERT_TRUE(game.VideoPlaying());
+            ASSERT_TRUE(game.WatchVideo([] { return ResourceManager::Money() != kNearly; }));
+        }
+        EXPECT_EQ(ResourceManager::Money(), kMax);
+        game.Frames(2);
+        EXPECT_EQ(ResourceManager::Money(), kMax);
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
+#include <string>
 
 #include "platform/Engine.h"
 #include "progression/PrefKeys.h"
 #include "progression/PrefManager.h"
 #include "progression/ResourceManager.h"
+#include "progression/SaturatingMoney.h"
 
 namespace slicefall {
 namespace {
@@ -91,6 +94,7 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
         {"ConsentActive", Kind::Bool, "false"},
         {"BEST_SCORE", Kind::Int, "0"},
         {"TOTAL_GAME_COUNT", Kind::Int, "0"},
+        {"EarningsBoostTimeLeft", Kind::Float, "0"},
     };
     ASSERT_EQ(std::size(PrefKeys::ALL), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -116,6 +120,62 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
     }
     EXPECT_EQ(PrefKey::CutterProperties(0), "0_Properties");
     EXPECT_EQ(PrefKey::CutterProperties(12), "12_Properties");
+    EXPECT_EQ(PrefKey::CutterBalance(0), "CutterBalance_0");
+    EXPECT_EQ(PrefKey::CutterBalance(12), "CutterBalance_12");
+}
+
+TEST_F(SaveBasics, NoTwoKeysOfTheSaveShareAName) {
+    std::set<std::string> names;
+    for (const PrefKey& key : PrefKeys::ALL) {
+        EXPECT_TRUE(names.insert(key.name).second) << key.name;
+    }
+    for (std::int32_t index = 0; index < 100; ++index) {
+        EXPECT_TRUE(names.insert(PrefKey::CutterProperties(index)).second) << index;
+        EXPECT_TRUE(names.insert(PrefKey::CutterBalance(index)).second) << index;
+    }
+}
+
+TEST(SaturatingMoney, SumsAndMultiplesStopAtTheEndsOfTheRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t amount;
+        std::int32_t more;
+        std::int32_t sum;
+    } sums[] = {{1000, 250, 1250},
+                {2'147'000'000, 483'647, kMax},
+                {2'147'000'000, 483'648, kMax},
+                {kMax, 1, kMax},
+                {kMax, kMax, kMax},
+                {kMax, -1, kMax - 1},
+                {-40, 30, -10},
+                {kMin, -1, kMin},
+                {kMin, kMax, -1}};
+    for (const auto& c : sums) {
+        EXPECT_EQ(SaturatingMoney::Add(c.amount, c.more), c.sum) << c.amount << " + " << c.more;
+    }
+    const struct {
+        std::int32_t amount;
+        std::int32_t factor;
+        std::int32_t product;
+    } multiples[] = {{500, 3, 1500},  {715'827'882, 3, 2'147'483'646}, {715'827'883, 3, kMax},
+                     {kMax, 3, kMax}, {-715'827'883, 3, kMin},         {0, 3, 0}};
+    for (const auto& c : multiples) {
+        EXPECT_EQ(SaturatingMoney::Times(c.amount, c.factor), c.product)
+            << c.amount << " x " << c.factor;
+    }
+}
+
+TEST_F(SaveBasics, AGainNearTheLimitFillsTheMoneyUpWithoutWrapping) {
+    std::vector<int> announced;
+    ResourceManager::MoneyChanged().Subscribe([&](int amount) { announced.push_back(amount); });
+    ResourceManager::SetMoney(2'147'000'000);
+    ResourceManager::AddMoney(810);
+    ResourceManager::AddMoney(2'000'000);
+    ResourceManager::AddMoney(1);  // full already: nothing changes, nothing is announced
+    EXPECT_EQ(ResourceManager::Money(), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(announced, (std::vector<int>{2'147'000'000, 2'147'000'810,
+                                           std::numeric_limits<std::int32_t>::max()}));
 }
 
 class Counted : public Singleton<Counted> {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Engine.h"
 #include "progression/PrefManager.h"
 #include "progression/PropertiesData.h"
@@ -268,6 +270,28 @@ TEST_F(SystemManagerTest, RewardCurves) {
         }
     }
     EXPECT_TRUE(engine.GetLog().Contains("Seconds = 599"));
+}
+
+TEST_F(SystemManagerTest, RewardCurvesFarPastTheTablesStopAtTheLargestAmount) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        int completed;
+        int levelReward;
+        int tileAmount;
+    } rows[] = {
+        // The last level whose reward still fits, then the first past it, for both curves.
+        {178'959, 1'252'687'500, 2'147'475'000},
+        {178'960, 1'252'694'500, kMax},
+        {306'787, 2'147'483'500, kMax},
+        {306'788, kMax, kMax},
+        {kMax, kMax, kMax},
+    };
+    for (const auto& row : rows) {
+        PrefManager::SetInt("CompletedLevel", row.completed);
+        EXPECT_EQ(SystemManager::GetRewardForLevel(row.completed + 1), row.levelReward)
+            << row.completed;
+        EXPECT_EQ(SystemManager::GetRewardAmount(), row.tileAmount) << row.completed;
+    }
 }
 
 }  // namespace
