@@ -221,6 +221,51 @@ TEST(FirstRunConsent, EitherAnswerIsStoredStartsBothNetworksAndMainOpensTheFrame
     }
 }
 
+TEST(FirstRunConsent, ASecondAnswerWhileThePanelLeavesIsTheOneStoredAndSent) {
+    const struct {
+        bool first;
+        bool last;
+        const char* metaData;
+    } cases[] = {{true, false, "False"}, {false, true, "True"}};
+    for (const auto& answer : cases) {
+        SCOPED_TRACE(answer.last ? "No, then Yes" : "Yes, then No");
+        std::unique_ptr<MemoryPrefStore> save;
+        {
+            FirstRun game;
+            game.Start();
+            ConsentPanel& consent = FirstRun::Consent();
+            ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(consent); }, 2.0f));
+            const auto button = [&](bool yes) -> SceneObject& {
+                return FirstRun::Object(yes ? "Yes Button" : "No Button", consent.Object());
+            };
+            ASSERT_TRUE(game.Tap(button(answer.first)));
+            ASSERT_EQ(consent.CurrentShowState(), ShowState::HideAnimation)
+                << "the case needs the panel still leaving";
+            ASSERT_TRUE(game.Tap(button(answer.last)));
+            EXPECT_EQ(AdsManager::ConsentActive(), answer.last);
+            EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
+
+            // The second answer does not hold the game back: Main still opens the frame after
+            // the first answer's hide.
+            std::int64_t hiddenAt = -1;
+            for (int i = 0; i < 180 && !game.InMain(); ++i) {
+                game.Frames(1);
+                if (hiddenAt < 0 && !consent.Showing()) {
+                    hiddenAt = game.Frame();
+                }
+            }
+            ASSERT_TRUE(game.InMain());
+            EXPECT_EQ(game.Frame(), hiddenAt + 1);
+            EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
+            save = game.CopySave();
+        }
+        FirstRun next(std::move(save));
+        next.Start();
+        next.Frames(1);
+        EXPECT_EQ(next.fallback->MetaData("gdpr", "consent"), answer.metaData);
+    }
+}
+
 TEST(FirstRunConsent, ASecondStartOpensMainOnTheSplashsFirstFrameWithoutAsking) {
     std::unique_ptr<MemoryPrefStore> save;
     {
