@@ -116,7 +116,11 @@ Routine TutorialManager::ShowBaseTutorial() {
         return offline == nullptr || !offline->Showing();
     };
     co_await Wait::Until(offlineClosed);
-    const std::vector<Cutter*> cutters = CuttersSystem::Instance()->Cutters();
+    const CuttersSystem* roster = CuttersSystem::Instance();
+    if (roster == nullptr) {
+        throw std::logic_error("the basic tutorial needs a cutter roster");
+    }
+    const std::vector<Cutter*> cutters = roster->Cutters();
     co_await Wait::Seconds(0.1f);
     if (cutters.empty()) {
         throw std::out_of_range("no cutters");
