@@ -253,6 +253,11 @@ Routine TutorialManager::ShowBaseTutorial() {
 
 Routine TutorialManager::GlideIntoView(std::function<bool()> inView,
                                        std::function<float()> worldY) {
+    // A finger already down on the playfield would go on scrolling under the dim, which keeps
+    // only new touches from the camera: the lesson takes the camera over.
+    if (CameraController* camera = MainCameraController()) {
+        camera->SetDragging(false);
+    }
     for (int glide = 0; glide < MAX_GLIDES && !inView(); ++glide) {
         const Ref<CameraController> camera = MainCameraController();
         if (!camera) {

@@ -465,6 +465,37 @@ TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterO
     EXPECT_FALSE(FirstRun::Overlay().Showing());
 }
 
+TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrollUnderIt) {
+    ASSERT_TRUE(game.PressNext());
+    for (int tap = 0; tap < 3; ++tap) {
+        game.TapFirstCutter();
+    }
+    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    CollectButton& collect = *FirstRun::FirstTile().CollectBtn();
+    const auto lesson = [&] {
+        return FirstRun::Overlay().Showing() &&
+               FirstRun::Overlay().Target() == collect.GetBehaviour<RectTransform>();
+    };
+    ASSERT_FALSE(lesson());
+    const Vector2 from = FirstRun::PlayfieldPoint();
+    game.pointer->Then([from](Input& input) { input.Press(from); });
+    ASSERT_TRUE(game.RunUntil(lesson, 60.0f));
+
+    const float cameraY = Camera::Main()->GetTransform().Position().y;
+    const Vector2 to{from.x, from.y - 0.5f * static_cast<float>(Screen::Current().height)};
+    for (int step = 1; step <= 20; ++step) {
+        const float t = static_cast<float>(step) / 20.0f;
+        const Vector2 at{from.x, from.y + (to.y - from.y) * t};
+        game.pointer->Then([at](Input& input) { input.Move(at); });
+    }
+    game.pointer->Then([to](Input& input) { input.Release(to); });
+    game.Frames(50);
+    EXPECT_NEAR(Camera::Main()->GetTransform().Position().y, cameraY, 1e-3f);
+    EXPECT_TRUE(lesson());
+    ASSERT_TRUE(game.Tap(collect.Object()));
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+}
+
 // What is in the collect tutorial's way when the basic one ends: only the runner's pause (the
 // first cutter is already full), the cutter still filling, or a pop-up the player opened.
 enum class InTheWay { Pause, Filling, PopUp };
