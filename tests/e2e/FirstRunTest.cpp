@@ -705,7 +705,7 @@ TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheD
     EXPECT_TRUE(OnScreen(Collect()));
     EXPECT_TRUE(HoleOverButton());
     EXPECT_TRUE(FirstRun::Hand().Showing());
-    SaveScreenshot("collect-lesson-after-glide.png");
+    SaveScreenshot(SLICEFALL_PICTURES_DIR "/collect-lesson-after-glide.png");
 
     // The same drag on the dim moves nothing: the button stays where the hole is.
     ASSERT_FALSE(EventSystem::Current()->RaycastAll(dragFrom).empty());
