@@ -131,6 +131,11 @@ bool AdsManager::ConsentActive() {
 
 void AdsManager::SetConsentActive(bool value) {
     PrefManager::SetBool(PrefKeys::CONSENT_ACTIVE.name, value);
+    // The last answer counts: networks that were told an earlier one hear the new one at once,
+    // so a "No" never leaves them believing "Yes".
+    if (AdsManager* instance = Instance(); instance != nullptr && instance->_initialized) {
+        instance->SendConsent();
+    }
 }
 
 void AdsManager::OnStart() {
@@ -145,14 +150,7 @@ void AdsManager::Init() {
     }
     AdsState& state = State();
     if (state.fallback != nullptr) {
-        // Consent that cannot be passed on must not keep the player from every reward.
-        try {
-            state.fallback->SetMetaData("gdpr", "consent", ConsentActive() ? "True" : "False");
-        } catch (const std::exception& e) {
-            GetEngine().GetLog().Warning(std::string("Ad consent metadata rejected: ") + e.what());
-        } catch (...) {
-            GetEngine().GetLog().Warning("Ad consent metadata rejected");
-        }
+        SendConsent();
         state.fallback->Initialize(state.settings.fallbackGameId, true);
     }
     if (state.primary != nullptr) {
@@ -173,6 +171,21 @@ void AdsManager::Init() {
         RequestPrimaryInterstitial();
     }
     _initialized = true;
+}
+
+void AdsManager::SendConsent() {
+    FallbackAdNetwork* fallback = State().fallback.get();
+    if (fallback == nullptr) {
+        return;
+    }
+    // Consent that cannot be passed on must not keep the player from every reward.
+    try {
+        fallback->SetMetaData("gdpr", "consent", ConsentActive() ? "True" : "False");
+    } catch (const std::exception& e) {
+        GetEngine().GetLog().Warning(std::string("Ad consent metadata rejected: ") + e.what());
+    } catch (...) {
+        GetEngine().GetLog().Warning("Ad consent metadata rejected");
+    }
 }
 
 void AdsManager::RequestPrimaryRewardVideo() {

@@ -42,6 +42,7 @@ class AdsManager : public Singleton<AdsManager> {
 
     static bool HaveSetupConsent();
     static bool ConsentActive();
+    // Stores the answer; once the networks are started they are told it at once.
     static void SetConsentActive(bool value);
 
     bool Initialized() const { return _initialized; }
@@ -57,6 +58,8 @@ class AdsManager : public Singleton<AdsManager> {
   private:
     static void ShowFallbackVideoAds(std::function<void(bool)> completed);
     static std::string PrimaryAppId();
+    // Hands the stored answer to the fallback network, the one that takes consent.
+    void SendConsent();
 
     bool _initialized = false;
     std::function<void(bool)> _pendingCallback;

@@ -6,17 +6,20 @@
 namespace slicefall {
 
 void ConsentPanel::Answer(bool consent) {
-    // A second tap while the panel leaves must not store an answer other than the one the
-    // networks were started with.
+    // Once the panel is gone no answer can be given; until then, while it leaves too, the last
+    // one counts.
     const ShowState state = CurrentShowState();
-    if (state != ShowState::Show && state != ShowState::ShowAnimation) {
+    if (state == ShowState::Hide) {
         return;
     }
     AdsManager::SetConsentActive(consent);
     if (AdsManager* manager = AdsManager::Instance()) {
         manager->Init();
     }
-    Hide(true, nullptr);
+    // A second answer while it leaves must not start the hide over and keep the game waiting.
+    if (state != ShowState::HideAnimation) {
+        Hide(true, nullptr);
+    }
 }
 
 void ConsentPanel::OnClickPrivacy() {

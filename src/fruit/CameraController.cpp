@@ -1,6 +1,7 @@
 #include "fruit/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -34,6 +35,17 @@ void CameraController::OnStart() {
     position.y = _minAndMaxY.x;
     GetTransform().SetPosition(position);
     _targetY = _minAndMaxY.x;
+}
+
+void CameraController::GlideToShow(float worldY) {
+    _dragging = false;
+    _targetY = std::clamp(worldY, _minAndMaxY.x, _minAndMaxY.y);
+}
+
+bool CameraController::Gliding() const {
+    // Far below a pixel on any screen the game sizes the camera for.
+    constexpr float ARRIVED = 1e-3f;
+    return std::abs(GetTransform().Position().y - _targetY) > ARRIVED;
 }
 
 void CameraController::OnFrame() {

@@ -20,6 +20,11 @@ class CameraController : public Behaviour {
     // The lowest (x) and highest (y) camera y, known from the first frame on.
     Vector2 MinAndMaxY() const { return _minAndMaxY; }
     float TargetY() const { return _targetY; }
+    // Glides, as after a drag, toward the camera y that centres the view on `worldY`, as far
+    // as the limits allow; a drag in progress ends, so the finger does not pull the view away.
+    void GlideToShow(float worldY);
+    // Still on the way to the target.
+    bool Gliding() const;
 
   protected:
     void OnStart() override;

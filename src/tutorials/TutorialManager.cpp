@@ -1,5 +1,7 @@
 #include "tutorials/TutorialManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -8,7 +10,11 @@
 
 #include "cutters/Cutter.h"
 #include "cutters/CuttersSystem.h"
+#include "fruit/CameraController.h"
+#include "platform/Camera.h"
+#include "platform/EventSystem.h"
 #include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "platform/UiImage.h"
 #include "progression/PrefKeys.h"
 #include "progression/PrefManager.h"
@@ -37,6 +43,65 @@ Cutter& FirstCutter() {
         throw std::out_of_range("no cutters");
     }
     return *cutters.front();
+}
+
+// How often a lesson glides the camera toward its target: the first glide aims from where the
+// target was drawn last, the second from where it came to rest.
+constexpr int MAX_GLIDES = 2;
+// How far in from a widget's edges its corners are tried, as a share of its size.
+constexpr float CORNER_INSET = 0.1f;
+
+CameraController* MainCameraController() {
+    Camera* camera = Camera::Main();
+    return camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr;
+}
+
+// Whether a finger can reach the whole widget: it is on the screen, and a tap at its middle or
+// near any of its corners lands on it rather than on something drawn over it.
+bool Reachable(const SceneObject& widget) {
+    const EventSystem* ui = EventSystem::Current();
+    const RectTransform* rect = widget.GetBehaviour<RectTransform>();
+    if (ui == nullptr || rect == nullptr || !widget.ActiveInHierarchy()) {
+        return false;
+    }
+    const std::array<Vector3, 4> corners = rect->GetWorldCorners();
+    const float left = corners[0].x;
+    const float bottom = corners[0].y;
+    const float right = corners[2].x;
+    const float top = corners[2].y;
+    const Screen& screen = Screen::Current();
+    if (left < 0.0f || bottom < 0.0f || right > static_cast<float>(screen.width) ||
+        top > static_cast<float>(screen.height)) {
+        return false;
+    }
+    const float dx = CORNER_INSET * (right - left);
+    const float dy = CORNER_INSET * (top - bottom);
+    const std::array<Vector2, 5> points{{{(left + right) / 2.0f, (bottom + top) / 2.0f},
+                                         {left + dx, bottom + dy},
+                                         {right - dx, bottom + dy},
+                                         {right - dx, top - dy},
+                                         {left + dx, top - dy}}};
+    return std::ranges::all_of(points,
+                               [&](Vector2 point) { return ui->ClickTargetAt(point) == &widget; });
+}
+
+// Whether the main camera shows the world point.
+bool OnScreen(Vector3 world) {
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr) {
+        return false;
+    }
+    const Vector3 pixels = camera->WorldToScreen(world);
+    const Screen& screen = Screen::Current();
+    return pixels.x >= 0.0f && pixels.y >= 0.0f && pixels.x <= static_cast<float>(screen.width) &&
+           pixels.y <= static_cast<float>(screen.height);
+}
+
+// The world height at which the main camera shows the widget's middle.
+float WorldYOf(const RectTransform& rect) {
+    const Camera* camera = Camera::Main();
+    const Vector2 pixels = rect.ScreenPosition();
+    return camera != nullptr ? camera->ScreenToWorld({pixels.x, pixels.y, 0.0f}).y : 0.0f;
 }
 
 // The outside fills of the overlay, which taps on the first cutter may pass through.
@@ -87,16 +152,19 @@ void TutorialManager::OnStart() {
 }
 
 void TutorialManager::OnFrame() {
-    if (!HasBasicTutorialCompleted() || HasCollectButtonTutorialCompleted() || ShowingTutorial()) {
+    const CuttersSystem* roster = CuttersSystem::Instance();
+    const bool firstFull = roster != nullptr && !roster->Cutters().empty() &&
+                           roster->Cutters().front()->CurrentState() == Cutter::State::Wait;
+    // A lesson that could not reach its button waits for the next time the cutter fills.
+    if (!firstFull) {
+        _collectLessonPostponed = false;
+    }
+    if (!HasBasicTutorialCompleted() || HasCollectButtonTutorialCompleted() || ShowingTutorial() ||
+        !firstFull || _collectLessonPostponed) {
         return;
     }
     const UIManager* screens = GetUIManager();
     if (screens == nullptr || screens->ShowingPopUp()) {
-        return;
-    }
-    const CuttersSystem* roster = CuttersSystem::Instance();
-    if (roster == nullptr || roster->Cutters().empty() ||
-        roster->Cutters().front()->CurrentState() != Cutter::State::Wait) {
         return;
     }
     Run(&TutorialManager::ShowCollectButtonEnumerator);
@@ -116,7 +184,11 @@ Routine TutorialManager::ShowBaseTutorial() {
         return offline == nullptr || !offline->Showing();
     };
     co_await Wait::Until(offlineClosed);
-    const std::vector<Cutter*> cutters = CuttersSystem::Instance()->Cutters();
+    const CuttersSystem* roster = CuttersSystem::Instance();
+    if (roster == nullptr) {
+        throw std::logic_error("the basic tutorial needs a cutter roster");
+    }
+    const std::vector<Cutter*> cutters = roster->Cutters();
     co_await Wait::Seconds(0.1f);
     if (cutters.empty()) {
         throw std::out_of_range("no cutters");
@@ -131,6 +203,17 @@ Routine TutorialManager::ShowBaseTutorial() {
     co_await Wait::For(next);
 
     panel.Hide(true, nullptr);
+    // A drag begun before the dim went up may have carried the cutter away: its taps are all
+    // that gets through the overlay below, so it must be on the screen.
+    const std::function<bool()> cutterInView = [first] {
+        return !first || OnScreen(first->GetTransform().Position());
+    };
+    const std::function<float()> cutterY = [first] {
+        return first ? first->GetTransform().Position().y : 0.0f;
+    };
+    Routine glide = GlideIntoView(cutterInView, cutterY);
+    co_await std::move(glide);
+
     // Fully transparent, the overlay still keeps every control from the player's taps; only
     // the first cutter's taps pass through it.
     HighlightUI(nullptr, 0.0f, true, true);
@@ -168,6 +251,26 @@ Routine TutorialManager::ShowBaseTutorial() {
     SetHasBasicTutorialCompleted(true);
 }
 
+Routine TutorialManager::GlideIntoView(std::function<bool()> inView,
+                                       std::function<float()> worldY) {
+    // A finger already down on the playfield would go on scrolling under the dim, which keeps
+    // only new touches from the camera: the lesson takes the camera over.
+    if (CameraController* camera = MainCameraController()) {
+        camera->SetDragging(false);
+    }
+    for (int glide = 0; glide < MAX_GLIDES && !inView(); ++glide) {
+        const Ref<CameraController> camera = MainCameraController();
+        if (!camera) {
+            co_return;
+        }
+        camera->GlideToShow(worldY());
+        const std::function<bool()> arrived = [camera] { return !camera || !camera->Gliding(); };
+        co_await Wait::Until(arrived);
+        // The tiles follow the camera after the frame's updates.
+        co_await Wait::EndOfFrame();
+    }
+}
+
 Routine TutorialManager::ShowCollectButtonEnumerator() {
     const Cutter& first = FirstCutter();
     const UIManager* screens = GetUIManager();
@@ -184,9 +287,32 @@ Routine TutorialManager::ShowCollectButtonEnumerator() {
     if (collect == nullptr) {
         throw std::out_of_range("no tile for the first cutter");
     }
-    HighlightUI(collect->GetBehaviour<RectTransform>(), 0.3f, true, true);
-    const auto pressed = std::make_shared<WaitUntilEvent<SimpleBtn&>>(*collect, "Clicked");
-    co_await Wait::For(pressed);
+    const Ref<CollectButton> button = collect;
+    const auto reachable = [button] { return button && Reachable(button->Object()); };
+
+    // The player may have scrolled the button away: bring it into view before the dim, which
+    // takes every touch, goes up.
+    const std::function<float()> buttonY = [button] {
+        return button ? WorldYOf(*button->GetBehaviour<RectTransform>()) : 0.0f;
+    };
+    Routine glide = GlideIntoView(reachable, buttonY);
+    co_await std::move(glide);
+    if (!reachable()) {
+        _collectLessonPostponed = true;
+        co_return;
+    }
+
+    HighlightUI(button->GetBehaviour<RectTransform>(), 0.3f, true, true);
+    const auto pressed = std::make_shared<WaitUntilEvent<SimpleBtn&>>(*button, "Clicked");
+    while (!pressed->IsCompleted()) {
+        co_await Wait::NextFrame();
+        // A dim whose button cannot be reached would lock the game: take it down instead.
+        if (!pressed->IsCompleted() && !reachable()) {
+            ClearHighlightUI();
+            _collectLessonPostponed = true;
+            co_return;
+        }
+    }
     ClearHighlightUI();
     SetHasCollectButtonTutorialCompleted(true);
 }

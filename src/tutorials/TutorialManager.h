@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Routine.h"
 #include "platform/Vector2.h"
 #include "tutorials/core/TutorialManager.h"
@@ -35,6 +37,13 @@ class TutorialManager : public Core::TutorialManager {
   private:
     // Starts one of the two routines as the body of a tutorial the runner shows.
     void Run(Routine (TutorialManager::*routine)());
+    // Ends any drag; then, unless `inView` already holds, glides the main camera toward `worldY`
+    // and waits until it has come to rest and the UI has followed; a second glide corrects the
+    // first's aim.
+    Routine GlideIntoView(std::function<bool()> inView, std::function<float()> worldY);
+
+    // The collect lesson gave up on an unreachable button; it waits for the next fill.
+    bool _collectLessonPostponed = false;
 };
 
 }  // namespace slicefall

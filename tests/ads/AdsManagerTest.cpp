@@ -85,11 +85,23 @@ TEST_F(AdsManagerTest, FirstRunWaitsForConsentAndTheAnswerGoesToTheFallbackNetwo
     EXPECT_EQ(RequestsFor(settings.adsSettings.ios.interstitialId), 1);
     EXPECT_EQ(primary->LastTestDevices(), std::vector<std::string>{primary->DeviceId()});
 
-    // A second answer changes nothing that was sent.
+    // The last answer counts: it reaches the started network at once, in either direction,
+    // and a second Init starts nothing again.
+    for (const bool consent : {true, false}) {
+        AdsManager::SetConsentActive(consent);
+        EXPECT_EQ(fallback->MetaData("gdpr", "consent"), consent ? "True" : "False");
+        manager->Init();
+        EXPECT_EQ(fallback->MetaData("gdpr", "consent"), consent ? "True" : "False");
+        EXPECT_EQ(primary->LoadRequests().size(), 2u);
+    }
+}
+
+TEST_F(AdsManagerTest, AnAnswerBeforeTheNetworksStartOnlyWaitsInTheStore) {
+    Start(true, true);
     AdsManager::SetConsentActive(true);
-    manager->Init();
-    EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
-    EXPECT_EQ(primary->LoadRequests().size(), 2u);
+    EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "");
+    EXPECT_FALSE(fallback->IsInitialized());
+    EXPECT_TRUE(primary->LoadRequests().empty());
 }
 
 TEST_F(AdsManagerTest, AnEarlierAnswerInitialisesAtTheFirstFrame) {

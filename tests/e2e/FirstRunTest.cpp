@@ -17,13 +17,17 @@
 #include "cutters/CuttersSystem.h"
 #include "platform/Camera.h"
 #include "platform/DataFile.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
 #include "platform/SimulatedAdOverlay.h"
 #include "platform/SimulatedFallbackAdNetwork.h"
 #include "platform/SimulatedPrimaryAdNetwork.h"
+#include "platform/SoftwareBackend.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "progression/ResourceManager.h"
@@ -149,6 +153,32 @@ class FirstRun : public testing::TappedGame {
         return Tap(Object("Next Button", Message().Object()));
     }
 
+    // Where nothing of the UI is under the finger, so a drag there scrolls.
+    static Vector2 PlayfieldPoint() {
+        const Screen& screen = Screen::Current();
+        const float w = static_cast<float>(screen.width);
+        const float y = 0.8f * static_cast<float>(screen.height);
+        for (float x = 0.3f * w; x < 0.75f * w; x += 0.05f * w) {
+            if (EventSystem::Current()->RaycastAll({x, y}).empty()) {
+                return {x, y};
+            }
+        }
+        throw std::runtime_error("no playfield to drag on");
+    }
+    // A finger pulled down from `from` over 60 % of the screen, which on the playfield shows
+    // what lies above.
+    void DragDown(Vector2 from) {
+        const float length = 0.6f * static_cast<float>(Screen::Current().height);
+        pointer->Then([from](Input& input) { input.Press(from); });
+        for (int step = 1; step <= 20; ++step) {
+            const Vector2 at{from.x, from.y - length * static_cast<float>(step) / 20.0f};
+            pointer->Then([at](Input& input) { input.Move(at); });
+        }
+        const Vector2 to{from.x, from.y - length};
+        pointer->Then([to](Input& input) { input.Release(to); });
+        Frames(22);
+    }
+
     std::shared_ptr<const DataFile> data;
     std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
     std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
@@ -218,6 +248,51 @@ TEST(FirstRunConsent, EitherAnswerIsStoredStartsBothNetworksAndMainOpensTheFrame
         ASSERT_GE(mainAt, 0) << "Main never opened";
         EXPECT_EQ(mainAt, hiddenAt + 1);
         EXPECT_FALSE(consent.Showing()) << "the shared panel survives into Main, hidden";
+    }
+}
+
+TEST(FirstRunConsent, ASecondAnswerWhileThePanelLeavesIsTheOneStoredAndSent) {
+    const struct {
+        bool first;
+        bool last;
+        const char* metaData;
+    } cases[] = {{true, false, "False"}, {false, true, "True"}};
+    for (const auto& answer : cases) {
+        SCOPED_TRACE(answer.last ? "No, then Yes" : "Yes, then No");
+        std::unique_ptr<MemoryPrefStore> save;
+        {
+            FirstRun game;
+            game.Start();
+            ConsentPanel& consent = FirstRun::Consent();
+            ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(consent); }, 2.0f));
+            const auto button = [&](bool yes) -> SceneObject& {
+                return FirstRun::Object(yes ? "Yes Button" : "No Button", consent.Object());
+            };
+            ASSERT_TRUE(game.Tap(button(answer.first)));
+            ASSERT_EQ(consent.CurrentShowState(), ShowState::HideAnimation)
+                << "the case needs the panel still leaving";
+            ASSERT_TRUE(game.Tap(button(answer.last)));
+            EXPECT_EQ(AdsManager::ConsentActive(), answer.last);
+            EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
+
+            // The second answer does not hold the game back: Main still opens the frame after
+            // the first answer's hide.
+            std::int64_t hiddenAt = -1;
+            for (int i = 0; i < 180 && !game.InMain(); ++i) {
+                game.Frames(1);
+                if (hiddenAt < 0 && !consent.Showing()) {
+                    hiddenAt = game.Frame();
+                }
+            }
+            ASSERT_TRUE(game.InMain());
+            EXPECT_EQ(game.Frame(), hiddenAt + 1);
+            EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
+            save = game.CopySave();
+        }
+        FirstRun next(std::move(save));
+        next.Start();
+        next.Frames(1);
+        EXPECT_EQ(next.fallback->MetaData("gdpr", "consent"), answer.metaData);
     }
 }
 
@@ -354,6 +429,73 @@ TEST_F(BasicTutorial, TwoTapsThenARestartBeginAgainFromTheMessage) {
     EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
 }
 
+TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterOffTheScreen) {
+    FirstRun game;
+    game.Start();
+    ASSERT_TRUE(game.AnswerConsent(true));
+    game.Frames(1);
+    ASSERT_FALSE(FirstRun::Message().Showing()) << "the drag must begin before the message";
+    // The finger goes down on the playfield and is still moving when the dim comes up.
+    game.DragDown(FirstRun::PlayfieldPoint());
+    ASSERT_TRUE(FirstRun::Message().Showing());
+    const auto cutterOnScreen = [] {
+        const Vector3 at =
+            Camera::Main()->WorldToScreen(FirstRun::FirstCutter().GetTransform().Position());
+        const Screen& screen = Screen::Current();
+        return at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(screen.width) &&
+               at.y <= static_cast<float>(screen.height);
+    };
+    game.Frames(30);
+    ASSERT_FALSE(cutterOnScreen()) << "the drag did not carry the cutter away";
+
+    ASSERT_TRUE(game.PressNext());
+    bool handOffScreen = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            handOffScreen = handOffScreen || (FirstRun::Hand().Showing() && !cutterOnScreen());
+            return FirstRun::Hand().Showing();
+        },
+        3.0f));
+    EXPECT_FALSE(handOffScreen);
+    EXPECT_TRUE(cutterOnScreen());
+    for (int tap = 0; tap < 3; ++tap) {
+        game.TapFirstCutter();
+    }
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    EXPECT_FALSE(FirstRun::Overlay().Showing());
+}
+
+TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrollUnderIt) {
+    ASSERT_TRUE(game.PressNext());
+    for (int tap = 0; tap < 3; ++tap) {
+        game.TapFirstCutter();
+    }
+    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    CollectButton& collect = *FirstRun::FirstTile().CollectBtn();
+    const auto lesson = [&] {
+        return FirstRun::Overlay().Showing() &&
+               FirstRun::Overlay().Target() == collect.GetBehaviour<RectTransform>();
+    };
+    ASSERT_FALSE(lesson());
+    const Vector2 from = FirstRun::PlayfieldPoint();
+    game.pointer->Then([from](Input& input) { input.Press(from); });
+    ASSERT_TRUE(game.RunUntil(lesson, 60.0f));
+
+    const float cameraY = Camera::Main()->GetTransform().Position().y;
+    const Vector2 to{from.x, from.y - 0.5f * static_cast<float>(Screen::Current().height)};
+    for (int step = 1; step <= 20; ++step) {
+        const float t = static_cast<float>(step) / 20.0f;
+        const Vector2 at{from.x, from.y + (to.y - from.y) * t};
+        game.pointer->Then([at](Input& input) { input.Move(at); });
+    }
+    game.pointer->Then([to](Input& input) { input.Release(to); });
+    game.Frames(50);
+    EXPECT_NEAR(Camera::Main()->GetTransform().Position().y, cameraY, 1e-3f);
+    EXPECT_TRUE(lesson());
+    ASSERT_TRUE(game.Tap(collect.Object()));
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+}
+
 // What is in the collect tutorial's way when the basic one ends: only the runner's pause (the
 // first cutter is already full), the cutter still filling, or a pop-up the player opened.
 enum class InTheWay { Pause, Filling, PopUp };
@@ -487,6 +629,131 @@ std::string WayName(const ::testing::TestParamInfo<InTheWay>& info) {
 INSTANTIATE_TEST_SUITE_P(FirstRun, CollectTutorial,
                          ::testing::Values(InTheWay::Pause, InTheWay::Filling, InTheWay::PopUp),
                          WayName);
+
+// The basic lesson done, the player scrolls the first cutter's tile off the screen before the
+// cutter fills.
+class CollectTutorialAfterScrolling : public BasicTutorial {
+  protected:
+    void SetUp() override {
+        BasicTutorial::SetUp();
+        ASSERT_TRUE(game.PressNext());
+        for (int tap = 0; tap < 3; ++tap) {
+            game.TapFirstCutter();
+        }
+        ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+        ASSERT_FALSE(Full()) << "the case needs the cutter still filling";
+        dragFrom = FirstRun::PlayfieldPoint();
+        for (int drag = 0; drag < 3 && OnScreen(Collect()); ++drag) {
+            game.DragDown(dragFrom);
+        }
+        game.Frames(30);
+        ASSERT_FALSE(OnScreen(Collect())) << "the drags did not scroll the button away";
+        ASSERT_FALSE(Full());
+    }
+
+    static bool Full() { return FirstRun::FirstCutter().CurrentState() == Cutter::State::Wait; }
+    static CollectButton& Collect() { return *FirstRun::FirstTile().CollectBtn(); }
+    static bool OnScreen(const CollectButton& button) {
+        const auto c = button.GetBehaviour<RectTransform>()->GetWorldCorners();
+        const Screen& screen = Screen::Current();
+        return c[0].x >= 0.0f && c[0].y >= 0.0f && c[2].x <= static_cast<float>(screen.width) &&
+               c[2].y <= static_cast<float>(screen.height);
+    }
+    static bool Lesson() {
+        return FirstRun::Overlay().Showing() &&
+               FirstRun::Overlay().Target() == Collect().GetBehaviour<RectTransform>();
+    }
+    // The dim leaves exactly the button open: no fill covers any of it.
+    static bool HoleOverButton() {
+        const auto button = Collect().GetBehaviour<RectTransform>()->GetWorldCorners();
+        for (const Ref<UiImage>& fill : FirstRun::Overlay().OutSideFills()) {
+            const auto c = fill->GetRectTransform()->GetWorldCorners();
+            const float w = std::min(c[2].x, button[2].x) - std::max(c[0].x, button[0].x);
+            const float h = std::min(c[2].y, button[2].y) - std::max(c[0].y, button[0].y);
+            if (w > 0.5f && h > 0.5f) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void SaveScreenshot(const std::string& path) {
+        const Screen& screen = Screen::Current();
+        SoftwareBackend target(screen.width, screen.height,
+                               std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
+        DrawList list;
+        Renderer::BuildDrawList(game.engine, list);
+        target.Draw(list, Camera::Main());
+        target.SaveScreenshot(path);
+    }
+
+    Vector2 dragFrom;
+};
+
+TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheDimAndATapEndsIt) {
+    const float scrolledTo = Camera::Main()->GetTransform().Position().y;
+    bool dimOffScreen = false;
+    bool glided = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            dimOffScreen = dimOffScreen || (FirstRun::Overlay().Showing() && !OnScreen(Collect()));
+            glided = glided || Camera::Main()->GetTransform().Position().y < scrolledTo - 0.5f;
+            return Lesson();
+        },
+        60.0f));
+    EXPECT_FALSE(dimOffScreen) << "the dim went up while the button was off the screen";
+    EXPECT_TRUE(glided) << "the camera did not move toward the button";
+    EXPECT_TRUE(OnScreen(Collect()));
+    EXPECT_TRUE(HoleOverButton());
+    EXPECT_TRUE(FirstRun::Hand().Showing());
+    SaveScreenshot(SLICEFALL_PICTURES_DIR "/collect-lesson-after-glide.png");
+
+    // The same drag on the dim moves nothing: the button stays where the hole is.
+    ASSERT_FALSE(EventSystem::Current()->RaycastAll(dragFrom).empty());
+    game.DragDown(dragFrom);
+    EXPECT_TRUE(Lesson());
+    EXPECT_TRUE(OnScreen(Collect()));
+    EXPECT_TRUE(HoleOverButton());
+
+    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t balance = FirstRun::FirstCutter().CollectedBalance();
+    ASSERT_TRUE(game.Tap(Collect().Object()));
+    EXPECT_EQ(ResourceManager::Money(), money + balance);
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_FALSE(FirstRun::Overlay().Showing());
+    EXPECT_FALSE(FirstRun::Hand().Showing());
+}
+
+TEST_F(CollectTutorialAfterScrolling, ADimWhoseButtonIsCoveredGoesAndTheLessonComesBackLater) {
+    ASSERT_TRUE(game.RunUntil(Lesson, 60.0f));
+    // Something drawn over the button while the dim is up: the message box.
+    UIManager& screens = *UIManager::Instance();
+    bool closed = false;
+    screens.GetPopUpPanel()->ShowAsInfo("No Ads", "Please turn on your internet connection!",
+                                        [&] { closed = true; });
+    game.Frames(2);
+    EXPECT_FALSE(FirstRun::Overlay().Showing()) << "a dim with no way through is left up";
+    EXPECT_FALSE(FirstRun::Hand().Showing());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+
+    // The player can use the screen: the box closes with its button.
+    SceneObject& ok = FirstRun::Object("First Button", screens.GetPopUpPanel()->Object());
+    ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(*screens.GetPopUpPanel()); }, 3.0f));
+    ASSERT_TRUE(game.Tap(ok));
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(game.RunUntil([&] { return !screens.ShowingPopUp(); }, 3.0f));
+    // Still full, the cutter does not bring the lesson straight back.
+    game.Frames(60);
+    EXPECT_FALSE(FirstRun::Overlay().Showing());
+
+    // Collected by hand, the next time it is full the lesson comes again and a tap ends it.
+    ASSERT_TRUE(game.Tap(Collect().Object()));
+    EXPECT_FALSE(Full());
+    ASSERT_TRUE(game.RunUntil(Lesson, 60.0f));
+    EXPECT_TRUE(HoleOverButton());
+    ASSERT_TRUE(game.Tap(Collect().Object()));
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_FALSE(FirstRun::Overlay().Showing());
+}
 
 TEST(FirstRunDone, WithBothTutorialsDoneNoneOfTheirPanelsShowsInAMinuteOfPlay) {
     FirstRun game;

@@ -144,5 +144,30 @@ TEST_F(CameraControllerTest, ATouchOnTheUiNeitherScrollsNorGlides) {
     EXPECT_FLOAT_EQ(controller.TargetY(), 10.0f);
 }
 
+TEST_F(CameraControllerTest, AGlideToShowAPointCentresItWithinTheLimitsAndEndsADrag) {
+    CameraController& controller = MakeCamera({-5, 40});
+    Step();
+    Step([](Input& input) { input.Press({500, 1000}); });
+    ASSERT_TRUE(controller.Dragging());
+    const struct {
+        float worldY;
+        float cameraY;
+    } cases[] = {{12.0f, 12.0f}, {-20.0f, 5.0f}, {100.0f, 30.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.worldY);
+        controller.GlideToShow(c.worldY);
+        EXPECT_FALSE(controller.Dragging()) << "the finger still held must not pull the view";
+        EXPECT_FLOAT_EQ(controller.TargetY(), c.cameraY);
+        EXPECT_TRUE(controller.Gliding());
+        // The finger moving on changes nothing until it goes down again.
+        Step([](Input& input) { input.Move({500, 200}); });
+        for (int i = 0; i < 120 && controller.Gliding(); ++i) {
+            Step();
+        }
+        EXPECT_FALSE(controller.Gliding());
+        EXPECT_NEAR(CameraY(controller), c.cameraY, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace slicefall
