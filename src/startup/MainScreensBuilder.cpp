@@ -53,6 +53,8 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kLeft{0.0f, 0.5f};
 constexpr Vector2 kRight{1.0f, 0.5f};
+// Of the screen's width, in its middle: the playfield between the two columns of tiles.
+constexpr float kMoneyTextAreaWidth = 0.4f;
 
 // The collect button's and the tutorial's glow: a slow pulse while "Highlighting" is on.
 Animator& AddPulse(SceneObject& object, const ScreenLayout& layout) {
@@ -131,6 +133,7 @@ class Builder {
 
         SceneObject& effects = _ui.Fill("Effect Panel", canvas);
         auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effectPanel.SetMoneyTextArea(&BuildMoneyTextArea(effects.GetTransform()));
         effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
             {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
         EffectTemplates::TapBurst tap;
@@ -176,6 +179,21 @@ class Builder {
         Color color = Colors().panel;
         color.a = 1.0f;
         _ui.Image(bar, Shape::Box, color);
+    }
+
+    // The middle of the playfield between the bars, below the top bar by the texts' rise: the
+    // tiles sit beside the tracks, outside it.
+    RectTransform& BuildMoneyTextArea(Transform& parent) {
+        SceneObject& area = _engine.CreateObject("Money Text Area", &parent);
+        auto& rect = area.AddBehaviour<RectTransform>();
+        const float side = 0.5f - 0.5f * kMoneyTextAreaWidth;
+        rect.SetAnchorMin({side, 0.0f});
+        rect.SetAnchorMax({1.0f - side, 1.0f});
+        const float bottom = BottomBarHeight();
+        const float top = TopBarHeight() + std::max(_layout.moneyEffectRise, 0.0f);
+        rect.SetSizeDelta({0.0f, -(bottom + top)});
+        rect.SetAnchoredPosition({0.0f, 0.5f * (bottom - top)});
+        return rect;
     }
 
     RectTransform& BuildMoneyCounter(Transform& parent) {
