@@ -39,8 +39,9 @@ CutterParts CutterParts::Read(const DataFile::Node& root) {
 
 float CutterParts::TargetPointX(Vector2 position, float width) const {
     const float edge = 0.5f * playfieldWidth;
-    const float left = position.x - 0.5f * width;
-    const float right = position.x + 0.5f * width;
+    // Clear of where the blade can reach, not just of the track.
+    const float left = position.x - 0.5f * width - bladeRadius;
+    const float right = position.x + 0.5f * width + bladeRadius;
     const float middle = edge - right >= left + edge ? 0.5f * (right + edge) : 0.5f * (left - edge);
     return middle - position.x;
 }

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/UiText.h"
 #include "progression/ResourceManager.h"
+#include "screens/ShortNumber.h"
 
 namespace slicefall {
 
@@ -16,7 +17,7 @@ void CoinsText::OnCreate() {
 
 void CoinsText::SetCoins(std::int32_t coins) {
     if (UiText* text = _text.Get()) {
-        text->SetText(std::to_string(coins));
+        text->SetText(ShortNumber::Format(coins));
     }
     _coins = coins;
 }

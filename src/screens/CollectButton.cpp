@@ -4,6 +4,7 @@
 
 #include "platform/Animator.h"
 #include "platform/UiText.h"
+#include "screens/ShortNumber.h"
 
 namespace slicefall {
 
@@ -14,7 +15,7 @@ void CollectButton::SetWidgets(UiText* moneyTxt, Animator* highlightAnimator) {
 
 void CollectButton::SetMoney(std::int32_t money) {
     if (UiText* text = _moneyTxt.Get()) {
-        text->SetText(std::to_string(money));
+        text->SetText(ShortNumber::Format(money));
     }
     _money = money;
 }

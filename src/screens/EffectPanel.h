@@ -6,8 +6,12 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Event.h"
+#include "platform/RectTransform.h"
+#include "platform/Ref.h"
 #include "platform/Template.h"
+#include "platform/Vector2.h"
 #include "platform/Vector3.h"
+#include "screens/MoneyUIEffect.h"
 
 namespace slicefall {
 
@@ -34,14 +38,34 @@ class EffectPanel : public Behaviour {
 
     void CutterOnClicked(Cutter& cutter);
 
+    // Where floating money texts may show, whole, rise included: over the playfield, clear of
+    // the tiles and bars. Without it they show where the money was earned.
+    void SetMoneyTextArea(RectTransform* area) { _moneyTextArea = area; }
+    // An earning shows as a floating text at a screen point, kept inside the area; one that
+    // comes while a text near it is still young adds to that text instead of covering it.
+    void ShowEarning(std::int32_t money, Vector2 screenPoint);
+    // A text stops taking in later earnings once it has risen this long, clear of the spot.
+    static constexpr double MERGE_SECONDS = 0.45;
+
   protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
 
   private:
+    // The point, moved so that a text of this half size lies whole inside the area.
+    Vector2 InsideArea(Vector2 at, Vector2 halfSize) const;
+
+    struct LiveText {
+        Ref<slicefall::MoneyUIEffect> text;
+        Vector2 at;
+        double since = 0;
+    };
+
     Template _moneyUIEffect;
     Template _tapEffect;
+    Ref<RectTransform> _moneyTextArea;
+    std::vector<LiveText> _liveTexts;
 };
 
 }  // namespace slicefall

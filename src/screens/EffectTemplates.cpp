@@ -26,7 +26,7 @@ Template EffectTemplates::MakeMoneyText(const MoneyText& look) {
                 auto& rect = root.AddBehaviour<RectTransform>();
                 rect.SetAnchorMin({0, 0});
                 rect.SetAnchorMax({0, 0});
-                rect.SetSizeDelta({400.0f, look.fontSize * 1.4f});
+                rect.SetSizeDelta({look.width, look.fontSize * 1.4f});
                 auto& text = root.AddBehaviour<UiText>();
                 text.SetFontSize(look.fontSize);
                 text.SetRaycastTarget(false);

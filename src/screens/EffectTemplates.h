@@ -12,6 +12,7 @@ struct EffectTemplates {
         float fontSize = 56.0f;  // canvas units
         float rise = 160.0f;     // canvas units upward over the whole effect
         float duration = 0.9f;
+        float width = 200.0f;  // canvas units
     };
     struct TapBurst {
         float size = 180.0f;  // canvas units at full growth

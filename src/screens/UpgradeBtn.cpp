@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UiText.h"
 #include "progression/ResourceManager.h"
+#include "screens/ShortNumber.h"
 
 namespace slicefall {
 
@@ -28,7 +29,7 @@ void UpgradeBtn::SetUseCoins(bool useCoins) {
 void UpgradeBtn::ShowTerms(const LockDetails& lockDetails) {
     if (lockDetails.useCoins) {
         if (UiText* price = _priceTxt.Get()) {
-            price->SetText(std::to_string(lockDetails.unlockCoins));
+            price->SetText(ShortNumber::Format(lockDetails.unlockCoins));
         }
     }
     SetUseCoins(lockDetails.useCoins);

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "ads/DisableButtonIfNoAds.h"
+#include "fruit/CameraController.h"
 #include "platform/AnimationClip.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "platform/Slider.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
@@ -50,6 +53,8 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kLeft{0.0f, 0.5f};
 constexpr Vector2 kRight{1.0f, 0.5f};
+// Of the screen's width, in its middle: the playfield between the two columns of tiles.
+constexpr float kMoneyTextAreaWidth = 0.4f;
 
 // The collect button's and the tutorial's glow: a slow pulse while "Highlighting" is on.
 Animator& AddPulse(SceneObject& object, const ScreenLayout& layout) {
@@ -113,6 +118,9 @@ class Builder {
         widgets.cutterContent =
             _ui.Fill("Cutter Tiles", playObject.GetTransform()).GetBehaviour<RectTransform>();
         widgets.cutterTileTemplate = MakeTileTemplate();
+        // After the tiles, so that the bars cover whatever scrolls under them.
+        BuildBar("Top Bar", playObject.GetTransform(), true, TopBarHeight());
+        BuildBar("Bottom Bar", playObject.GetTransform(), false, BottomBarHeight());
         widgets.coinPoint = &BuildMoneyCounter(playObject.GetTransform());
         BuildTwoXButton(playObject.GetTransform());
         BuildRewardTile(playObject.GetTransform(), widgets);
@@ -125,6 +133,7 @@ class Builder {
 
         SceneObject& effects = _ui.Fill("Effect Panel", canvas);
         auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effectPanel.SetMoneyTextArea(&BuildMoneyTextArea(effects.GetTransform()));
         effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
             {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
         EffectTemplates::TapBurst tap;
@@ -140,6 +149,51 @@ class Builder {
         managed.rewardPopUp = &BuildRewardPopUp(canvas);
         managed.popUpPanel = &BuildMessagePopUp(canvas);
         root.AddBehaviour<UIManager>().SetScreens(managed);
+    }
+
+  public:
+    // The bands across the top and the bottom of the screen that hold the fixed widgets.
+    float TopBarHeight() const {
+        const float counter = _layout.counterTop + _layout.counterHeight;
+        const float corners =
+            _layout.topBarTop + std::max(_layout.twoXSize.y, _layout.rewardTileSize.y);
+        const float level = _layout.levelTop + _layout.levelCaptionHeight +
+                            std::max(_layout.sliderSize.y, _layout.completeButtonSize.y);
+        return std::max({counter, corners, level}) + _layout.barPadding;
+    }
+    float BottomBarHeight() const {
+        return _layout.upgradesBottom + _layout.upgradeButtonSize.y + _layout.barPadding;
+    }
+
+  private:
+    void BuildBar(const std::string& name, Transform& parent, bool top, float height) {
+        SceneObject& bar = _engine.CreateObject(name, &parent);
+        auto& rect = bar.AddBehaviour<RectTransform>();
+        const float y = top ? 1.0f : 0.0f;
+        rect.SetAnchorMin({0.0f, y});
+        rect.SetAnchorMax({1.0f, y});
+        rect.SetPivot({0.5f, y});
+        rect.SetSizeDelta({0.0f, height});
+        rect.SetAnchoredPosition({});
+        // Opaque: what scrolls under it is hidden, and taps on it do not reach the playfield.
+        Color color = Colors().panel;
+        color.a = 1.0f;
+        _ui.Image(bar, Shape::Box, color);
+    }
+
+    // The middle of the playfield between the bars, below the top bar by the texts' rise: the
+    // tiles sit beside the tracks, outside it.
+    RectTransform& BuildMoneyTextArea(Transform& parent) {
+        SceneObject& area = _engine.CreateObject("Money Text Area", &parent);
+        auto& rect = area.AddBehaviour<RectTransform>();
+        const float side = 0.5f - 0.5f * kMoneyTextAreaWidth;
+        rect.SetAnchorMin({side, 0.0f});
+        rect.SetAnchorMax({1.0f - side, 1.0f});
+        const float bottom = BottomBarHeight();
+        const float top = TopBarHeight() + std::max(_layout.moneyEffectRise, 0.0f);
+        rect.SetSizeDelta({0.0f, -(bottom + top)});
+        rect.SetAnchoredPosition({0.0f, 0.5f * (bottom - top)});
+        return rect;
     }
 
     RectTransform& BuildMoneyCounter(Transform& parent) {
@@ -245,17 +299,18 @@ class Builder {
         row.AddBehaviour<Button>();
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
-        const float pad = 0.04f * width;
-        UiText& title =
-            _ui.Label("Title", row.GetTransform(), kTopLeft, {0.6f * width, 0.55f * height},
-                      {pad, 0.0f}, Fonts().small, Colors().text);
+        // The title across the top; the level and the price share the line beneath.
+        const float pad = 0.035f * width;
+        const float inner = width - 2.0f * pad;
+        UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, 0.5f * height},
+                                  {pad, 0.0f}, Fonts().small, Colors().text);
         title.SetAlignment(Align::Left);
         UiText& level =
-            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.6f * width, 0.45f * height},
-                      {pad, 0.0f}, 0.75f * Fonts().small, Colors().text);
+            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.45f * inner, 0.5f * height},
+                      {pad, 0.0f}, Fonts().small, Colors().text);
         level.SetAlignment(Align::Left);
         button.SetTexts(&title, &level);
-        BuildPrice(button, row, {1.0f - 0.03f, 0.5f}, {0.34f * width, 0.7f * height},
+        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.55f * inner, 0.5f * height},
                    Fonts().small);
         return button;
     }
@@ -293,11 +348,14 @@ class Builder {
         collect.AddBehaviour<Button>();
         auto& collectBtn = collect.AddBehaviour<CollectButton>();
         Looks(collectBtn, Colors().collect);
-        SceneObject& coin = _ui.Rect("Coin", collect.GetTransform(), kLeft,
-                                     {Fonts().medium, Fonts().medium}, {gap * 2, 0});
+        const float coinSize = 0.8f * Fonts().medium;
+        SceneObject& coin =
+            _ui.Rect("Coin", collect.GetTransform(), kLeft, {coinSize, coinSize}, {gap * 2, 0});
         _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
-        UiText& money = _ui.LabelOn(_ui.Fill("Balance", collect.GetTransform()), Fonts().medium,
-                                    Colors().darkText);
+        const float besideCoin = gap * 3 + coinSize;
+        UiText& money = _ui.Label("Balance", collect.GetTransform(), kRight,
+                                  {collectWidth - besideCoin - gap, _layout.tileCollectHeight}, {},
+                                  Fonts().medium, Colors().darkText);
         collectBtn.SetWidgets(&money, &AddPulse(collect, _layout));
         widgets.collectBtn = &collectBtn;
 
@@ -364,7 +422,7 @@ class Builder {
                           Fonts().small * 1.1f, Colors().text);
             UiText& subTitle =
                 _ui.Label("Sub Title", object.GetTransform(), kCentre, {size.x, 0.26f * size.y},
-                          {0.0f, 0.04f * size.y}, Fonts().small * 0.9f, Colors().text);
+                          {0.0f, 0.04f * size.y}, Fonts().small, Colors().text);
             button.SetTexts(&title, &subTitle);
             BuildPrice(button, object, {0.5f, 0.08f}, {0.7f * size.x, 0.3f * size.y},
                        Fonts().medium);
@@ -507,7 +565,30 @@ class Builder {
 
 void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
     const ScreenLayout layout = ScreenLayout::Read(root);
-    Builder(engine, layout).Build();
+    Builder builder(engine, layout);
+    builder.Build();
+    const DataFile::Node camera = root.Object("camera");
+    LetPlayfieldScrollClearOfBars({camera.Float("playfieldBottom"), camera.Float("playfieldTop")},
+                                  builder.TopBarHeight(), builder.BottomBarHeight());
+}
+
+void MainScreensBuilder::LetPlayfieldScrollClearOfBars(Vector2 playfield, float topBar,
+                                                       float bottomBar) {
+    Camera* camera = Camera::Main();
+    auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    const Screen& screen = Screen::Current();
+    const float pixelsPerUnit =
+        camera->WorldToScreen({0, 1, 0}).y - camera->WorldToScreen({0, 0, 0}).y;
+    if (!(pixelsPerUnit > 0.0f)) {
+        return;
+    }
+    // Canvas units to world units, as the camera was sized for this screen.
+    const float toWorld = Canvas::ScaleFactorFor(screen.width, screen.height) / pixelsPerUnit;
+    controller->SetMinAndMaxWorldY(
+        {playfield.x - bottomBar * toWorld, playfield.y + topBar * toWorld});
 }
 
 }  // namespace slicefall

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DataFile.h"
+#include "platform/Vector2.h"
 
 namespace slicefall {
 
@@ -12,6 +13,12 @@ class Engine;
 class MainScreensBuilder {
   public:
     static void Build(Engine& engine, const DataFile::Node& root);
+
+  private:
+    // The bars cover the ends of the playfield; the camera may scroll that much further, so
+    // that both ends come out from under them. The playfield's bottom and top are world y, the
+    // bar heights canvas units.
+    static void LetPlayfieldScrollClearOfBars(Vector2 playfield, float topBar, float bottomBar);
 };
 
 }  // namespace slicefall

@@ -86,6 +86,8 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     layout.tileExpandSize = Positive(tile, "expandSize");
     layout.tileGap = NotNegative(tile, "gap");
 
+    layout.barPadding = NotNegative(node, "barPadding");
+
     const DataFile::Node upgrades = node.Object("globalUpgrades");
     layout.upgradesBottom = NotNegative(upgrades, "bottom");
     layout.upgradesSpacing = NotNegative(upgrades, "spacing");

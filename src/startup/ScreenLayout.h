@@ -29,6 +29,8 @@ struct ScreenLayout {
     Vector2 sliderSize, completeButtonSize;
     // A cutter's tile: the collect button above the track, the upgrade rows below it.
     float tileWidth = 0, tileCollectHeight = 0, tileRowHeight = 0, tileExpandSize = 0, tileGap = 0;
+    // Below the top bar's widgets and above the bottom bar's, before the playfield starts.
+    float barPadding = 0;
     // The global upgrades along the bottom.
     float upgradesBottom = 0, upgradesSpacing = 0;
     Vector2 upgradeButtonSize;
