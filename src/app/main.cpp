@@ -35,8 +35,9 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr double kNoDisplaySeconds = 20.0;
 // What a run without a display leaves behind, in the build tree rather than the source tree or
 // the player's data folder: the player's save is never touched by the bot.
-const std::filesystem::path kNoDisplayFolder =
-    std::filesystem::path(SLICEFALL_BUILD_DIR) / "no-display";
+std::filesystem::path NoDisplayFolder() {
+    return std::filesystem::path(SLICEFALL_BUILD_DIR) / "no-display";
+}
 // A century either way: enough to try any offline time, far from what the clock's ticks hold.
 constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
 
@@ -169,16 +170,16 @@ void PlayWithoutDisplay(Options& options, bool saveGiven) {
         options.autoplay = true;
     }
     if (!saveGiven) {
-        options.savePath = (kNoDisplayFolder / "save.db").string();
+        options.savePath = (NoDisplayFolder() / "save.db").string();
     }
     if (options.screenshotPath.empty()) {
-        options.screenshotPath = (kNoDisplayFolder / "slicefall-screenshot.png").string();
+        options.screenshotPath = (NoDisplayFolder() / "slicefall-screenshot.png").string();
     }
     if (options.summaryPath.empty()) {
-        options.summaryPath = (kNoDisplayFolder / "summary.json").string();
+        options.summaryPath = (NoDisplayFolder() / "summary.json").string();
     }
     std::error_code ignored;
-    std::filesystem::create_directories(kNoDisplayFolder, ignored);
+    std::filesystem::create_directories(NoDisplayFolder(), ignored);
 }
 
 // Paths under the current folder as typed from there, others in full.
