@@ -3,8 +3,10 @@ PRESET ?= default
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
+# What `make run` builds: the game and the libraries it links, nothing of the tests or tools.
+GAME_TARGET := slicefall
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build game test run bench format clean
 
 all: build
 
@@ -14,13 +16,17 @@ deps:
 configure: deps
 	@test -f $(BUILD_DIR)/build.ninja || cmake --preset $(PRESET)
 
+# Everything: the game, the tools, the tests and the benchmarks.
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+game: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(GAME_TARGET)
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
-run: build
+run: game
 	@$(BUILD_DIR)/src/app/slicefall $(ARGS)
 
 bench: build

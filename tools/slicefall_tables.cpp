@@ -1,5 +1,6 @@
 // Authoring tool for the cutters' upgrade tables in data/game.json:
-//   slicefall-tables check FILE             runs every table check for every cutter
+//   slicefall-tables check FILE             runs every table check for every cutter; exit 1 on
+//                                           a problem
 //   slicefall-tables scale --by M FILE      prints the cutter tables scaled by M as JSON
 //   slicefall-tables scale --by M --write FILE   also writes them back into FILE
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "UpgradeTableCheck.h"
 #include "cutters/Cutter.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
@@ -48,28 +50,62 @@ Cutter& MakeCutter(Engine& engine, const UpgradeTableLoader::CutterTables& table
     return cutter;
 }
 
-void PrintLog(const Log& log) {
-    for (const Log::Line& line : log.Lines()) {
-        std::cout << line.text << '\n';
+// Shortest text of a table value; a price is a whole number.
+std::string Number(double value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value)).ptr;
+    return std::string(buffer, end);
+}
+
+std::string Plural(std::size_t count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// One table's findings in the words of whoever edits the file; the number of problems found.
+std::size_t Report(const PropertyAndUpgrade& table) {
+    const UpgradeTableCheck check(table);
+    const std::size_t problems = check.ValueDrops().size() + check.PriceDrops().size();
+    std::cout << "  " << table.name << " (" << table.id
+              << "): " << Plural(check.Levels(), "level", "levels") << "; " << check.VideoLevels()
+              << " marked for a video, " << check.BothLevels() << " for a video and coins, "
+              << check.NoLockLevels() << " for neither; "
+              << (problems == 0 ? std::string("values and prices never fall")
+                                : Plural(problems, "problem", "problems") + ":")
+              << '\n';
+    for (const auto& drop : check.ValueDrops()) {
+        std::cout << "    problem: valueAndLockDetailses[" << drop.level << "] is worth "
+                  << Number(drop.now) << ", less than the level before it (" << Number(drop.before)
+                  << ")\n";
     }
+    for (const auto& drop : check.PriceDrops()) {
+        std::cout << "    problem: valueAndLockDetailses[" << drop.level << "] costs "
+                  << Number(drop.now) << " coins, less than the level before it ("
+                  << Number(drop.before) << ")\n";
+    }
+    return problems;
 }
 
 int Check(const std::string& path) {
     const auto cutters = UpgradeTableLoader::ReadCutters(DataFile::Load(path).Root());
-    bool invalid = false;
-    for (const auto& tables : cutters) {
-        Engine engine;
-        Cutter& cutter = MakeCutter(engine, tables);
-        std::cout << "Cutter " << tables.index << '\n';
-        cutter.CheckForWatchVideo();
-        cutter.CheckForBothLock();
-        cutter.CheckForNoLock();
-        cutter.CheckForInvalidIncrementValue();
-        cutter.CheckForInvalidIncrementMoney();
-        invalid = invalid || engine.GetLog().Contains("Has Invalid Increment");
-        PrintLog(engine.GetLog());
+    std::cout << "Checking the cutters' upgrade tables in " << path
+              << ": no level may be worth or cost less than the level before it\n";
+    std::size_t tables = 0;
+    std::size_t problems = 0;
+    for (const auto& cutter : cutters) {
+        std::cout << "Cutter " << cutter.index << '\n';
+        for (const PropertyAndUpgrade& table : cutter.tables) {
+            problems += Report(table);
+            ++tables;
+        }
     }
-    return invalid ? 1 : 0;
+    const std::string checked =
+        Plural(tables, "table", "tables") + " of " + Plural(cutters.size(), "cutter", "cutters");
+    if (problems == 0) {
+        std::cout << "Passed: " << checked << ", no problems\n";
+        return 0;
+    }
+    std::cout << "Failed: " << Plural(problems, "problem", "problems") << " in " << checked << '\n';
+    return 1;
 }
 
 int Scale(const std::string& path, float factor, bool write) {
@@ -80,10 +116,6 @@ int Scale(const std::string& path, float factor, bool write) {
         Cutter& cutter = MakeCutter(engine, tables);
         cutter.SetApplyMultiplexer(factor);
         cutter.ApplyMultiplexer();
-        if (engine.GetLog().Contains("Multiplexer Should above 0")) {
-            PrintLog(engine.GetLog());
-            return 1;
-        }
         Json properties = Json::array();
         for (const PropertyAndUpgrade& table : cutter.PropertiesAndUpgrades()) {
             properties.push_back(TableToJson(table));
@@ -123,10 +155,15 @@ int main(int argc, char** argv) {
     CLI::App* scale = app.add_subcommand("scale", "print the cutter tables scaled by a factor");
     float factor = 1.0f;
     bool write = false;
-    scale->add_option("--by", factor, "the factor")->required();
+    scale->add_option("--by", factor, "the factor, above 0")->required();
     scale->add_flag("--write", write, "also write the scaled tables back into the file");
     scale->add_option("file", path, "the game data file")->required()->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+    // Also refuses NaN, which compares as neither above nor below.
+    if (scale->parsed() && !(factor > 0.0f)) {
+        std::cerr << "--by: the factor must be above 0\n";
+        return 2;
+    }
     try {
         return check->parsed() ? slicefall::Check(path) : slicefall::Scale(path, factor, write);
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,9 +31,13 @@ namespace {
 using slicefall::Engine;
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// Without a display, a plain start runs this long headless and leaves a picture.
+// Without a display, a plain start lets the bot play this long headless and leaves a picture.
 constexpr double kNoDisplaySeconds = 20.0;
-constexpr const char* kNoDisplayScreenshot = "slicefall-screenshot.png";
+// What a run without a display leaves behind, in the build tree rather than the source tree or
+// the player's data folder: the player's save is never touched by the bot.
+std::filesystem::path NoDisplayFolder() {
+    return std::filesystem::path(SLICEFALL_BUILD_DIR) / "no-display";
+}
 // A century either way: enough to try any offline time, far from what the clock's ticks hold.
 constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
 
@@ -47,6 +54,9 @@ struct Options {
     std::string inputPath;
     std::string ads = "both";
     double clockOffset = 0.0;
+    bool verbose = false;
+    // No display: playing headless in place of the window that was asked for.
+    bool noDisplay = false;
 
     std::string FontPath() const {
         return (std::filesystem::path(dataPath).parent_path() / "fonts" / "DejaVuSans.ttf")
@@ -81,7 +91,10 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
         engine.Step(kHeadlessFrame);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
+    // A run that stands in for the window says what it did in its own one line.
+    if (!options.noDisplay || options.verbose) {
+        std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
+    }
     if (!options.screenshotPath.empty()) {
         const slicefall::Screen& screen = slicefall::Screen::Current();
         slicefall::SoftwareBackend target(screen.width, screen.height, options.FontPath());
@@ -123,18 +136,88 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     return options.summaryPath.empty() ? 0 : WriteSummary(engine, options, frames);
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Whether a window can be asked for at all. Without a display SDL tries every driver it has, and
+// the libraries under it print their own complaints on the way; a driver named in
+// SDL_VIDEODRIVER (a console's, say) is always tried.
+bool DisplayExpected() {
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
+}
+
+// Only the kind of display that is named: an X server that cannot be reached would otherwise send
+// SDL on to Wayland, whose library complains on stderr when it has no runtime folder.
+void TryOnlyTheNamedDisplay() {
+    if (IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") == IsSet("WAYLAND_DISPLAY")) {
+        return;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, IsSet("DISPLAY") ? "x11" : "wayland");
+}
+
+// Instead of the window: the bot plays a short headless run on a throw-away save, leaving the
+// last frame and the summary to look at. Whatever the command line named stays as given.
+void PlayWithoutDisplay(Options& options, bool saveGiven) {
+    options.noDisplay = true;
+    options.headless = true;
+    if (options.FrameLimit() == 0) {
+        options.seconds = kNoDisplaySeconds;
+    }
+    // A replayed input script plays by itself.
+    if (options.inputPath.empty()) {
+        options.autoplay = true;
+    }
+    if (!saveGiven) {
+        options.savePath = (NoDisplayFolder() / "save.db").string();
+    }
+    if (options.screenshotPath.empty()) {
+        options.screenshotPath = (NoDisplayFolder() / "slicefall-screenshot.png").string();
+    }
+    if (options.summaryPath.empty()) {
+        options.summaryPath = (NoDisplayFolder() / "summary.json").string();
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(NoDisplayFolder(), ignored);
+}
+
+// Paths under the current folder as typed from there, others in full.
+std::string Shown(const std::string& path) {
+    if (path == ":memory:") {
+        return path;
+    }
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    const std::filesystem::path relative =
+        absolute.lexically_relative(std::filesystem::current_path());
+    return relative.empty() || *relative.begin() == ".." ? absolute.string() : relative.string();
+}
+
+// The one line a run without a display prints, once it has done what it says.
+void ReportWithoutDisplay(const Options& options, const std::string& reason) {
+    std::cout << "slicefall: " << reason << ", so "
+              << (options.autoplay ? "the bot played " : "played ")
+              << static_cast<double>(options.FrameLimit()) * kHeadlessFrame
+              << " s headless instead: picture " << Shown(options.screenshotPath) << ", summary "
+              << Shown(options.summaryPath) << ", save " << Shown(options.savePath) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Slicefall: an idle game of fruit, gravity and blades"};
     app.set_version_flag("--version", std::string("slicefall ") + SLICEFALL_VERSION);
     Options options;
-    app.add_option("--save", options.savePath,
-                   "save file (:memory: keeps nothing); default: the user's data folder");
+    auto* save =
+        app.add_option("--save", options.savePath,
+                       "save file (:memory: keeps nothing); default: the user's data folder");
     app.add_option("--data", options.dataPath, "game data file")->capture_default_str();
     app.add_flag("--headless", options.headless, "no window; simulate as fast as possible");
-    auto* seconds = app.add_option("--seconds", options.seconds, "how long to run, game seconds");
-    auto* frames = app.add_option("--frames", options.frames, "how long to run, frames");
+    auto* seconds = app.add_option(
+        "--seconds", options.seconds,
+        "how long to run: S x 60 frames of 1/60 s, not game time (a speed boost plays more game "
+        "time in them)");
+    auto* frames = app.add_option("--frames", options.frames, "how long to run, frames of 1/60 s");
     seconds->excludes(frames);
     app.add_option("--seed", options.seed, "seed of the shared random source");
     app.add_flag("--autoplay", options.autoplay,
@@ -150,6 +233,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--clock-offset", options.clockOffset,
                    "shift the local clock by S seconds, may be negative (to try offline rewards)");
+    app.add_flag("--verbose", options.verbose,
+                 "also show the log's diagnostic lines (taps, time away); warnings and errors "
+                 "always show");
     try {
         app.parse(argc, argv);
         // The clock's ticks cannot hold an unbounded or undefined shift.
@@ -163,35 +249,49 @@ int main(int argc, char** argv) {
     }
 
     Engine engine(options.seed);
-    engine.GetLog().SetEcho(true);
+    engine.GetLog().SetEcho(options.verbose ? slicefall::Log::Echo::Everything
+                                            : slicefall::Log::Echo::Problems);
     // Before anything is built, so that whatever reads the clock at creation sees the shift.
     engine.GetClock().SetOffsetSeconds(options.clockOffset);
-    std::unique_ptr<slicefall::WindowBackend> window;
-    if (!options.headless) {
-        try {
-            window =
-                std::make_unique<slicefall::WindowBackend>(engine, "Slicefall", options.FontPath());
-        } catch (const std::exception& e) {
-            options.headless = true;
-            if (options.FrameLimit() == 0) {
-                options.seconds = kNoDisplaySeconds;
-            }
-            if (options.screenshotPath.empty()) {
-                options.screenshotPath = kNoDisplayScreenshot;
-            }
-            std::cout << "slicefall: no window (" << e.what() << "); running "
-                      << static_cast<double>(options.FrameLimit()) * kHeadlessFrame
-                      << " s headless and writing " << options.screenshotPath << " instead\n";
-        }
+    const bool saveGiven = save->count() > 0;
+    std::string noWindow;
+    if (!options.headless && !DisplayExpected()) {
+        noWindow = "no display";
+        PlayWithoutDisplay(options, saveGiven);
     }
     try {
         const auto data = std::make_shared<const slicefall::DataFile>(
             slicefall::DataFile::Load(options.dataPath));
         slicefall::GameScenes::Check(*data);
-        const std::filesystem::path save = options.savePath.empty()
-                                               ? slicefall::DefaultSavePath()
-                                               : std::filesystem::path(options.savePath);
-        engine.SetPrefs(slicefall::OpenPrefStore(save, engine.GetLog()));
+        // The save first: a second game on the same save stops here, before any window opens.
+        const auto openSave = [&] {
+            const std::filesystem::path path = options.savePath.empty()
+                                                   ? slicefall::DefaultSavePath()
+                                                   : std::filesystem::path(options.savePath);
+            engine.SetPrefs(slicefall::OpenPrefStore(path, engine.GetLog()));
+        };
+        openSave();
+        std::unique_ptr<slicefall::WindowBackend> window;
+        if (!options.headless) {
+            TryOnlyTheNamedDisplay();
+            try {
+                window = std::make_unique<slicefall::WindowBackend>(engine, "Slicefall",
+                                                                    options.FontPath());
+                const slicefall::Screen& screen = engine.Shared<slicefall::Screen>();
+                engine.GetLog().Info(std::string("Window open: ") + SDL_GetCurrentVideoDriver() +
+                                     ", " + std::to_string(screen.width) + " x " +
+                                     std::to_string(screen.height));
+            } catch (const std::exception& e) {
+                // A display that cannot be reached after all: the bot must not play on the
+                // player's save.
+                noWindow = std::string("no window (") + e.what() + ")";
+                PlayWithoutDisplay(options, saveGiven);
+                if (!saveGiven) {
+                    engine.SetPrefs(nullptr);
+                    openSave();
+                }
+            }
+        }
         if (!options.inputPath.empty()) {
             engine.GetInput().AddSource(std::make_unique<slicefall::InputScript>(
                 slicefall::InputScript::Load(options.inputPath)));
@@ -204,8 +304,14 @@ int main(int argc, char** argv) {
         if (options.autoplay) {
             engine.GetInput().AddSource(std::make_unique<slicefall::AutoPlayer>(engine));
         }
-        return window ? RunWindow(engine, *window, options)
-                      : RunHeadless(engine, options, options.FrameLimit());
+        if (window) {
+            return RunWindow(engine, *window, options);
+        }
+        const int result = RunHeadless(engine, options, options.FrameLimit());
+        if (result == 0 && options.noDisplay) {
+            ReportWithoutDisplay(options, noWindow);
+        }
+        return result;
     } catch (const std::exception& e) {
         std::cerr << "slicefall: " << e.what() << '\n';
         return 1;

@@ -4,8 +4,20 @@
 
 namespace slicefall {
 
+bool Log::Echoes(Level level) const {
+    switch (_echo) {
+        case Echo::None:
+            return false;
+        case Echo::Problems:
+            return level != Level::Info;
+        case Echo::Everything:
+            return true;
+    }
+    return false;
+}
+
 void Log::Write(Level level, std::string text) {
-    if (_echo) {
+    if (Echoes(level)) {
         static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
         std::cerr << kPrefix[static_cast<int>(level)] << text << '\n';
     }

@@ -7,14 +7,17 @@
 
 namespace slicefall {
 
-// The platform log: lines are kept for tests to read and can be echoed to stderr.
+// The platform log: every line is kept for tests to read; some can also be echoed to stderr.
 class Log {
   public:
+    // Info lines are diagnostics ("Clicked" at every tap); warnings and errors are problems.
     enum class Level { Info, Warning, Error };
     struct Line {
         Level level;
         std::string text;
     };
+    // Which lines are also written to stderr as they come.
+    enum class Echo { None, Problems, Everything };
 
     void Info(std::string text) { Write(Level::Info, std::move(text)); }
     void Warning(std::string text) { Write(Level::Warning, std::move(text)); }
@@ -26,13 +29,15 @@ class Log {
     std::size_t Count(std::string_view fragment) const;
     void Clear() { _lines.clear(); }
 
-    void SetEcho(bool echo) { _echo = echo; }
+    void SetEcho(Echo echo) { _echo = echo; }
     // Long runs keep only the newest lines.
     static constexpr std::size_t MAX_LINES = 10000;
 
   private:
+    bool Echoes(Level level) const;
+
     std::deque<Line> _lines;
-    bool _echo = false;
+    Echo _echo = Echo::None;
 };
 
 }  // namespace slicefall

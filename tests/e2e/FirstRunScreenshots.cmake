@@ -21,7 +21,7 @@ foreach(shot ${shots})
   endif()
   execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1080x1920x24" ${SLICEFALL} ${args}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0 OR out MATCHES "no window" OR NOT EXISTS ${WORK}/${name}.png)
+  if(NOT result EQUAL 0 OR out MATCHES "no window|no display" OR NOT EXISTS ${WORK}/${name}.png)
     message(FATAL_ERROR "${name}: ${result}\n${out}\n${err}")
   endif()
 endforeach()
