@@ -157,10 +157,12 @@ class FirstRun : public testing::TappedGame {
     static Vector2 PlayfieldPoint() {
         const Screen& screen = Screen::Current();
         const float w = static_cast<float>(screen.width);
-        const float y = 0.8f * static_cast<float>(screen.height);
-        for (float x = 0.3f * w; x < 0.75f * w; x += 0.05f * w) {
-            if (EventSystem::Current()->RaycastAll({x, y}).empty()) {
-                return {x, y};
+        const float h = static_cast<float>(screen.height);
+        for (float y = 0.7f * h; y > 0.3f * h; y -= 0.05f * h) {
+            for (float x = 0.3f * w; x < 0.75f * w; x += 0.05f * w) {
+                if (EventSystem::Current()->RaycastAll({x, y}).empty()) {
+                    return {x, y};
+                }
             }
         }
         throw std::runtime_error("no playfield to drag on");
