@@ -32,6 +32,15 @@ run: game
 bench: build
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
+# The fuzz harnesses, built with clang++ under the sanitizers; CI gives each a minute.
+FUZZ_SECONDS ?= 900
+.PHONY: fuzz
+fuzz:
+	@bash scripts/install-deps.sh --ci
+	@test -f build/fuzz/build.ninja || cmake --preset fuzz
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash fuzz/run.sh $(FUZZ_SECONDS)
+
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 

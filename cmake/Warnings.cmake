@@ -4,10 +4,28 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverl
 if(SLICEFALL_WERROR)
   add_compile_options(-Werror)
 endif()
+# float-cast-overflow is named because g++ leaves it out of "undefined" (clang++ has it in).
+# Tests run several times slower under the sanitizers, so their time limits grow to match.
+set(SLICEFALL_TIMEOUT_SCALE 1)
 if(SLICEFALL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  set(SLICEFALL_TIMEOUT_SCALE 6)
 endif()
+# Fuzzing needs coverage in every library of ours, not only in the harnesses. clang++ 14
+# cannot emit a coroutine with both coverage and UBSan's function-type check ("Cannot
+# represent a difference across sections"), so that one check is left to the test builds.
+if(SLICEFALL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SLICEFALL_FUZZ needs clang++ (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
+function(slicefall_test_timeout test seconds)
+  math(EXPR _limit "${seconds} * ${SLICEFALL_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${_limit})
+endfunction()
 
 # One library per source folder: every .cpp in it, headers found from src/.
 function(slicefall_folder_library target folder)
