@@ -1,5 +1,7 @@
 #include "fruit/AutoCameraSizer.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Screen.h"
 
@@ -15,8 +17,9 @@ void AutoCameraSizer::Init() {
         if (_mode == Mode::VerticalFit) {
             camera->SetOrthographicSize(_size * 0.5f);
         } else {
-            camera->SetOrthographicSize(static_cast<float>(screen.height) /
-                                        static_cast<float>(screen.width) * _size * 0.5f);
+            const float widthFits =
+                static_cast<float>(screen.height) / static_cast<float>(screen.width) * _size * 0.5f;
+            camera->SetOrthographicSize(std::max(widthFits, _minHeight * 0.5f));
         }
     }
     _initialized = true;

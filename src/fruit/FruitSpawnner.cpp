@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cutters/Cutter.h"
+#include "fruit/AutoCameraSizer.h"
 #include "fruit/Fruit.h"
 #include "fruit/SpanTask.h"
 #include "platform/Camera.h"
@@ -321,13 +322,22 @@ FruitSpawnner::PointPlacement FruitSpawnner::GetSpawnnerPlacement(const Transfor
     if (camera == nullptr) {
         throw std::logic_error("no main camera to tell the screen's span by");
     }
+    const float x = point.Position().x;
+    // The span of a phone's screen, also in a wider window: there the side spawners come into
+    // view, and they must still throw rather than drop.
+    const auto* sizer = camera->GetBehaviour<AutoCameraSizer>();
+    if (sizer != nullptr && sizer->GetMode() == AutoCameraSizer::Mode::HorizontalFit) {
+        const float half = 0.5f * sizer->Size();
+        const float middle = camera->GetTransform().Position().x;
+        return middle - half <= x && x <= middle + half ? PointPlacement::Top
+                                                        : PointPlacement::Side;
+    }
     const Screen& screen = Screen::Current();
     const float left = camera->ScreenToWorld(Vector3{0.0f, 0.0f, 0.0f}).x;
     const float right = camera
                             ->ScreenToWorld(Vector3{static_cast<float>(screen.width),
                                                     static_cast<float>(screen.height), 0.0f})
                             .x;
-    const float x = point.Position().x;
     return left <= x && x <= right ? PointPlacement::Top : PointPlacement::Side;
 }
 

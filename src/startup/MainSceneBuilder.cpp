@@ -44,17 +44,24 @@ void BuildCamera(Engine& engine, const DataFile::Node& root) {
     if (!(fitWidth > 0.0f)) {
         node["fitWidth"].Fail("must be above 0");
     }
+    const float fitHeight = node.Float("fitHeight");
+    if (!(fitHeight > 0.0f)) {
+        node["fitHeight"].Fail("must be above 0");
+    }
     const Vector2 playfield{node.Float("playfieldBottom"), node.Float("playfieldTop")};
     if (!(playfield.y > playfield.x)) {
         node["playfieldTop"].Fail("must be above playfieldBottom");
     }
-    const Template camera{"Main Camera", [fitWidth, playfield](SceneObject& object) {
+    const Template camera{"Main Camera", [fitWidth, fitHeight, playfield](SceneObject& object) {
                               object.SetTag(Camera::MAIN_CAMERA_TAG);
                               object.AddBehaviour<Camera>();
-                              // The playfield's width always fits; its height scrolls.
+                              // The playfield's width always fits; its height scrolls. A window
+                              // wider than a phone shows the column at a phone's height, with
+                              // background beside it, rather than a thin strip of it.
                               auto& sizer = object.AddBehaviour<AutoCameraSizer>();
                               sizer.SetMode(AutoCameraSizer::Mode::HorizontalFit);
                               sizer.SetSize(fitWidth);
+                              sizer.SetMinHeight(fitHeight);
                               object.AddBehaviour<CameraController>().SetMinAndMaxWorldY(playfield);
                           }};
     engine.Instantiate(camera, nullptr, {position.x, position.y, -10.0f});

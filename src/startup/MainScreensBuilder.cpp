@@ -53,7 +53,8 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kLeft{0.0f, 0.5f};
 constexpr Vector2 kRight{1.0f, 0.5f};
-// Of the screen's width, in its middle: the playfield between the two columns of tiles.
+// Of the playfield column's width, in its middle: the playfield between the two columns of
+// tiles.
 constexpr float kMoneyTextAreaWidth = 0.4f;
 
 // The collect button's and the tutorial's glow: a slow pulse while "Highlighting" is on.
@@ -186,12 +187,13 @@ class Builder {
     RectTransform& BuildMoneyTextArea(Transform& parent) {
         SceneObject& area = _engine.CreateObject("Money Text Area", &parent);
         auto& rect = area.AddBehaviour<RectTransform>();
-        const float side = 0.5f - 0.5f * kMoneyTextAreaWidth;
-        rect.SetAnchorMin({side, 0.0f});
-        rect.SetAnchorMax({1.0f - side, 1.0f});
+        // The camera shows the column as wide as the canvas's reference in every window shape;
+        // a landscape window shows background beside it.
+        rect.SetAnchorMin({0.5f, 0.0f});
+        rect.SetAnchorMax({0.5f, 1.0f});
         const float bottom = BottomBarHeight();
         const float top = TopBarHeight() + std::max(_layout.moneyEffectRise, 0.0f);
-        rect.SetSizeDelta({0.0f, -(bottom + top)});
+        rect.SetSizeDelta({kMoneyTextAreaWidth * Canvas::REFERENCE_WIDTH, -(bottom + top)});
         rect.SetAnchoredPosition({0.0f, 0.5f * (bottom - top)});
         return rect;
     }
@@ -511,10 +513,10 @@ class Builder {
                   {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().medium, Colors().text,
                   "Your cutters earned while you were away");
         UiText& money = MoneyLine(*window, 0.4f);
-        UiText& away = _ui.Label("Away", window->GetTransform(), kTop,
-                                 {_layout.popUpSize.x, 0.08f * _layout.popUpSize.y},
-                                 {0.0f, -0.58f * _layout.popUpSize.y}, Fonts().medium,
-                                 Colors().text);
+        UiText& away =
+            _ui.Label("Away", window->GetTransform(), kTop,
+                      {_layout.popUpSize.x, 0.08f * _layout.popUpSize.y},
+                      {0.0f, -0.58f * _layout.popUpSize.y}, Fonts().medium, Colors().text);
         Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
         Button& video = VideoButton(*window, "x3 Video");
         popUp.SetWidgets(&money, &claim, BurstTemplate(), &away);

@@ -23,8 +23,11 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "progression/PrefManager.h"
+#include "screens/CutterTileUI.h"
 #include "screens/ExpandButton.h"
+#include "screens/GamePlayPanel.h"
 #include "screens/RewardTile.h"
+#include "screens/UIManager.h"
 #include "startup/MainSceneBuilder.h"
 #include "tutorials/TutorialManager.h"
 
@@ -152,6 +155,7 @@ class Game : public TappedGame {
         const DataFile::Node camera = data.Root().Object("camera");
         playfieldBottom = camera.Float("playfieldBottom");
         playfieldTop = camera.Float("playfieldTop");
+        playfieldWidth = camera.Float("fitWidth");
         const DataFile::Node parts = data.Root().Object("cutterParts");
         bladeRadius = parts.Float("bladeRadius");
         tapHalfHeight = 0.5f * data.Root().Object("screens").Float("cutterTapHeight");
@@ -240,7 +244,15 @@ class Game : public TappedGame {
         target.SaveScreenshot("layout/" + name + ".png");
     }
 
-    float playfieldBottom = 0, playfieldTop = 0, bladeRadius = 0, tapHalfHeight = 0;
+    // The tile of the first, second, ... cutter.
+    SceneObject& TileOf(std::size_t cutter) {
+        const auto& tiles = UIManager::Instance()->GetGamePlayPanel()->Cutters();
+        EXPECT_GT(tiles.size(), cutter);
+        return tiles.at(cutter)->Object();
+    }
+
+    float playfieldBottom = 0, playfieldTop = 0, playfieldWidth = 0, bladeRadius = 0,
+          tapHalfHeight = 0;
 };
 
 // What the player can reach of a widget: scrolling ones only between the bars, which cover
@@ -320,6 +332,32 @@ void CheckTexts(Game& game, const View& view, const TextMeasure& measure) {
     }
 }
 
+// The game opens on play: the whole width of the playfield's column, and the first cutter's
+// track and every widget of its tile between the bars.
+void CheckOpeningView(Game& game) {
+    SCOPED_TRACE("opening view");
+    const View view = game.Look();
+    const Box column = game.WorldBox(-0.5f * game.playfieldWidth, game.playfieldBottom,
+                                     0.5f * game.playfieldWidth, game.playfieldTop);
+    EXPECT_GE(column.left, view.screen.left - kSlack) << "the column is cut off: " << column;
+    EXPECT_LE(column.right, view.screen.right + kSlack) << "the column is cut off: " << column;
+    ASSERT_FALSE(view.tracks.empty());
+    EXPECT_TRUE(view.tracks[0].Inside(view.playfield))
+        << "the first cutter's track " << view.tracks[0] << " is not between the bars "
+        << view.playfield;
+    const SceneObject& tile = game.TileOf(0);
+    int shown = 0;
+    for (const auto& [object, box] : view.widgets) {
+        if (Below(*object, tile)) {
+            ++shown;
+            EXPECT_TRUE(box.Inside(view.playfield))
+                << object->Name() << " " << box << " is not between the bars " << view.playfield;
+        }
+    }
+    // The collect button, the fold and the three upgrade rows.
+    EXPECT_EQ(shown, 5);
+}
+
 TEST_P(LayoutTest, EveryCutterCountLeavesWidgetsApartClearOfTracksAndBarsAndLegible) {
     const Size size = GetParam();
     const TextMeasure measure;
@@ -327,6 +365,7 @@ TEST_P(LayoutTest, EveryCutterCountLeavesWidgetsApartClearOfTracksAndBarsAndLegi
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
                      std::to_string(cutters) + " cutters");
         Game game(size, cutters);
+        CheckOpeningView(game);
         std::array<View, 2> limits;
         for (int upper = 0; upper < 2; ++upper) {
             SCOPED_TRACE(upper != 0 ? "upper limit" : "lower limit");

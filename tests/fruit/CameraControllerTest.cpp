@@ -82,6 +82,39 @@ TEST_F(CameraControllerTest, LimitsComeFromThePlayfieldAndTheGameStartsAtTheBott
     EXPECT_FLOAT_EQ(controller.GetCamera()->OrthographicSize(), 10.0f);
 }
 
+// The width fits; a screen too wide to show the least height at that width shows that height
+// instead, and more than the width beside it.
+TEST_F(CameraControllerTest, HorizontalFitKeepsTheWidthAndAtLeastTheLeastHeight) {
+    struct Row {
+        Screen screen;
+        float minHeight;
+        float visibleHeight;
+    };
+    const Row rows[] = {
+        {{1080, 1920}, 17.0f, 1920.0f / 1080.0f * 10.0f},  // a phone: the width decides
+        {{1080, 2400}, 17.0f, 2400.0f / 1080.0f * 10.0f},  // a taller one too
+        {{1280, 720}, 17.0f, 17.0f},                       // landscape: the height
+        {{768, 1024}, 17.0f, 17.0f},                       // a tablet, wider than a phone
+        {{1280, 720}, 0.0f, 720.0f / 1280.0f * 10.0f},     // no least height: a strip
+    };
+    for (const Row& row : rows) {
+        Screen::Current() = row.screen;
+        const float minHeight = row.minHeight;
+        const Template source{"Sized Camera", [minHeight](SceneObject& root) {
+                                  root.AddBehaviour<Camera>();
+                                  auto& sizer = root.AddBehaviour<AutoCameraSizer>();
+                                  sizer.SetMode(AutoCameraSizer::Mode::HorizontalFit);
+                                  sizer.SetSize(10.0f);
+                                  sizer.SetMinHeight(minHeight);
+                              }};
+        const Camera& camera = engine.Instantiate<Camera>(source, nullptr, {0, 0, -10});
+        EXPECT_FLOAT_EQ(2.0f * camera.OrthographicSize(), row.visibleHeight)
+            << row.screen.width << "x" << row.screen.height << ", least " << row.minHeight;
+        const float shownWidth = 2.0f * camera.OrthographicSize() * camera.Aspect();
+        EXPECT_GE(shownWidth, 10.0f - 1e-4f) << row.screen.width << "x" << row.screen.height;
+    }
+}
+
 TEST_F(CameraControllerTest, AScreenThatShowsEverythingDoesNotScroll) {
     CameraController& controller = MakeCamera({2, 15});
     Step();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FruitTestScene.h"
+#include "fruit/AutoCameraSizer.h"
 #include "fruit/Fruit.h"
 #include "fruit/SpanTask.h"
 #include "platform/PhysicsBody.h"
@@ -185,6 +186,37 @@ TEST_F(FruitSpawnnerTest, PlacementIsTopInsideTheScreenSpanEdgesIncluded) {
     const Row rows[] = {{-5.0f, Placement::Top},   {5.0f, Placement::Top},
                         {0.0f, Placement::Top},    {-5.001f, Placement::Side},
                         {5.001f, Placement::Side}, {7.0f, Placement::Side}};
+    FruitSpawnner& spawner = MakeSpawnner(Single({0, 0}));
+    SceneObject& point = engine.CreateObject("Point");
+    for (const Row& row : rows) {
+        point.GetTransform().SetPosition({row.x, 30.0f, 0.0f});
+        EXPECT_EQ(spawner.GetSpawnnerPlacement(point.GetTransform()), row.placement) << row.x;
+    }
+}
+
+// A window wider than a phone shows the side spawners too; they still throw, as the span
+// is the width the camera was sized to keep, around the camera.
+TEST_F(FruitSpawnnerTest, PlacementInAWideWindowFollowsTheFittedWidthNotTheScreen) {
+    Screen::Current() = Screen{2000, 1000};
+    Camera::Main()->Object().SetTag("");
+    const Template wide{"Wide Camera", [](SceneObject& object) {
+                            object.SetTag(Camera::MAIN_CAMERA_TAG);
+                            object.AddBehaviour<Camera>();
+                            auto& sizer = object.AddBehaviour<AutoCameraSizer>();
+                            sizer.SetMode(AutoCameraSizer::Mode::HorizontalFit);
+                            sizer.SetSize(10.0f);
+                            sizer.SetMinHeight(20.0f);
+                        }};
+    engine.Instantiate(wide, nullptr, {1.0f, 7.5f, -10.0f});
+    // The screen shows x from -19 to 21; the fitted width spans -4 to 6.
+    ASSERT_LT(Camera::Main()->WorldToScreen({15.0f, 7.5f, 0.0f}).x, 2000.0f);
+    struct Row {
+        float x;
+        Placement placement;
+    };
+    const Row rows[] = {{-4.0f, Placement::Top},   {6.0f, Placement::Top},
+                        {1.0f, Placement::Top},    {-4.001f, Placement::Side},
+                        {6.001f, Placement::Side}, {15.0f, Placement::Side}};
     FruitSpawnner& spawner = MakeSpawnner(Single({0, 0}));
     SceneObject& point = engine.CreateObject("Point");
     for (const Row& row : rows) {
