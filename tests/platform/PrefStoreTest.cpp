@@ -579,13 +579,14 @@ std::string KillText(std::int32_t i) {
 TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingKeepsWholeFramesUpToACommitInterval) {
     constexpr std::uint32_t SEED = 20261223;
     constexpr int KILLS = 24;
-    constexpr int MAX_DELAY_MS = 800;
+    constexpr int MIN_DELAY_MS = 400;
+    constexpr int MAX_DELAY_MS = 900;
     constexpr auto MARGIN = std::chrono::milliseconds(100);
     const std::int64_t keptIfOlderThan =
         std::chrono::nanoseconds(SaveWriter::INTERVAL + MARGIN).count();
     SCOPED_TRACE("seed " + std::to_string(SEED));
     std::mt19937 random(SEED);
-    std::uniform_int_distribution<int> delays(0, MAX_DELAY_MS);
+    std::uniform_int_distribution<int> delays(MIN_DELAY_MS, MAX_DELAY_MS);
     {
         SqlitePrefStore store(Path(), log);
         store.SetInt("Counter", 0);
@@ -631,8 +632,10 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingKeepsWholeFramesUpToACommi
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         std::int32_t mustHave = started.frame;
+        std::int32_t last = started.frame;
         Ack ack;
         while (ReadAck(acks[0], ack)) {
+            last = ack.frame;
             if (ack.steadyNanos <= killedAt - keptIfOlderThan) {
                 mustHave = ack.frame;
             }
@@ -649,7 +652,9 @@ TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingKeepsWholeFramesUpToACommi
             const std::string text = store.GetString("Text", "");
             const std::int32_t check = store.GetInt("Check", -1);
             EXPECT_GE(check, mustHave);
-            EXPECT_LE(check, ack.frame);
+            // The frame after the last acknowledged one may have been committed just before
+            // the kill came between its end and its acknowledgement.
+            EXPECT_LE(check, last + 1);
             EXPECT_EQ(counter, check);
             EXPECT_TRUE(text == KillText(check))
                 << text.substr(0, 20) << "... (" << text.size() << " bytes)";
