@@ -288,7 +288,9 @@ TEST_F(SystemManagerTest, RewardCurvesFarPastTheTablesStopAtTheLargestAmount) {
     };
     for (const auto& row : rows) {
         PrefManager::SetInt("CompletedLevel", row.completed);
-        EXPECT_EQ(SystemManager::GetRewardForLevel(row.completed + 1), row.levelReward)
+        // The level after the last one there can be; the largest is its own next.
+        const int next = row.completed == kMax ? kMax : row.completed + 1;
+        EXPECT_EQ(SystemManager::GetRewardForLevel(next), row.levelReward)
             << row.completed;
         EXPECT_EQ(SystemManager::GetRewardAmount(), row.tileAmount) << row.completed;
     }
