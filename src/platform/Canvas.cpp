@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/AlphaGroup.h"
 #include "platform/Engine.h"
@@ -45,13 +46,37 @@ void Canvas::AppendDrawItems(DrawList& list) const {
     });
 }
 
+bool Canvas::LayoutEveryFrame() {
+    // A debug switch: the old full pass each frame, to show that laying out on change alone
+    // plays the same game.
+    static const bool everyFrame = std::getenv("SLICEFALL_LAYOUT_EVERY_FRAME") != nullptr;
+    return everyFrame;
+}
+
 void Canvas::OnFrame() {
-    // Layout only: nobody looks at the graphics.
-    Walk(nullptr);
+    if (LayoutEveryFrame()) {
+        Walk(nullptr);
+    } else {
+        LayOutIfResized();
+    }
+}
+
+void Canvas::LayOutIfResized() const {
+    const UiRect now = Rect();
+    if (_laidOut && *_laidOut == now) {
+        return;
+    }
+    if (_laidOut) {
+        // Moves made in the old layout keep their meaning in it.
+        RectTransform::AdoptDescendants(GetTransform(), *_laidOut);
+    }
+    SyncTransform();
+    RectTransform::PlaceDescendants(GetTransform(), now);
+    _laidOut = now;
 }
 
 void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {
-    SyncTransform();
+    LayOutIfResized();
     float alpha = 1.0f;
     bool blocks = true;
     if (const Transform* above = GetTransform().Parent()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -58,10 +59,15 @@ class Canvas : public Behaviour, public Drawable {
 
     // Keeps the transform at the origin with the current scale factor.
     void SyncTransform() const;
+    // Lays the whole tree out again, inactive parts too, once the screen has changed size; the
+    // rectangles lay themselves out on every other change.
+    void LayOutIfResized() const;
+    // Set by the environment variable SLICEFALL_LAYOUT_EVERY_FRAME: a full layout pass every
+    // frame as well, the way to check that layout on change plays the same.
+    static bool LayoutEveryFrame();
 
   protected:
-    void OnCreate() override { SyncTransform(); }
-    // A layout pass each frame, so that transform positions read this frame are current.
+    void OnCreate() override { LayOutIfResized(); }
     void OnFrame() override;
 
   private:
@@ -69,6 +75,8 @@ class Canvas : public Behaviour, public Drawable {
                   const std::function<void(const Visit&)>& visit) const;
 
     int _sortingOrder = 0;
+    // The screen rectangle the tree was last laid out in.
+    mutable std::optional<UiRect> _laidOut;
 };
 
 }  // namespace slicefall

@@ -10,6 +10,7 @@ namespace slicefall {
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     const UiRect parent = ParentRect();
     Adopt(parent);
+    AdoptDescendants(GetTransform(), Rect());
     _anchorMin = anchor;
     Write(parent);
     PlaceDescendants(GetTransform(), Rect());
@@ -18,6 +19,7 @@ void RectTransform::SetAnchorMin(Vector2 anchor) {
 void RectTransform::SetAnchorMax(Vector2 anchor) {
     const UiRect parent = ParentRect();
     Adopt(parent);
+    AdoptDescendants(GetTransform(), Rect());
     _anchorMax = anchor;
     Write(parent);
     PlaceDescendants(GetTransform(), Rect());
@@ -26,12 +28,14 @@ void RectTransform::SetAnchorMax(Vector2 anchor) {
 void RectTransform::SetPivot(Vector2 pivot) {
     const UiRect parent = ParentRect();
     Adopt(parent);
+    AdoptDescendants(GetTransform(), Rect());
     _pivot = pivot;
     Write(parent);
     PlaceDescendants(GetTransform(), Rect());
 }
 
 void RectTransform::SetSizeDelta(Vector2 size) {
+    AdoptDescendants(GetTransform(), Rect());
     _sizeDelta = size;
     PlaceDescendants(GetTransform(), Rect());
 }
@@ -47,11 +51,13 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 }
 
 void RectTransform::FillParent() {
+    const UiRect parent = ParentRect();
+    AdoptDescendants(GetTransform(), Rect());
     _anchorMin = {0.0f, 0.0f};
     _anchorMax = {1.0f, 1.0f};
     _sizeDelta = {0.0f, 0.0f};
     _anchoredPosition = {0.0f, 0.0f};
-    Write(ParentRect());
+    Write(parent);
     PlaceDescendants(GetTransform(), Rect());
 }
 
@@ -196,6 +202,32 @@ UiRect RectTransform::PlaceChain(const Transform& transform) {
         return rect->PlaceIn(parentRect);
     }
     return {};
+}
+
+void RectTransform::OnCreate() {
+    // Children made before the rectangle were laid out in nothing.
+    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()));
+}
+
+void RectTransform::OnParentChanged() {
+    // The own position stays where the transform put it; the children follow a new size.
+    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()));
+}
+
+void RectTransform::AdoptDescendants(const Transform& transform, UiRect rect) {
+    for (const Transform* child : transform.Children()) {
+        const SceneObject& object = child->Object();
+        if (object.GetBehaviour<Canvas>() != nullptr) {
+            continue;
+        }
+        const RectTransform* childRect = object.GetBehaviour<RectTransform>();
+        if (childRect == nullptr) {
+            AdoptDescendants(*child, {});
+            continue;
+        }
+        childRect->Adopt(rect);
+        AdoptDescendants(*child, childRect->RectIn(rect));
+    }
 }
 
 void RectTransform::PlaceDescendants(const Transform& transform, UiRect rect) {

@@ -22,6 +22,10 @@ class Canvas;
 // transform is taken back into `anchoredPosition` (the local position is then the truth, as
 // after any transform change); a new rectangle places its object by its own fields. Local scale and
 // rotation apply about the pivot, to the children too.
+//
+// Layout happens when something changes, not every frame: a setter lays out the rectangle and
+// everything under it, so do a new rectangle and a new parent, and the canvas lays out its whole
+// tree when the screen changes size. Inactive subtrees are kept current too.
 class RectTransform : public Behaviour {
   public:
     Vector2 AnchorMin() const { return _anchorMin; }
@@ -57,10 +61,14 @@ class RectTransform : public Behaviour {
     static bool CornersContain(const std::array<Vector3, 4>& corners, Vector2 point);
 
   protected:
-    void OnCreate() override { PlaceChain(GetTransform()); }
+    void OnCreate() override;
 
   private:
     friend class Canvas;
+    friend class Transform;
+
+    // Lays the children out again in the rectangle's size under its new parent.
+    void OnParentChanged();
 
     bool IsCanvasRoot() const;
     UiRect ParentRect() const;
@@ -75,6 +83,9 @@ class RectTransform : public Behaviour {
     static UiRect PlaceChain(const Transform& transform);
     // After a change of the own rectangle, so that the children's transforms stay current.
     static void PlaceDescendants(const Transform& transform, UiRect rect);
+    // Before such a change: moves of the children are taken in while `rect` is still the one
+    // they were made in.
+    static void AdoptDescendants(const Transform& transform, UiRect rect);
     void Write(UiRect parentRect) const;
     std::array<Vector3, 4> CornersOf(UiRect rect) const;
 

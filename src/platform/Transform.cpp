@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneObject.h"
 
 namespace slicefall {
@@ -77,6 +78,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
     if (keepWorldPosition) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
+    }
+    if (RectTransform* rect = _owner.GetBehaviour<RectTransform>()) {
+        rect->OnParentChanged();
     }
     _owner.GetEngine().OnParentChanged(_owner);
 }

@@ -10,10 +10,16 @@ namespace slicefall {
 
 void CollectButton::SetWidgets(UiText* moneyTxt, Animator* highlightAnimator) {
     _moneyTxt = moneyTxt;
+    _shown = false;
     _highlightAnimator = highlightAnimator;
 }
 
 void CollectButton::SetMoney(std::int32_t money) {
+    // Asked every frame; the text is written only when the amount moves.
+    if (_shown && money == _money) {
+        return;
+    }
+    _shown = true;
     if (UiText* text = _moneyTxt.Get()) {
         text->SetText(ShortNumber::Format(money));
     }

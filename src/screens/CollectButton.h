@@ -28,6 +28,7 @@ class CollectButton : public SimpleBtn {
     Ref<Animator> _highlightAnimator;
     Ref<UiText> _moneyTxt;
     std::int32_t _money = 0;
+    bool _shown = false;  // the text holds `_money`
 };
 
 }  // namespace slicefall

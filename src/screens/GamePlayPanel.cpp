@@ -77,6 +77,7 @@ void GamePlayPanel::SetWidgets(Widgets widgets) {
     _levelProgressGroup = widgets.levelProgressGroup;
     _levelCompleteBtn = widgets.levelCompleteBtn;
     _levelTxt = widgets.levelTxt;
+    _captionLevel = 0;
     _levelProgressSlider = widgets.levelProgressSlider;
     _rewardTile = widgets.rewardTile;
     _rewardContainer = widgets.rewardContainer;
@@ -275,7 +276,12 @@ void GamePlayPanel::OnFrame() {
         button->SetActive(completed);
     }
     if (UiText* caption = _levelTxt.Get()) {
-        caption->SetText(LevelCaption(SystemManager::CompletedLevel() + 1));
+        // Written when the level moves, not every frame.
+        const std::int32_t level = SystemManager::CompletedLevel() + 1;
+        if (level != _captionLevel) {
+            caption->SetText(LevelCaption(level));
+            _captionLevel = level;
+        }
     }
     if (!completed) {
         if (Slider* slider = _levelProgressSlider.Get()) {

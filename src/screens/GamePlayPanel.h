@@ -83,6 +83,7 @@ class GamePlayPanel : public Behaviour {
     Ref<SceneObject> _levelProgressGroup;
     Ref<SceneObject> _levelCompleteBtn;
     Ref<UiText> _levelTxt;
+    std::int32_t _captionLevel = 0;  // the level `_levelTxt` shows; 0 before the first frame
     Ref<Slider> _levelProgressSlider;
     Ref<RewardTile> _rewardTile;
     Ref<RectTransform> _rewardContainer;

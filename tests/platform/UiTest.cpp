@@ -250,9 +250,8 @@ TEST_F(UiTest, PlacingByScreenPositionOrTransformMovesTheAnchoredPosition) {
     panel.SetAnchoredPosition({0, 0});
     panel.SetSizeDelta({200, 200});
     ExpectCorners(tile.GetWorldCorners(), {40, 145}, {60, 155}, "parent changed");
-    // Each frame lays the canvas out, so a plain transform read is current too.
+    // The change lays the children out, so a plain transform read is current too.
     panel.SetSizeDelta({400, 400});
-    Frame();
     EXPECT_EQ(tile.GetTransform().Position(), (Vector3{150, 250, 0}));
     panel.SetSizeDelta({200, 200});
 
@@ -261,6 +260,47 @@ TEST_F(UiTest, PlacingByScreenPositionOrTransformMovesTheAnchoredPosition) {
     ExpectCorners(tile.GetWorldCorners(), {40, 145}, {60, 155}, "re-parented");
     EXPECT_NEAR(tile.AnchoredPosition().x, -980, 1e-3f);
     EXPECT_NEAR(tile.AnchoredPosition().y, -1620, 1e-3f);
+}
+
+// Nothing lays the tree out every frame: each kind of change lays out what it moves, and a plain
+// transform read right after it is current.
+TEST_F(UiTest, EveryChangeLaysOutWhatItMoves) {
+    const Layout topRight{{1, 1}, {1, 1}, {1, 1}, {10, 10}, {0, 0}};
+
+    // A taller screen: the next frame lays out the whole tree, the inactive part included.
+    RectTransform& panel = Element("panel", Full());
+    RectTransform& corner = Element("corner", topRight, &panel.GetTransform());
+    RectTransform& hidden = Element("hidden", Full());
+    RectTransform& hiddenCorner = Element("hidden corner", topRight, &hidden.GetTransform());
+    hidden.Object().SetActive(false);
+    Screen::Current() = {1080, 2400};
+    Frame();
+    EXPECT_EQ(corner.GetTransform().Position(), (Vector3{1080, 2400, 0}));
+    EXPECT_EQ(hiddenCorner.GetTransform().Position(), (Vector3{1080, 2400, 0}));
+
+    // A new parent of another size: the children follow at once.
+    RectTransform& left = Element("left", Box(0, 0, 200, 200));
+    RectTransform& right = Element("right", Box(500, 500, 400, 400));
+    RectTransform& stretched = Element("stretched", Full(), &left.GetTransform());
+    RectTransform& inner = Element("inner", topRight, &stretched.GetTransform());
+    stretched.GetTransform().SetParent(&right.GetTransform());
+    // The stretched rectangle keeps its centre (100, 100) and takes the new 400 x 400.
+    EXPECT_EQ(inner.GetTransform().Position(), (Vector3{300, 300, 0}));
+
+    // A transform moved by hand keeps its offset from its anchor through a resize that
+    // follows before any frame.
+    RectTransform& box = Element("box", Box(0, 0, 400, 400));
+    RectTransform& moved =
+        Element("moved", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {20, 20}, {0, 0}}, &box.GetTransform());
+    moved.GetTransform().SetLocalPosition({350, 350, 0});
+    box.SetSizeDelta({200, 200});
+    EXPECT_EQ(moved.GetTransform().Position(), (Vector3{150, 150, 0}));
+
+    // A rectangle given to an object after its children lays them out in it.
+    SceneObject& late = engine.CreateObject("late", &canvas->GetTransform());
+    RectTransform& early = Element("early", topRight, &late.GetTransform());
+    late.AddBehaviour<RectTransform>();
+    EXPECT_EQ(early.GetTransform().Position(), (Vector3{590, 1250, 0}));
 }
 
 TEST_F(UiTest, ScaleAndTurnApplyAboutThePivot) {
