@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "cutters/CutterHandle.h"
@@ -26,6 +27,17 @@ Log& GameLog() {
 
 float SignOf(float value) {
     return value >= 0.0f ? 1.0f : -1.0f;
+}
+
+// Truncated toward zero and held to 32 bits: a value past them must not wrap (or worse).
+std::int32_t WholePart(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double whole = std::trunc(static_cast<double>(value));
+    return static_cast<std::int32_t>(
+        std::clamp(whole, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 // Prices stay multiples of 50.
@@ -120,7 +132,8 @@ void Cutter::OnCreate() {
     }
     // Coins left waiting when the game last closed; a save from before they were kept has none.
     // A damaged negative one would eat into the next cuts.
-    _collectedBalance = std::max(0, PrefManager::GetInt(PrefKey::CutterBalance(_index), 0));
+    _collectedBalance = PrefManager::GetIntIn(PrefKey::CutterBalance(_index), 0, 0,
+                                              std::numeric_limits<std::int32_t>::max());
     _storedBalance = _collectedBalance;
 }
 
@@ -308,10 +321,12 @@ void Cutter::ForgetFruit(const Fruit& fruit) {
 }
 
 void Cutter::HandleOnCutFruit(Fruit& fruit) {
-    const float room = static_cast<float>(MaxBalance() - _collectedBalance);
-    const float earned = std::min(
-        SystemManager::CurrentTotalEarningsMultiplexer() * static_cast<float>(Earnings()), room);
-    const auto booked = static_cast<std::int32_t>(std::floor(earned));
+    const auto room = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(MaxBalance()) - _collectedBalance, 0,
+                                 std::numeric_limits<std::int32_t>::max()));
+    const float earned =
+        SystemManager::CurrentTotalEarningsMultiplexer() * static_cast<float>(Earnings());
+    const std::int32_t booked = std::clamp(WholePart(std::floor(earned)), 0, room);
     _collectedBalance += booked;
     if (PartMoneyEarner* earner = _moneyEarner.Get()) {
         earner->EarnMoney(booked, fruit.Rigid()->Position());
@@ -361,11 +376,11 @@ float Cutter::Speed() {
 }
 
 std::int32_t Cutter::Earnings() {
-    return static_cast<std::int32_t>(_properties.ValueOf("Earnings"));
+    return WholePart(_properties.ValueOf("Earnings"));
 }
 
 std::int32_t Cutter::MaxBalance() {
-    return static_cast<std::int32_t>(_properties.ValueOf("MaxBalance"));
+    return WholePart(_properties.ValueOf("MaxBalance"));
 }
 
 void Cutter::CheckForWatchVideo() {

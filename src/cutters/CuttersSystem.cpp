@@ -1,6 +1,8 @@
 #include "cutters/CuttersSystem.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "cutters/Cutter.h"
 #include "cutters/PartLockEffect.h"
@@ -65,7 +67,8 @@ std::vector<Cutter*> CuttersSystem::ActiveCutters() const {
 }
 
 std::int32_t CuttersSystem::ActiveCutterCount() {
-    return PrefManager::GetInt(ACTIVE_CUTTER_COUNT_KEY, 1);
+    return PrefManager::GetIntIn(ACTIVE_CUTTER_COUNT_KEY, 1, 1,
+                                 std::numeric_limits<std::int32_t>::max());
 }
 
 void CuttersSystem::SetActiveCutterCount(std::int32_t count) {
@@ -73,8 +76,16 @@ void CuttersSystem::SetActiveCutterCount(std::int32_t count) {
 }
 
 std::int32_t CuttersSystem::UnlockedCount() const {
-    return std::clamp<std::int32_t>(ActiveCutterCount(), 0,
-                                    static_cast<std::int32_t>(_cutters.size()));
+    const std::int32_t count = ActiveCutterCount();
+    const auto cutters = static_cast<std::int32_t>(_cutters.size());
+    if (count > cutters) {
+        PrefManager::WarnOnce(ACTIVE_CUTTER_COUNT_KEY,
+                              "= " + std::to_string(count) + " is more than the " +
+                                  std::to_string(cutters) + " cutters; using " +
+                                  std::to_string(cutters));
+        return cutters;
+    }
+    return count;
 }
 
 int CuttersSystem::PositionOf(const Cutter* cutter) const {

@@ -12,10 +12,13 @@ class Log;
 
 // The persistent key-value store behind the game's preferences. Each key holds one value of one
 // kind (32-bit int, 32-bit float or string); writing a key with another kind replaces the old
-// value and its kind. Reading a key as a kind other than the one it holds gives the caller's
-// default, exactly as if it were absent, while HasKey still reports it: a bool the game keeps as
-// an int never turns into a float by accident. A value reads back the moment it is set; a store
-// on disk keeps the writes of each frame together, on disk all or none.
+// value and its kind. Reading a key as another kind gives the number it holds when it holds one
+// cleanly: GetInt reads a whole float within 32 bits or a text that is exactly such a number
+// ("5000", "5000.0"), GetFloat reads an int or a text that is exactly a number, GetString reads
+// an int as its decimal text. Anything else (a fraction for GetInt, "5000 coins", a float for
+// GetString) gives the caller's default, exactly as if it were absent, while HasKey still
+// reports it. Reading never changes what is stored. A value reads back the moment it is set; a
+// store on disk keeps the writes of each frame together, on disk all or none.
 class PrefStore {
   public:
     virtual ~PrefStore() = default;

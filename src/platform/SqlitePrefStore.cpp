@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/SaveWriter.h"
@@ -162,7 +163,8 @@ SqlitePrefStore::~SqlitePrefStore() {
     if (_writer) {
         Flush();
         if (_writeFailing) {
-            _log.Error("save '" + _path.string() + "': the changes since the last good write are lost");
+            _log.Error("save '" + _path.string() +
+                       "': the changes since the last good write are lost");
         }
     }
     Disconnect();
@@ -290,42 +292,71 @@ void SqlitePrefStore::Prepare() {
 
 void SqlitePrefStore::Load() {
     Statement rows(_db, "SELECT key, kind, value FROM prefs", _path);
-    int skipped = 0;
+    std::vector<std::string> skipped;
     while (rows.Step(_path)) {
         sqlite3_stmt* row = rows.Get();
+        // The type first: reading the text converts the value, and the type with it.
+        const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
         const int valueType = sqlite3_column_type(row, 2);
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-            ++skipped;
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const std::string key =
+            keyText != nullptr
+                ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)))
+                : std::string();
+        if (!textKey) {
+            skipped.push_back(key);
             continue;
         }
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        const std::string_view key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        const std::int64_t kind = sqlite3_column_int64(row, 1);
-        if (kind == KIND_INT && valueType == SQLITE_INTEGER) {
-            const std::int64_t value = sqlite3_column_int64(row, 2);
-            if (value >= std::numeric_limits<std::int32_t>::min() &&
-                value <= std::numeric_limits<std::int32_t>::max()) {
-                _cache.Set(key, static_cast<std::int32_t>(value));
+        // The value's own storage class is what it holds; the kind column only tells a NaN
+        // (which SQLite keeps as NULL) from a missing value. A row written by hand or by another
+        // version with a kind that does not match still reads, by the store's kind rules.
+        switch (valueType) {
+            case SQLITE_INTEGER: {
+                const std::int64_t value = sqlite3_column_int64(row, 2);
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    _cache.Set(key, static_cast<std::int32_t>(value));
+                } else {
+                    // Too wide for an int, yet a long the game keeps as text may read it.
+                    _cache.Set(key, std::to_string(value));
+                }
                 continue;
             }
-        } else if (kind == KIND_FLOAT && valueType == SQLITE_FLOAT) {
-            _cache.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
-            continue;
-        } else if (kind == KIND_FLOAT && valueType == SQLITE_NULL) {
-            // SQLite keeps a NaN as NULL.
-            _cache.Set(key, std::numeric_limits<float>::quiet_NaN());
-            continue;
-        } else if (kind == KIND_STRING && valueType == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 2));
-            _cache.Set(key, std::string(text, size));
-            continue;
+            case SQLITE_FLOAT:
+                _cache.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
+                continue;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 2));
+                _cache.Set(key, std::string(text, size));
+                continue;
+            }
+            case SQLITE_NULL:
+                if (sqlite3_column_int64(row, 1) == KIND_FLOAT) {
+                    _cache.Set(key, std::numeric_limits<float>::quiet_NaN());
+                    continue;
+                }
+                break;
+            default:
+                break;
         }
-        ++skipped;
+        skipped.push_back(key);
     }
-    if (skipped > 0) {
-        _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped) +
-                     " entries that hold no value of a known kind");
+    if (!skipped.empty()) {
+        // Named, so a player or a later version can tell what was lost; the rows stay in the
+        // file until the game writes those keys again.
+        std::string names;
+        for (std::size_t i = 0; i < skipped.size(); ++i) {
+            if (names.size() > 200) {
+                names += ", ...";
+                break;
+            }
+            const std::string& key = skipped[i];
+            const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
+            names += (i == 0 ? "\"" : ", \"") + shown + "\"";
+        }
+        _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped.size()) +
+                     " entries that hold no value of a known kind: " + names);
     }
 }
 

@@ -18,25 +18,44 @@ struct PrefKey {
     static std::string CutterProperties(std::int32_t index) {
         return std::to_string(index) + "_Properties";
     }
-    // Int, default 0: the coins waiting in the cutter to be collected. A prefix, not a suffix,
-    // so it never reads like the properties key above.
+    // Int, default 0: the coins waiting in the cutter to be collected, 0 .. 2^31-1. A prefix,
+    // not a suffix, so it never reads like the properties key above.
     static std::string CutterBalance(std::int32_t index) {
         return "CutterBalance_" + std::to_string(index);
     }
 };
 
+// What the game can use of each stored value is checked where it is read (PrefManager's
+// Get*In): a value outside its range gives the nearest usable one, one that is no number of the
+// kind gives the default; either is logged once with the key, and the stored value is kept
+// until play writes a new one. Bools read true exactly when the stored int is 1, so any value
+// is usable; the JSON records read as level 0 when they cannot be read, and a record's index and
+// value are held to the ranges below.
 namespace PrefKeys {
+// 0 .. 2^31-1; a negative amount reads 0.
 inline constexpr PrefKey MONEY{"Money", PrefKey::Kind::Int, "1000"};
+// 0 .. MAX_COMPLETED_LEVEL, so the next level is still an int (the rewards saturate).
 inline constexpr PrefKey COMPLETED_LEVEL{"CompletedLevel", PrefKey::Kind::Int, "0"};
+inline constexpr std::int32_t MAX_COMPLETED_LEVEL = 2'147'483'646;
+// 0 .. 1; NaN reads 0.
 inline constexpr PrefKey LEVEL_PROGRESS{"LevelProgress", PrefKey::Kind::Float, "0"};
-// 30 is stored on first use while no level is completed.
+// 30 is stored on first use while no level is completed. MIN_LEVEL_TIME .. MAX_LEVEL_TIME
+// seconds, the durations levels have; outside or NaN reads as the duration of the level by its
+// count (530 past level 19).
 inline constexpr PrefKey CURRENT_LEVEL_TIME{"CurrentLevelTime", PrefKey::Kind::Float, "0"};
-// Absent until the first upgrade: the initial records are used.
+inline constexpr float MIN_LEVEL_TIME = 30.0f;
+inline constexpr float MAX_LEVEL_TIME = 550.0f;
+// Absent until the first upgrade: the initial records are used. Each record's index is held to
+// 0 .. MAX_PROPERTY_INDEX and its value to what its table spans from level 0 to level 99.
 inline constexpr PrefKey SYSTEM_PROPERTIES{"SystemProperties", PrefKey::Kind::String, ""};
+inline constexpr std::int32_t MAX_PROPERTY_INDEX = 100'000;
+// 1 .. the number of cutters in the scene.
 inline constexpr PrefKey ACTIVE_CUTTER_COUNT{"ActiveCutterCount", PrefKey::Kind::Int, "1"};
 inline constexpr PrefKey FIRST_TIME{"FirstTime", PrefKey::Kind::Bool, "true"};
-// Absent: the current local time in ticks.
+// Absent: the current local time in ticks. 0 .. MAX_TICKS (years 1 to 9999); outside, or not a
+// decimal number, reads as now: no time away.
 inline constexpr PrefKey LAST_PLAYED_TIME{"LastPlayedTime", PrefKey::Kind::Long, ""};
+inline constexpr std::int64_t MAX_TICKS = 3'155'378'975'999'999'999;
 inline constexpr PrefKey HAS_BASIC_TUTORIAL_COMPLETED{"HasBasicTutorialCompleted",
                                                       PrefKey::Kind::Bool, "false"};
 inline constexpr PrefKey HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED{"HasCollectButtonTutorialCompleted",
@@ -45,7 +64,8 @@ inline constexpr PrefKey HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED{"HasCollectButton
 inline constexpr PrefKey CONSENT_ACTIVE{"ConsentActive", PrefKey::Kind::Bool, "false"};
 inline constexpr PrefKey BEST_SCORE{"BEST_SCORE", PrefKey::Kind::Int, "0"};
 inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefKey::Kind::Int, "0"};
-// Seconds of game time the video's 2x earnings still run; 0 when none runs.
+// Seconds of game time the video's 2x earnings still run; 0 when none runs. 0 .. 120; NaN
+// reads 0.
 inline constexpr PrefKey EARNINGS_BOOST_TIME_LEFT{"EarningsBoostTimeLeft", PrefKey::Kind::Float,
                                                   "0"};
 

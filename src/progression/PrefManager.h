@@ -24,6 +24,19 @@ class PrefManager {
     // True exactly when the stored int is 1.
     static bool GetBool(std::string_view key, bool def);
 
+    // Checked reads for values the game computes with. An absent key gives def. A stored value
+    // outside [min, max] gives the nearest end; one that cannot be read as a number (or a NaN)
+    // gives def. Either case is logged once per key and run, and the stored value stays as it
+    // is: only a write in play replaces it.
+    static std::int32_t GetIntIn(std::string_view key, std::int32_t def, std::int32_t min,
+                                 std::int32_t max);
+    static float GetFloatIn(std::string_view key, float def, float min, float max);
+    // The same for a long, except that a value outside [min, max] gives def too.
+    static std::int64_t GetLongIn(std::string_view key, std::int64_t def, std::int64_t min,
+                                  std::int64_t max);
+    // A warning about a stored key, given once per key and run.
+    static void WarnOnce(std::string_view key, const std::string& problem);
+
     static bool HasKey(std::string_view key);
     static void Clear();
 

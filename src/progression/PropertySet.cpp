@@ -1,15 +1,27 @@
 #include "progression/PropertySet.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Engine.h"
+#include "progression/PrefKeys.h"
 #include "progression/PrefManager.h"
 #include "progression/PropertiesData.h"
 
 namespace slicefall {
+
+namespace {
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+}  // namespace
 
 PropertySet::PropertySet(std::string key, std::vector<PropertyAndUpgrade> tables)
     : _key(std::move(key)), _tables(std::move(tables)) {}
@@ -62,8 +74,44 @@ void PropertySet::Load() {
             log.Warning("Stored \"" + _key + "\" has no " + missing +
                         "; starting those properties from level 0");
         }
+        for (SimpleSystemProperty& record : _properties) {
+            HoldToRange(record);
+        }
     }
     _loaded = true;
+}
+
+void PropertySet::HoldToRange(SimpleSystemProperty& record) const {
+    // One past the index the next upgrade computes must still be an int.
+    const std::int32_t index = std::clamp(record.index, 0, PrefKeys::MAX_PROPERTY_INDEX);
+    if (index != record.index) {
+        PrefManager::WarnOnce(_key, "has \"" + record.id + "\" at level " +
+                                        std::to_string(record.index) + "; using level " +
+                                        std::to_string(index));
+        record.index = index;
+    }
+    const auto table = std::find_if(_tables.begin(), _tables.end(),
+                                    [&](const PropertyAndUpgrade& t) { return t.id == record.id; });
+    if (table == _tables.end() || table->valueAndLockDetailses.empty()) {
+        return;  // not read by the game
+    }
+    // What the table spans from level 0 to level 99 is what the game is made for.
+    float low = table->GetPropertyAt(0).value;
+    float high = low;
+    const auto n = static_cast<std::int32_t>(table->valueAndLockDetailses.size());
+    for (std::int32_t level = 1; level < (n >= 2 ? PropertyAndUpgrade::TotalCount() : 1); ++level) {
+        const float value = table->GetPropertyAt(level).value;
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    if (record.value >= low && record.value <= high) {
+        return;
+    }
+    const float used = std::isnan(record.value) ? low : std::clamp(record.value, low, high);
+    PrefManager::WarnOnce(_key, "has \"" + record.id + "\" = " + FloatText(record.value) +
+                                    ", outside " + FloatText(low) + ".." + FloatText(high) +
+                                    "; using " + FloatText(used));
+    record.value = used;
 }
 
 void PropertySet::SetProperties(std::vector<SimpleSystemProperty> records) {

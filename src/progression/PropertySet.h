@@ -45,6 +45,8 @@ class PropertySet {
 
   private:
     void Load();
+    // Brings a stored record's level and value into what the game can use.
+    void HoldToRange(SimpleSystemProperty& record) const;
     const PropertyAndUpgrade& TableFor(const std::string& id) const;
 
     std::string _key;

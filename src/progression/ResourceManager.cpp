@@ -1,5 +1,7 @@
 #include "progression/ResourceManager.h"
 
+#include <limits>
+
 #include "progression/PrefManager.h"
 #include "progression/SaturatingMoney.h"
 
@@ -12,7 +14,8 @@ struct MoneyEvents {
 }  // namespace
 
 std::int32_t ResourceManager::Money() {
-    return PrefManager::GetInt(MONEY_KEY, DEFAULT_MONEY);
+    return PrefManager::GetIntIn(MONEY_KEY, DEFAULT_MONEY, 0,
+                                 std::numeric_limits<std::int32_t>::max());
 }
 
 void ResourceManager::SetMoney(std::int32_t value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "progression/PrefManager.h"
@@ -73,7 +74,8 @@ void SystemManager::OnInit() {
 void SystemManager::RestoreEarningsBoost() {
     // The video's boost resumes with what was left; the time the game was closed does not count.
     SystemState& state = State();
-    const float left = PrefManager::GetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f);
+    const float left = PrefManager::GetFloatIn(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f, 0.0f,
+                                               EARNINGS_MULTIPLEXER_OFFER_TIME);
     state.storedEarningTimeLeft = left;
     if (left > 0.0f) {
         state.earningOfferActive = true;
@@ -164,7 +166,7 @@ void SystemManager::OnFrame() {
 }
 
 std::int32_t SystemManager::CompletedLevel() {
-    return PrefManager::GetInt(COMPLETED_LEVEL_KEY, 0);
+    return PrefManager::GetIntIn(COMPLETED_LEVEL_KEY, 0, 0, PrefKeys::MAX_COMPLETED_LEVEL);
 }
 
 void SystemManager::SetCompletedLevel(std::int32_t value) {
@@ -176,7 +178,7 @@ void SystemManager::SetCompletedLevel(std::int32_t value) {
 }
 
 float SystemManager::LevelProgress() {
-    return PrefManager::GetFloat(LEVEL_PROGRESS_KEY, 0.0f);
+    return PrefManager::GetFloatIn(LEVEL_PROGRESS_KEY, 0.0f, 0.0f, 1.0f);
 }
 
 void SystemManager::SetLevelProgress(float value) {
@@ -188,14 +190,26 @@ float SystemManager::CurrentLevelTime() {
     if (completed == 0 && LevelProgress() <= 0.0f) {
         PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, FIRST_LEVEL_TIME);
     }
-    const float stored = PrefManager::GetFloat(CURRENT_LEVEL_TIME_KEY, 0.0f);
-    if (stored > 0.0f) {
+    // A lost or damaged duration would make the progress step infinite, NaN or frozen; the
+    // level's own duration is the sound stand-in (the middle of the drawn ones past level 19, so
+    // every frame reads the same).
+    const float duration = completed == 0   ? FIRST_LEVEL_TIME
+                           : completed < 20 ? GetTimeForLevel(completed)
+                                            : 530.0f;
+    if (!PrefManager::HasKey(CURRENT_LEVEL_TIME_KEY)) {
+        PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, duration);
+        return duration;
+    }
+    const float stored = PrefManager::GetFloatIn(CURRENT_LEVEL_TIME_KEY, duration,
+                                                 -std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity());
+    if (stored >= PrefKeys::MIN_LEVEL_TIME && stored <= PrefKeys::MAX_LEVEL_TIME) {
         return stored;
     }
-    // A lost or damaged duration would make the progress step infinite or NaN; the level's
-    // own duration is the sound stand-in.
-    const float duration = completed == 0 ? FIRST_LEVEL_TIME : GetTimeForLevel(completed);
-    PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, duration);
+    PrefManager::WarnOnce(CURRENT_LEVEL_TIME_KEY, "= " + FormatFloat(stored) + " is outside " +
+                                                      FormatFloat(PrefKeys::MIN_LEVEL_TIME) + ".." +
+                                                      FormatFloat(PrefKeys::MAX_LEVEL_TIME) +
+                                                      "; using " + FormatFloat(duration));
     return duration;
 }
 
@@ -212,7 +226,7 @@ void SystemManager::CompleteLevel() {
         return;
     }
     SetLevelProgress(0.0f);
-    SetCompletedLevel(CompletedLevel() + 1);
+    SetCompletedLevel(std::min(CompletedLevel() + 1, PrefKeys::MAX_COMPLETED_LEVEL));
     SetCurrentLevelTime(GetTimeForLevel(CompletedLevel()));
 }
 
@@ -323,6 +337,9 @@ std::int32_t SystemManager::GetRewardTimeInterval() {
 
 std::int32_t SystemManager::GetOfflineRewards(float seconds) {
     Engine::Current().GetLog().Info("Seconds = " + FormatFloat(seconds));
+    if (std::isnan(seconds)) {
+        seconds = 0.0f;
+    }
     const float levels = static_cast<float>(CompletedLevel()) + 1.0f;
     const float base = std::clamp(std::pow(levels, 1.5f) * 800.0f + 500.0f, 0.0f, 100000.0f);
     const float v = seconds < 600.0f ? Lerp(1.0f, base / 200.0f, seconds / 600.0f)

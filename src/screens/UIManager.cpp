@@ -1,5 +1,7 @@
 #include "screens/UIManager.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "progression/PrefKeys.h"
 #include "progression/PrefManager.h"
@@ -57,7 +59,7 @@ void UIManager::SetFirstTime(bool firstTime) {
 }
 
 std::int64_t UIManager::LastPlayedTime() {
-    return PrefManager::GetLong(PrefKeys::LAST_PLAYED_TIME.name, Now());
+    return PrefManager::GetLongIn(PrefKeys::LAST_PLAYED_TIME.name, Now(), 0, PrefKeys::MAX_TICKS);
 }
 
 void UIManager::SetLastPlayedTime(std::int64_t ticks) {
@@ -76,7 +78,10 @@ void UIManager::OnDestroy() {
 
 void UIManager::OnStart() {
     if (!FirstTime()) {
-        const std::int64_t away = Now() - LastPlayedTime();
+        // Both within years 1 to 9999, so the difference cannot overflow.
+        const std::int64_t now = std::clamp<std::int64_t>(Now(), 0, PrefKeys::MAX_TICKS);
+        const std::int64_t away =
+            now - std::clamp<std::int64_t>(LastPlayedTime(), 0, PrefKeys::MAX_TICKS);
         const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
         const auto seconds = static_cast<float>(wholeSeconds);
         if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {

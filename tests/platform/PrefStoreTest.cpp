@@ -247,29 +247,51 @@ TYPED_TEST(PrefStoreTest, AbsentKeysGiveTheCallersDefault) {
     EXPECT_EQ(this->Reopen().GetInt("Money ", -2), -2);
 }
 
-TYPED_TEST(PrefStoreTest, ReadingAnotherKindGivesTheDefaultAndOverwritingChangesTheKind) {
-    const Value written[] = {std::int32_t{1}, 1.0f, std::string("1")};
-    for (const Value& value : written) {
-        Put(*this->prefs, "k" + std::to_string(value.index()), value);
+TYPED_TEST(PrefStoreTest, AnotherKindReadsAsTheNumberItHoldsCleanlyAndElseAsTheDefault) {
+    using Int = std::numeric_limits<std::int32_t>;
+    const struct {
+        const char* key;
+        Value written;
+        std::int32_t asInt;  // -7: the default
+        float asFloat;       // -7.5: the default
+        std::string asString;
+    } rows[] = {
+        {"int", std::int32_t{5000}, 5000, 5000.0f, "5000"},
+        {"minInt", Int::min(), Int::min(), -2147483648.0f, "-2147483648"},
+        {"whole float", 5000.0f, 5000, 5000.0f, "dflt"},
+        {"fraction", 5000.5f, -7, 5000.5f, "dflt"},
+        {"float past 32 bits", 3e9f, -7, 3e9f, "dflt"},
+        {"infinity", std::numeric_limits<float>::infinity(), -7,
+         std::numeric_limits<float>::infinity(), "dflt"},
+        {"digits", std::string("5000"), 5000, 5000.0f, "5000"},
+        {"whole text", std::string("5000.0"), 5000, 5000.0f, "5000.0"},
+        {"exponent", std::string("1e3"), 1000, 1000.0f, "1e3"},
+        {"text past 32 bits", std::string("5000000000"), -7, 5e9f, "5000000000"},
+        {"words", std::string("5000 coins"), -7, -7.5f, "5000 coins"},
+        {"spaced", std::string(" 5000"), -7, -7.5f, " 5000"},
+        {"empty", std::string(), -7, -7.5f, ""},
+    };
+    for (const auto& row : rows) {
+        Put(*this->prefs, row.key, row.written);
     }
     for (const bool reopen : {false, true}) {
         const PrefStore& store = reopen ? this->Reopen() : *this->prefs;
-        for (const Value& value : written) {
-            const std::string key = "k" + std::to_string(value.index());
-            SCOPED_TRACE(key);
-            EXPECT_TRUE(store.HasKey(key));
-            for (const Value& asKind : {Value(std::int32_t{-7}), Value(-7.5f), Value("dflt")}) {
-                const Value read = Read(store, key, asKind);
-                EXPECT_TRUE(Same(read, asKind.index() == value.index() ? value : asKind));
-            }
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.key);
+            EXPECT_TRUE(store.HasKey(row.key));
+            EXPECT_EQ(store.GetInt(row.key, -7), row.asInt);
+            EXPECT_EQ(store.GetFloat(row.key, -7.5f), row.asFloat);
+            EXPECT_EQ(store.GetString(row.key, "dflt"), row.asString);
+            EXPECT_TRUE(Same(Read(store, row.key, Other(row.written)), row.written))
+                << "its own kind reads as written";
         }
     }
 
     PrefStore& store = *this->prefs;
     store.SetInt("Flag", 1);
-    store.SetString("Flag", "1");
+    store.SetString("Flag", "yes");
     EXPECT_EQ(store.GetInt("Flag", 0), 0);
-    EXPECT_EQ(this->Reopen().GetString("Flag", ""), "1");
+    EXPECT_EQ(this->Reopen().GetString("Flag", ""), "yes");
     EXPECT_EQ(this->prefs->GetInt("Flag", 0), 0);
 }
 
@@ -684,9 +706,9 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* read = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Money'", -1, &read,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Money'", -1, &read, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(read, 0), 199);
     sqlite3_finalize(read);
@@ -763,18 +785,26 @@ TEST_F(SqlitePrefStoreTest, WritesThatFailOnAFullDiskReachTheFileOnceItHasRoom) 
     }
 }
 
-TEST_F(SqlitePrefStoreTest, RowsOfNoKnownKindAreIgnoredWithOneWarning) {
+TEST_F(SqlitePrefStoreTest, ARowReadsAsWhatItHoldsAndOneOfNoKnownKindIsNamedInAWarning) {
     WriteRealSave(Path(), 1);
     RunSql(Path(),
-           "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, 'x'),"
-           " ('too big', 0, 5000000000), ('float as blob', 1, x'00');");
+           "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, '5000'),"
+           " ('too big', 0, 5000000000), ('float as blob', 1, x'00'), ('int null', 0, NULL);");
     SqlitePrefStore store(Path(), log);
     EXPECT_EQ(Warnings(log), 1u);
+    EXPECT_TRUE(
+        log.Contains("ignored 2 entries that hold no value of a known kind: "
+                     "\"float as blob\", \"int null\""));
     EXPECT_TRUE(store.HasKey("key0"));
-    EXPECT_FALSE(store.HasKey("too big"));
+    EXPECT_EQ(store.GetInt("odd kind", -1), 1);
+    EXPECT_EQ(store.GetInt("int as text", -1), 5000);
+    // Wider than an int, yet whole: a long reads it.
     EXPECT_EQ(store.GetInt("too big", -1), -1);
+    EXPECT_EQ(store.GetString("too big", ""), "5000000000");
+    EXPECT_FALSE(store.HasKey("float as blob"));
     store.SetInt("too big", 5);
     store.DeleteKey("odd kind");
+    EXPECT_EQ(store.GetInt("too big", -1), 5);
     EXPECT_TRUE(MovedAside(folder.path).empty());
 }
 

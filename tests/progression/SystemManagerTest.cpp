@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -288,9 +289,8 @@ TEST_F(SystemManagerTest, RewardCurvesFarPastTheTablesStopAtTheLargestAmount) {
     };
     for (const auto& row : rows) {
         PrefManager::SetInt("CompletedLevel", row.completed);
-        // The level after the last one there can be; the largest is its own next.
-        const int next = row.completed == kMax ? kMax : row.completed + 1;
-        EXPECT_EQ(SystemManager::GetRewardForLevel(next), row.levelReward)
+        EXPECT_EQ(SystemManager::GetRewardForLevel(std::min(row.completed, kMax - 1) + 1),
+                  row.levelReward)
             << row.completed;
         EXPECT_EQ(SystemManager::GetRewardAmount(), row.tileAmount) << row.completed;
     }

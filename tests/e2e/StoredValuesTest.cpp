@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "TappedGame.h"
+#include "cutters/Cutter.h"
+#include "cutters/CuttersSystem.h"
+#include "platform/DataFile.h"
+#include "platform/Log.h"
+#include "platform/SqlitePrefStore.h"
+#include "progression/PrefKeys.h"
+#include "progression/ResourceManager.h"
+#include "progression/SystemManager.h"
+#include "screens/UIManager.h"
+#include "startup/MainSceneBuilder.h"
+
+namespace slicefall {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGameData = fs::path(SLICEFALL_DATA_DIR) / "game.json";
+// Level 12, six cutters, both lessons done: a good save to spoil one value of.
+const fs::path kGoodSave = fs::path(SLICEFALL_TEST_DATA) / "level12-six-cutters.db";
+
+void RunSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error != nullptr ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The row as SQLite holds it: its kind, storage class and value as text.
+std::string Row(const fs::path& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string row = "(none)";
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind, typeof(value), value FROM prefs WHERE key = ?1", -1,
+                           &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+            row = std::to_string(sqlite3_column_int(statement, 0)) + " " +
+                  reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)) + " " +
+                  (value != nullptr ? value : "NULL");
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+std::size_t LinesNaming(const Log& log, const std::string& key) {
+    std::size_t count = 0;
+    for (const Log::Line& line : log.Lines()) {
+        count += line.level == Log::Level::Warning &&
+                 line.text.find("\"" + key + "\"") != std::string::npos;
+    }
+    return count;
+}
+
+float TableValue(Cutter& cutter, const std::string& id, int level) {
+    for (const PropertyAndUpgrade& table : cutter.PropertiesAndUpgrades()) {
+        if (table.id == id) {
+            return table.GetPropertyAt(level).value;
+        }
+    }
+    throw std::runtime_error("no table " + id);
+}
+
+Cutter& FirstCutter() {
+    return *CuttersSystem::Instance()->Cutters().at(0);
+}
+
+struct BadValue {
+    const char* name;
+    std::string key;
+    // How the value was spoilt, by hand, in the good save.
+    std::string sql;
+    // Whether play leaves the spoilt row alone for these few seconds (some keys are written
+    // every frame, and that is play writing a new value).
+    bool rowKept;
+    // What the game does with it.
+    std::function<void()> check;
+};
+
+std::string Set(const std::string& key, const std::string& kindAndValue) {
+    return "UPDATE prefs SET " + kindAndValue + " WHERE key = '" + key + "'";
+}
+
+std::string Properties(const std::string& key, const std::string& from, const std::string& to) {
+    return "UPDATE prefs SET value = replace(value, '" + from + "', '" + to + "') WHERE key = '" +
+           key + "'";
+}
+
+const BadValue kBadValues[] = {
+    {"CompletedLevelAtTheTopOfInt", "CompletedLevel", Set("CompletedLevel", "value = 2147483647"),
+     true,
+     [] {
+         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
+         SystemManager::SetLevelProgress(1.0f);
+         SystemManager::CompleteLevel();
+         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
+         EXPECT_EQ(SystemManager::GetRewardAmount(), std::numeric_limits<std::int32_t>::max());
+     }},
+    {"NegativeCompletedLevel", "CompletedLevel", Set("CompletedLevel", "value = -5"), true,
+     [] {
+         EXPECT_EQ(SystemManager::CompletedLevel(), 0);
+         EXPECT_EQ(SystemManager::GetOfflineRewards(3600.0f), 1300);
+     }},
+    {"LastPlayedTimeAtTheBottomOfLong", "LastPlayedTime",
+     Set("LastPlayedTime", "value = '-9223372036854775808'"), false,
+     // Read as now: no time away, and play writes the time again.
+     [] { EXPECT_EQ(UIManager::LastPlayedTime(), testing::TappedGame::SOME_TIME); }},
+    {"PropertyIndexAtTheTopOfInt", "0_Properties",
+     Properties("0_Properties", "\"index\":35", "\"index\":2147483647"), true,
+     [] {
+         const SimpleSystemProperty offer = FirstCutter().GetUpgradeProperty("Speed");
+         EXPECT_EQ(offer.index, PrefKeys::MAX_PROPERTY_INDEX + 1);
+     }},
+    {"HugeEarnings", "0_Properties", Properties("0_Properties", "\"value\":98}", "\"value\":3e38}"),
+     true,
+     [] {
+         EXPECT_EQ(FirstCutter().Earnings(),
+                   static_cast<std::int32_t>(TableValue(FirstCutter(), "Earnings", 99)));
+     }},
+    {"HugeMaxBalance", "1_Properties",
+     "UPDATE prefs SET value = replace(value, substr(value, instr(value, '\"MaxBalance\"')), "
+     "'\"MaxBalance\",\"name\":\"Max\",\"index\":3,\"value\":3e38}]}') WHERE key = '1_Properties'",
+     true,
+     [] {
+         Cutter& second = *CuttersSystem::Instance()->Cutters().at(1);
+         EXPECT_EQ(second.MaxBalance(),
+                   static_cast<std::int32_t>(TableValue(second, "MaxBalance", 99)));
+     }},
+    {"LevelProgressNull", "LevelProgress", Set("LevelProgress", "value = NULL"), false,
+     [] {
+         const float progress = SystemManager::LevelProgress();
+         EXPECT_TRUE(progress > 0.0f && progress < 0.1f) << progress;
+     }},
+    {"InfiniteLevelTime", "CurrentLevelTime", Set("CurrentLevelTime", "value = 9e999"), true,
+     [] {
+         // The duration level 13 has, so the level moves on from where it stood.
+         EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 400.0f);
+         EXPECT_GT(SystemManager::LevelProgress(), 0.3961f);
+     }},
+    {"SpeedMultiplexerZero", "SystemProperties",
+     Properties("SystemProperties", "\"value\":1.8301136", "\"value\":0"), true,
+     [] { EXPECT_GT(SystemManager::SpeedMultiplexer(), 0.5f); }},
+    {"NoActiveCutter", "ActiveCutterCount", Set("ActiveCutterCount", "value = 0"), true,
+     [] { EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(), 1u); }},
+    {"NegativeActiveCutterCount", "ActiveCutterCount", Set("ActiveCutterCount", "value = -1"), true,
+     [] { EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(), 1u); }},
+    {"MoreCuttersThanThereAre", "ActiveCutterCount", Set("ActiveCutterCount", "value = 99"), true,
+     [] {
+         EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(),
+                   CuttersSystem::Instance()->Cutters().size());
+     }},
+    {"MoneyNotANumber", "Money", Set("Money", "value = 'lots'"), true,
+     [] { EXPECT_EQ(ResourceManager::Money(), 1000); }},
+    {"NegativeMoney", "Money", Set("Money", "value = -300"), true,
+     [] { EXPECT_EQ(ResourceManager::Money(), 0); }},
+    {"MoneyAsABlob", "Money", Set("Money", "value = x'00'"), true,
+     [] { EXPECT_EQ(ResourceManager::Money(), 1000); }},
+    {"HugeEarningsBoost", "EarningsBoostTimeLeft",
+     "INSERT INTO prefs VALUES ('EarningsBoostTimeLeft', 1, 1e30)", false,
+     [] {
+         EXPECT_TRUE(SystemManager::EarningMultiplexerOfferActive());
+         EXPECT_LE(SystemManager::TimeLeftToEarningMultiplexerEnd(), 120.0f);
+     }},
+    {"NegativeCutterBalance", "CutterBalance_2",
+     "INSERT INTO prefs VALUES ('CutterBalance_2', 0, -9)", false,
+     [] { EXPECT_GE(CuttersSystem::Instance()->Cutters().at(2)->CollectedBalance(), 0); }},
+};
+
+class StoredValuesTest : public ::testing::TestWithParam<BadValue> {
+  protected:
+    StoredValuesTest() {
+        folder = fs::temp_directory_path() / ("slicefall-stored-" + std::string(GetParam().name) +
+                                              "-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(kGoodSave, Save());
+    }
+    ~StoredValuesTest() override { fs::remove_all(folder); }
+    fs::path Save() const { return folder / "save.db"; }
+
+    fs::path folder;
+    Log storeLog;
+};
+
+TEST_P(StoredValuesTest, PlayGoesOnWithAUsableValueSaidOnceAndTheRowIsKept) {
+    const BadValue& bad = GetParam();
+    RunSql(Save(), bad.sql);
+    const std::string spoilt = Row(Save(), bad.key);
+    {
+        testing::TappedGame game(7, std::make_unique<SqlitePrefStore>(Save(), storeLog));
+        MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
+        game.RunFor(3.0f);
+        bad.check();
+        EXPECT_EQ(LinesNaming(game.engine.GetLog(), bad.key) + LinesNaming(storeLog, bad.key), 1u)
+            << "one warning naming the key";
+        EXPECT_GT(game.engine.GetTime().TimeScale(), 0.0f);
+    }
+    if (bad.rowKept) {
+        EXPECT_EQ(Row(Save(), bad.key), spoilt) << "left for a later version to read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileSave, StoredValuesTest, ::testing::ValuesIn(kBadValues),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Another kind that is cleanly a number is that number: nothing is lost, nothing is said.
+TEST(StoredValuesKinds, MoneyStoredAsTextOrAsAFloatIsReadAsThatAmount) {
+    const struct {
+        const char* name;
+        const char* value;
+    } rows[] = {{"text", "'72563'"}, {"float", "72563.0"}, {"text kind", "'72563'"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder =
+            fs::temp_directory_path() / ("slicefall-money-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(kGoodSave, folder / "save.db");
+        const std::string kind = std::string(row.name) == "text kind" ? "2" : "0";
+        RunSql(folder / "save.db", "UPDATE prefs SET kind = " + kind + ", value = " + row.value +
+                                       " WHERE key = 'Money'");
+        Log storeLog;
+        {
+            testing::TappedGame game(
+                7, std::make_unique<SqlitePrefStore>(folder / "save.db", storeLog));
+            MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
+            game.RunFor(1.0f);
+            EXPECT_EQ(ResourceManager::Money(), 72563);
+            EXPECT_EQ(LinesNaming(game.engine.GetLog(), "Money") + LinesNaming(storeLog, "Money"),
+                      0u);
+        }
+        fs::remove_all(folder);
+    }
+}
+
+}  // namespace
+}  // namespace slicefall
