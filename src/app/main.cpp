@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "ads/GameSettings.h"
 #include "platform/Camera.h"
@@ -40,6 +45,12 @@ std::filesystem::path NoDisplayFolder() {
 }
 // A century either way: enough to try any offline time, far from what the clock's ticks hold.
 constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
+// Ten years of frames: longer than anyone waits, far below what a frame count holds.
+constexpr std::int64_t kMaxRunSeconds = 10LL * 365 * 24 * 3600;
+constexpr std::int64_t kMaxRunFrames = kMaxRunSeconds * 60;
+// An argument longer than this is shown in messages by its start alone.
+constexpr std::size_t kShownArgumentBytes = 200;
+constexpr std::size_t kArgumentExcerptBytes = 48;
 
 struct Options {
     std::string savePath;
@@ -47,6 +58,9 @@ struct Options {
     bool headless = false;
     double seconds = 0.0;
     std::int64_t frames = 0;
+    // As typed; checked into seconds and frames after parsing.
+    std::string secondsText;
+    std::string framesText;
     std::uint64_t seed = 0;
     bool autoplay = false;
     std::string summaryPath;
@@ -202,6 +216,72 @@ void ReportWithoutDisplay(const Options& options, const std::string& reason) {
               << Shown(options.summaryPath) << ", save " << Shown(options.savePath) << '\n';
 }
 
+// The start of a value too long to repeat, on one line, with its length.
+std::string Excerpt(std::string_view value) {
+    std::size_t end = std::min(value.size(), kArgumentExcerptBytes);
+    // Not inside a UTF-8 sequence.
+    while (end > 0 && end < value.size() &&
+           (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    std::string shown(value.substr(0, end));
+    std::replace_if(
+        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (end < value.size()) {
+        shown += "... (" + std::to_string(value.size()) + " bytes)";
+    }
+    return shown;
+}
+
+// Messages that repeat what was typed stay short: every long argument in them, or the value
+// after its '=', gives way to its start.
+std::string Shortened(std::string message, int argc, char** argv) {
+    std::vector<std::string_view> longValues;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.size() > kShownArgumentBytes) {
+            longValues.push_back(argument);
+            if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+                longValues.push_back(argument.substr(equals + 1));
+            }
+        }
+    }
+    // The longest first, so a value inside an argument is not replaced before the argument.
+    std::sort(longValues.begin(), longValues.end(),
+              [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    for (const std::string_view value : longValues) {
+        if (value.size() <= kShownArgumentBytes) {
+            continue;
+        }
+        const std::string shown = Excerpt(value);
+        for (std::size_t at = message.find(value); at != std::string::npos;
+             at = message.find(value, at + shown.size())) {
+            message.replace(at, value.size(), shown);
+        }
+    }
+    return message;
+}
+
+// A whole number of seconds or frames in 0..max, however it is spelled; the message says what
+// is accepted.
+template <class T>
+T CheckedRunLength(const std::string& option, const std::string& text, T max,
+                   const std::string& what) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    bool good = error == std::errc() && ptr == end && !text.empty();
+    if constexpr (std::is_floating_point_v<T>) {
+        good = good && std::isfinite(value);
+    }
+    if (!good || value < 0 || value > max) {
+        throw CLI::ValidationError(option, "must be " + what + " from 0 to " +
+                                               std::to_string(static_cast<std::int64_t>(max)) +
+                                               " (ten years), not '" + Excerpt(text) + "'");
+    }
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -214,11 +294,13 @@ int main(int argc, char** argv) {
     app.add_option("--data", options.dataPath, "game data file")->capture_default_str();
     app.add_flag("--headless", options.headless, "no window; simulate as fast as possible");
     auto* seconds = app.add_option(
-        "--seconds", options.seconds,
-        "how long to run: S x 60 frames of 1/60 s, not game time (a speed boost plays more game "
-        "time in them)");
-    auto* frames = app.add_option("--frames", options.frames, "how long to run, frames of 1/60 s");
-    seconds->excludes(frames);
+        "--seconds", options.secondsText,
+        "how long to run: S x 60 frames of 1/60 s, S from 0 to ten years; not game time (a speed "
+        "boost plays more game time in them)");
+    auto* frames = app.add_option("--frames", options.framesText,
+                                  "how long to run, frames of 1/60 s, up to ten years of them");
+    seconds->type_name("FLOAT")->excludes(frames);
+    frames->type_name("INT");
     app.add_option("--seed", options.seed, "seed of the shared random source");
     app.add_flag("--autoplay", options.autoplay,
                  "a bot plays through the screens, by taps on their widgets");
@@ -236,8 +318,22 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose,
                  "also show the log's diagnostic lines (taps, time away); warnings and errors "
                  "always show");
+    app.failure_message([argc, argv](const CLI::App* failed, const CLI::Error& e) {
+        return Shortened(CLI::FailureMessage::simple(failed, e), argc, argv);
+    });
     try {
         app.parse(argc, argv);
+        // Read here rather than by the parser, which wraps a count past 64 bits; seconds become
+        // an int64 count of frames and must fit it.
+        if (seconds->count() > 0) {
+            options.seconds =
+                CheckedRunLength("--seconds", options.secondsText,
+                                 static_cast<double>(kMaxRunSeconds), "a number of seconds");
+        }
+        if (frames->count() > 0) {
+            options.frames = CheckedRunLength("--frames", options.framesText, kMaxRunFrames,
+                                              "a whole number of frames");
+        }
         // The clock's ticks cannot hold an unbounded or undefined shift.
         if (!std::isfinite(options.clockOffset) ||
             std::fabs(options.clockOffset) > kMaxClockOffsetSeconds) {
@@ -313,7 +409,7 @@ int main(int argc, char** argv) {
         }
         return result;
     } catch (const std::exception& e) {
-        std::cerr << "slicefall: " << e.what() << '\n';
+        std::cerr << "slicefall: " << Shortened(e.what(), argc, argv) << '\n';
         return 1;
     }
 }

@@ -28,6 +28,11 @@ Enum ReadEnum(const DataFile::Node& node, const std::pair<const char*, Enum> (&n
     node.Fail("\"" + text + "\" is not one of " + known);
 }
 
+// A volley's fruit all exist at once, and a burst holds its spawner until its last fruit.
+constexpr std::size_t kMaxPoints = 32;
+constexpr int kMaxBurstCount = 50;
+constexpr float kMaxBurstPause = 10.0f;
+
 constexpr std::pair<const char*, CountType> kCountTypes[] = {{"Single", CountType::Single},
                                                              {"Multiple", CountType::Multiple}};
 constexpr std::pair<const char*, ActiveCondition> kConditions[] = {
@@ -47,6 +52,10 @@ SpawnerData SpawnerData::Read(const DataFile::Node& spawner, int cutterCount) {
     read.position = FruitData::ReadVector2(spawner["position"]);
     if (spawner.Has("points")) {
         const DataFile::Node points = spawner.Array("points");
+        if (points.Size() > kMaxPoints) {
+            points.Fail("must hold at most " + std::to_string(kMaxPoints) + " points, holds " +
+                        std::to_string(points.Size()));
+        }
         for (std::size_t i = 0; i < points.Size(); ++i) {
             read.points.push_back(FruitData::ReadVector2(points.At(i)));
         }
@@ -63,6 +72,10 @@ SpawnerData SpawnerData::Read(const DataFile::Node& spawner, int cutterCount) {
                 read.multiple._continuesTimeInterval.y < read.multiple._continuesTimeInterval.x) {
                 interval.Fail("must be [min, max] with 0 <= min <= max");
             }
+            if (read.multiple._continuesTimeInterval.y > kMaxBurstPause) {
+                interval.Fail("must be [min, max] with max at most " +
+                              std::to_string(static_cast<int>(kMaxBurstPause)) + " seconds");
+            }
             const DataFile::Node count = multiple.Array("minAndMaxCount");
             if (count.Size() != 2) {
                 count.Fail("must be [min, max]");
@@ -72,6 +85,9 @@ SpawnerData SpawnerData::Read(const DataFile::Node& spawner, int cutterCount) {
             if (read.multiple._minAndMaxCount.x < 1 ||
                 read.multiple._minAndMaxCount.y < read.multiple._minAndMaxCount.x) {
                 count.Fail("must be [min, max] with 1 <= min <= max");
+            }
+            if (read.multiple._minAndMaxCount.y > kMaxBurstCount) {
+                count.Fail("must be [min, max] with max at most " + std::to_string(kMaxBurstCount));
             }
         } else {
             // Such a volley takes from half the points up to all but one, so one point
@@ -98,6 +114,10 @@ std::vector<SpawnerData> SpawnerData::ReadAll(const DataFile::Node& root) {
     const int cutterCount =
         root.Has("cutters") ? static_cast<int>(root.Array("cutters").Size()) : -1;
     const DataFile::Node list = root.Array("spawners");
+    // Nothing else launches fruit.
+    if (list.Size() == 0) {
+        list.Fail("must hold at least one spawner");
+    }
     std::vector<SpawnerData> spawners;
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.Size(); ++i) {

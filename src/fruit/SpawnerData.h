@@ -22,8 +22,9 @@ class SceneObject;
 //     "points": [[dx, dy], ...] }
 //
 // "multiple" is read only for Multiple spawners (its interval and count only for Continues),
-// "conditionTarget" only for WithTarget ones. Points are offsets from the position; without
-// them the spawner launches from its own position.
+// "conditionTarget" only for WithTarget ones. Points are offsets from the position, at most 32;
+// without them the spawner launches from its own position. A burst pauses at most 10 s and
+// its count's upper bound is at most 50.
 struct SpawnerData {
     std::string name;
     Vector2 position;
@@ -33,8 +34,8 @@ struct SpawnerData {
     int conditionTarget = -1;
     std::vector<Vector2> points;
 
-    // root.spawners, in authored order. A condition target must be the index of one of
-    // root.cutters when that list is present.
+    // root.spawners, in authored order, at least one. A condition target must be the index of one
+    // of root.cutters when that list is present.
     static std::vector<SpawnerData> ReadAll(const DataFile::Node& root);
     // cutterCount < 0: any non-negative target index is accepted.
     static SpawnerData Read(const DataFile::Node& spawner, int cutterCount);

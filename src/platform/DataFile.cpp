@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/RegularFile.h"
+
 namespace slicefall {
 
 struct DataFile::Node::Document {
@@ -197,9 +199,8 @@ DataFile::DataFile(std::shared_ptr<const Node::Document> document)
 
 DataFile DataFile::Load(const std::filesystem::path& path) {
     const std::string name = path.string();
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        FailFile(name, "cannot be opened");
+    if (const std::string problem = RegularFile::Problem(path, MAX_BYTES); !problem.empty()) {
+        FailFile(name, problem);
     }
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {

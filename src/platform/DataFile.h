@@ -79,7 +79,11 @@ class DataFile {
         std::string _path;
     };
 
-    // Throws DataError when the file cannot be read or is not JSON.
+    // Far above any tuning file; a bigger one is a mistake, not data.
+    static constexpr std::uintmax_t MAX_BYTES = 16 * 1024 * 1024;
+
+    // Throws DataError when the file is not a regular file of at most MAX_BYTES, cannot be read
+    // or is not JSON.
     static DataFile Load(const std::filesystem::path& path);
     // Text already in memory; the name stands in for the file in messages.
     static DataFile Parse(std::string_view text, std::string name);

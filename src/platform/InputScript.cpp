@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/RegularFile.h"
+
 namespace slicefall {
 
 namespace {
@@ -94,6 +96,9 @@ std::vector<InputScript::Event> InputScript::Parse(std::istream& in, const std::
 }
 
 std::vector<InputScript::Event> InputScript::Load(const std::string& path) {
+    if (const std::string problem = RegularFile::Problem(path, MAX_BYTES); !problem.empty()) {
+        throw std::runtime_error(path + ": the input script " + problem);
+    }
     std::ifstream file(path);
     if (!file) {
         throw std::runtime_error(path + ": cannot open the input script");

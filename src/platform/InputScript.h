@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ class InputScript : public Input::Source {
 
     // Throws std::runtime_error naming the file (and the line, for a bad line).
     static std::vector<Event> Parse(std::istream& in, const std::string& name);
+    // Also refuses what is not a regular file of at most MAX_BYTES (a FIFO would never end).
     static std::vector<Event> Load(const std::string& path);
+    // Hours of events; a bigger file is a mistake.
+    static constexpr std::uintmax_t MAX_BYTES = 64 * 1024 * 1024;
 
     // Delivers every event whose time has come, in file order; several may land in one frame.
     void Poll(Input& input, double realTime) override;

@@ -1,6 +1,9 @@
 #include "progression/UpgradeTableLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -21,7 +24,61 @@ std::string IdList(std::span<const std::string_view> ids) {
     return text;
 }
 
+std::string Number(float value) {
+    const auto number = static_cast<double>(value);
+    char text[32];
+    if (number == std::trunc(number) && std::fabs(number) < 1e12) {
+        std::snprintf(text, sizeof text, "%.0f", number);
+    } else {
+        std::snprintf(text, sizeof text, "%g", number);
+    }
+    return text;
+}
+
+bool Within(float value, const UpgradeTableLoader::ValueRange& range) {
+    return value >= range.min && value <= range.max;
+}
+
+std::string RangeText(const UpgradeTableLoader::ValueRange& range) {
+    return "from " + Number(range.min) + " to " + Number(range.max);
+}
+
+// Every level the game can reach, authored or extended; past the last level the value stays.
+void CheckValues(const DataFile::Node& table, const PropertyAndUpgrade& read) {
+    const UpgradeTableLoader::ValueRange& range = UpgradeTableLoader::RangeOf(read.id);
+    const DataFile::Node levels = table["valueAndLockDetailses"];
+    const int authored = static_cast<int>(read.valueAndLockDetailses.size());
+    for (int i = 0; i < authored; ++i) {
+        const float value = read.valueAndLockDetailses[static_cast<std::size_t>(i)].value;
+        if (!Within(value, range)) {
+            levels.At(static_cast<std::size_t>(i))["value"].Fail(
+                "must be " + RangeText(range) + " for " + read.id + ", is " + Number(value));
+        }
+    }
+    if (!Within(read.MaxValue(), range)) {
+        table["_maxValue"].Fail("must be " + RangeText(range) + " for " + read.id + ", is " +
+                                Number(read.MaxValue()));
+    }
+    for (int i = authored; i < PropertyAndUpgrade::TotalCount(); ++i) {
+        const float value = read.GetPropertyAt(i).value;
+        if (!Within(value, range)) {
+            levels.Fail("reach " + Number(value) + " at level " + std::to_string(i) +
+                        " when extended by their last step; " + read.id + " must stay " +
+                        RangeText(range));
+        }
+    }
+}
+
 }  // namespace
+
+const UpgradeTableLoader::ValueRange& UpgradeTableLoader::RangeOf(std::string_view id) {
+    for (const ValueRange& range : VALUE_RANGES) {
+        if (range.id == id) {
+            return range;
+        }
+    }
+    throw std::out_of_range(std::string(id));
+}
 
 std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadGlobalTables(const DataFile::Node& root) {
     return ReadTables(root.Array("globalProperties"), GLOBAL_PROPERTY_IDS);
@@ -72,6 +129,7 @@ std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadTables(
             table["id"].Fail(JsonWriter::Quote(read.id) + " is already used by " +
                              list.At(first).Path());
         }
+        CheckValues(table, read);
         tables.push_back(std::move(read));
     }
     for (std::string_view id : ids) {

@@ -11,10 +11,32 @@ namespace slicefall {
 
 // Reads upgrade tables from the game's data file. Anything the tables cannot work with is a
 // DataError naming the field: a missing or mistyped member, fewer than two levels, a negative
-// price, an id the owner does not have, an id twice in one owner's list, or an owner's id
-// without a table.
+// price, an id the owner does not have, an id twice in one owner's list, an owner's id
+// without a table, or a value outside its id's range.
 class UpgradeTableLoader {
   public:
+    // What the game can play with, for every level 0 to 99 (authored or extended) and for
+    // _maxValue. Both ends included.
+    struct ValueRange {
+        std::string_view id;
+        float min = 0.0f;
+        float max = 0.0f;
+    };
+    static constexpr ValueRange VALUE_RANGES[] = {
+        // The time scale: 0 stops the game while objects keep coming; with the 2x video boost
+        // the top is 8, all the fixed physics steps one frame may take.
+        {"SpeedMultiplexer", 0.1f, 4.0f},
+        {"EarningsMultiplexer", 0.1f, 1000.0f},
+        // Fruit a second: below, no fruit to speak of; above, more than the column can cut.
+        {"FruitSpawnRate", 0.1f, 20.0f},
+        // World units a second; the playfield is about 10 wide.
+        {"Speed", 0.1f, 60.0f},
+        // Whole coins: a cut or a full balance must fit the 32-bit money with room to spare.
+        {"Earnings", 1.0f, 100'000'000.0f},
+        {"MaxBalance", 1.0f, 1'000'000'000.0f},
+    };
+    static const ValueRange& RangeOf(std::string_view id);
+
     struct CutterTables {
         int index = 0;
         std::vector<PropertyAndUpgrade> tables;
