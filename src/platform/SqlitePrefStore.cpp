@@ -162,7 +162,8 @@ SqlitePrefStore::~SqlitePrefStore() {
     if (_writer) {
         Flush();
         if (_writeFailing) {
-            _log.Error("save '" + _path.string() + "': the changes since the last good write are lost");
+            _log.Error("save '" + _path.string() +
+                       "': the changes since the last good write are lost");
         }
     }
     Disconnect();
@@ -394,6 +395,9 @@ void SqlitePrefStore::DeleteAll() {
 
 void SqlitePrefStore::EndFrame() {
     if (!_frame.Empty()) {
+        if (_watcher) {
+            _watcher(_frame);
+        }
         _writer->Queue(std::exchange(_frame, SaveBatch{}));
     }
     ReportWriteStatus();
