@@ -326,7 +326,7 @@ TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
     EXPECT_GE(provedSomething, std::max(1, c.kills / 4));
     std::cout << c.name << ": " << c.kills << " kills, " << sawBalance << " with coins waiting, "
               << sawBoost << " with the boost running, " << provedSomething
-              << " with frames due on disk; the oldest frame a kill took was told "
+              << " with frames due on disk; the oldest frame missing after a kill had been told "
               << longestMissing.count() << " ms before it\n";
 }
 
