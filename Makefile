@@ -6,7 +6,7 @@ ARGS ?=
 # What `make run` builds: the game and the libraries it links, nothing of the tests or tools.
 GAME_TARGET := slicefall
 
-.PHONY: all deps configure build game test run bench format clean
+.PHONY: all deps configure build game test soak run bench format clean
 
 all: build
 
@@ -25,6 +25,12 @@ game: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# The long tests `make test` leaves out: six game-hours of the bot on a file save, and over a
+# hundred kills of the game; then the soak's figures.
+soak: build
+	@ctest --test-dir $(BUILD_DIR) -L long --output-on-failure --no-tests=error -j $(JOBS)
+	@cat $(BUILD_DIR)/tests/save-kill/soak/figures.txt
 
 run: game
 	@$(BUILD_DIR)/src/app/slicefall $(ARGS)

@@ -23,8 +23,10 @@
 #include "platform/InputScript.h"
 #include "platform/PrefStore.h"
 #include "platform/Renderer.h"
+#include "platform/SaveBatch.h"
 #include "platform/Screen.h"
 #include "platform/SoftwareBackend.h"
+#include "platform/SqlitePrefStore.h"
 #include "platform/WindowBackend.h"
 #include "startup/AdsSetup.h"
 #include "startup/AutoPlayer.h"
@@ -69,6 +71,10 @@ struct Options {
     std::string ads = "both";
     double clockOffset = 0.0;
     bool verbose = false;
+    // For the soak and kill tests: summary lines every so many game seconds (0: none), and a
+    // line of the save's changes at each frame's end.
+    double summaryEvery = 0.0;
+    bool traceSave = false;
     // No display: playing headless in place of the window that was asked for.
     bool noDisplay = false;
 
@@ -101,8 +107,15 @@ int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
 // always play out the same way.
 int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     const auto start = std::chrono::steady_clock::now();
+    double nextSummary = options.summaryEvery;
     for (std::int64_t frame = 0; frame < frames; ++frame) {
         engine.Step(kHeadlessFrame);
+        if (options.summaryEvery > 0.0 && engine.GetTime().GameTime() >= nextSummary) {
+            std::cout << slicefall::RunSummary::Write(engine, frame + 1) << std::endl;
+            while (nextSummary <= engine.GetTime().GameTime()) {
+                nextSummary += options.summaryEvery;
+            }
+        }
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     // A run that stands in for the window says what it did in its own one line.
@@ -318,6 +331,14 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose,
                  "also show the log's diagnostic lines (taps, time away); warnings and errors "
                  "always show");
+    auto* summaryEvery =
+        app.add_option(
+               "--summary-every", options.summaryEvery,
+               "headless: also print the run summary as a line every S seconds of game time")
+            ->group("");
+    app.add_flag("--trace-save", options.traceSave,
+                 "print each frame's changes to the save as a JSON line before they are written")
+        ->group("");
     app.failure_message([argc, argv](const CLI::App* failed, const CLI::Error& e) {
         return Shortened(CLI::FailureMessage::simple(failed, e), argc, argv);
     });
@@ -333,6 +354,11 @@ int main(int argc, char** argv) {
         if (frames->count() > 0) {
             options.frames = CheckedRunLength("--frames", options.framesText, kMaxRunFrames,
                                               "a whole number of frames");
+        }
+        if (summaryEvery->count() > 0 &&
+            (!std::isfinite(options.summaryEvery) || !(options.summaryEvery > 0.0))) {
+            throw CLI::ValidationError("--summary-every",
+                                       "must be a finite number of seconds above 0");
         }
         // The clock's ticks cannot hold an unbounded or undefined shift.
         if (!std::isfinite(options.clockOffset) ||
@@ -387,6 +413,15 @@ int main(int argc, char** argv) {
                     openSave();
                 }
             }
+        }
+        if (options.traceSave) {
+            auto* file = dynamic_cast<slicefall::SqlitePrefStore*>(&engine.GetPrefs());
+            if (file == nullptr) {
+                throw std::runtime_error("--trace-save needs a save file");
+            }
+            // Printed before the writer has the frame, so the file never holds one not shown.
+            file->SetFrameWatcher(
+                [](const slicefall::SaveBatch& frame) { std::cout << frame.Json() << std::endl; });
         }
         if (!options.inputPath.empty()) {
             engine.GetInput().AddSource(std::make_unique<slicefall::InputScript>(

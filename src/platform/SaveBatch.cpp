@@ -1,6 +1,10 @@
 #include "platform/SaveBatch.h"
 
+#include <cmath>
 #include <utility>
+#include <variant>
+
+#include "platform/JsonWriter.h"
 
 namespace slicefall {
 
@@ -26,6 +30,41 @@ void SaveBatch::Append(SaveBatch&& later) {
     for (auto& [key, change] : later._changes) {
         _changes.insert_or_assign(key, std::move(change));
     }
+}
+
+std::string SaveBatch::Json() const {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("clear").Bool(_clearsAll);
+    json.Key("set").BeginObject();
+    for (const auto& [key, change] : _changes) {
+        if (!change) {
+            continue;
+        }
+        json.Key(key).BeginArray().Int(static_cast<std::int64_t>(change->index()));
+        if (const auto* number = std::get_if<std::int32_t>(&*change)) {
+            json.Int(*number);
+        } else if (const auto* real = std::get_if<float>(&*change)) {
+            if (std::isfinite(*real)) {
+                json.Float(*real);
+            } else {
+                json.String(std::isnan(*real) ? "nan" : (*real > 0 ? "inf" : "-inf"));
+            }
+        } else {
+            json.String(std::get<std::string>(*change));
+        }
+        json.EndArray();
+    }
+    json.EndObject();
+    json.Key("delete").BeginArray();
+    for (const auto& [key, change] : _changes) {
+        if (!change) {
+            json.String(key);
+        }
+    }
+    json.EndArray();
+    json.EndObject();
+    return json.Text();
 }
 
 }  // namespace slicefall

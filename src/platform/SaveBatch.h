@@ -25,6 +25,12 @@ class SaveBatch {
     bool ClearsAll() const { return _clearsAll; }
     const std::map<std::string, Change, std::less<>>& Changes() const { return _changes; }
 
+    // The batch as one line of JSON, for a test that follows the save from outside the game:
+    // {"clear":false,"set":{"Money":[0,1000],...},"delete":["Key",...]}, each value under the
+    // kind number the file keeps (0 int, 1 float, 2 text). JSON has no infinity or NaN, so those
+    // floats are the texts "inf", "-inf" and "nan".
+    std::string Json() const;
+
   private:
     bool _clearsAll = false;
     std::map<std::string, Change, std::less<>> _changes;

@@ -425,6 +425,9 @@ void SqlitePrefStore::DeleteAll() {
 
 void SqlitePrefStore::EndFrame() {
     if (!_frame.Empty()) {
+        if (_watcher) {
+            _watcher(_frame);
+        }
         _writer->Queue(std::exchange(_frame, SaveBatch{}));
     }
     ReportWriteStatus();

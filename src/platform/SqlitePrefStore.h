@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
@@ -58,6 +60,11 @@ class SqlitePrefStore : public PrefStore {
     void EndFrame() override;
     void Flush() override;
 
+    // Called on the game thread with each frame's changes just before they go to the writer,
+    // so whoever watches knows everything the file may hold by the time the writer has it.
+    using FrameWatcher = std::function<void(const SaveBatch& frame)>;
+    void SetFrameWatcher(FrameWatcher watcher) { _watcher = std::move(watcher); }
+
     // The save, made absolute.
     const std::filesystem::path& Path() const { return _path; }
     // Transactions committed and log checkpoints made by the writer so far.
@@ -85,6 +92,7 @@ class SqlitePrefStore : public PrefStore {
     // This frame's changes, not yet handed to the writer.
     SaveBatch _frame;
     std::unique_ptr<SaveWriter> _writer;
+    FrameWatcher _watcher;
     // A disk that keeps failing logs once when it starts and once when it recovers, not every
     // frame.
     bool _writeFailing = false;

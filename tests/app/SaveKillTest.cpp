@@ -1,13 +1,12 @@
-#include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,13 +19,18 @@
 #include <thread>
 #include <vector>
 
+#include "GameProcess.h"
+
 // The real game, killed with SIGKILL at random moments of a windowless bot run: each restart
 // must find in its cutters and its 2x boost exactly what the save had committed, and the save
-// must stay a sound database.
+// must stay a sound database. The game prints every frame's changes to the save as it hands
+// them to its writer; the file must hold exactly the state after one of those frames, and
+// none older than the last frame told a commit interval (and a margin) before the kill.
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using slicefall::testing::GameProcess;
 
 const fs::path kGame = SLICEFALL_BINARY;
 const fs::path kWork = SLICEFALL_TEST_WORK;
@@ -35,51 +39,19 @@ const fs::path kLevel12Save = fs::path(SLICEFALL_TEST_DATA) / "level12-six-cutte
 // A run that a kill, not its length, ends.
 constexpr const char* kForever = "1000000";
 
-enum class End { Exited, Killed };
+// A run's commit interval, and what a commit itself may take on a busy machine.
+constexpr auto kCommitInterval = std::chrono::milliseconds(250);
+constexpr auto kCommitMargin = std::chrono::milliseconds(100);
 
-// Runs the game with `args` (no shell between), its output in `log`. With `killAfter` it is
-// killed with SIGKILL then; a game that ended by itself before is reported as Exited.
-End RunGame(const std::vector<std::string>& args, const fs::path& log,
-            std::optional<std::chrono::milliseconds> killAfter, int& exitCode) {
-    std::vector<char*> argv;
-    std::string program = kGame.string();
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
+// A stored value as one comparable text: its kind number, then the value. Floats go through
+// float, the width the game keeps them in; SQLite keeps a NaN as NULL.
+std::string FloatText(double value) {
+    if (std::isnan(value)) {
+        return "nan";
     }
-    argv.push_back(nullptr);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        throw std::runtime_error("cannot write " + log.string());
-    }
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(out);
-        throw std::runtime_error("fork failed");
-    }
-    if (pid == 0) {
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out);
-    if (killAfter) {
-        std::this_thread::sleep_for(*killAfter);
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            throw std::runtime_error("waitpid failed");
-        }
-    }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
-        return End::Killed;
-    }
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return End::Exited;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(static_cast<float>(value)));
+    return text;
 }
 
 // What the save on disk holds, read the way SQLite recovers it after a crash.
@@ -87,6 +59,8 @@ struct Committed {
     std::string integrity;
     std::map<std::string, std::int64_t> ints;
     std::map<std::string, double> reals;
+    // Every row, as key -> kind and value (see FloatText).
+    std::map<std::string, std::string> rows;
 
     std::int64_t Int(const std::string& key, std::int64_t absent) const {
         const auto found = ints.find(key);
@@ -99,13 +73,17 @@ struct Committed {
 };
 
 Committed ReadSave(const fs::path& save) {
+    Committed committed;
+    if (!fs::exists(save)) {
+        committed.integrity = "ok";  // nothing written yet
+        return committed;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const std::string error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + save.string() + ": " + error);
     }
-    Committed committed;
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
         while (sqlite3_step(check) == SQLITE_ROW) {
@@ -114,19 +92,28 @@ Committed ReadSave(const fs::path& save) {
     }
     sqlite3_finalize(check);
     sqlite3_stmt* rows = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) ==
+        SQLITE_OK) {
         while (sqlite3_step(rows) == SQLITE_ROW) {
             const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-            switch (sqlite3_column_type(rows, 1)) {
+            std::string value = std::to_string(sqlite3_column_int64(rows, 1)) + ":";
+            switch (sqlite3_column_type(rows, 2)) {
                 case SQLITE_INTEGER:
-                    committed.ints[key] = sqlite3_column_int64(rows, 1);
+                    committed.ints[key] = sqlite3_column_int64(rows, 2);
+                    value += std::to_string(committed.ints[key]);
                     break;
                 case SQLITE_FLOAT:
-                    committed.reals[key] = sqlite3_column_double(rows, 1);
+                    committed.reals[key] = sqlite3_column_double(rows, 2);
+                    value += FloatText(committed.reals[key]);
+                    break;
+                case SQLITE_NULL:
+                    value += "nan";
                     break;
                 default:
+                    value += reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
                     break;
             }
+            committed.rows[key] = std::move(value);
         }
     } else {
         committed.integrity += std::string(" no prefs table: ") + sqlite3_errmsg(db);
@@ -145,11 +132,12 @@ Json ReadJson(const fs::path& path) {
 Json StartOnce(const fs::path& dir, const fs::path& save) {
     const fs::path summary = dir / "restart.json";
     fs::remove(summary);
-    int exitCode = 0;
-    const End end = RunGame({"--headless", "--frames", "1", "--save", save.string(),
-                             "--summary-json", summary.string()},
-                            dir / "restart.log", std::nullopt, exitCode);
-    if (end != End::Exited || exitCode != 0) {
+    GameProcess game(kGame,
+                     {"--headless", "--frames", "1", "--save", save.string(), "--summary-json",
+                      summary.string()},
+                     dir / "restart.log");
+    const GameProcess::End end = game.Wait();
+    if (end.killed || end.exitCode != 0) {
         throw std::runtime_error("the restart failed; see " + (dir / "restart.log").string());
     }
     return ReadJson(summary);
@@ -167,11 +155,96 @@ void CopySave(const fs::path& from, const fs::path& to) {
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+using State = std::map<std::string, std::string>;
+
+// One frame's changes as the game printed them, applied to the state before it.
+void Apply(const Json& frame, State& state) {
+    if (frame.at("clear").get<bool>()) {
+        state.clear();
+    }
+    for (const auto& [key, change] : frame.at("set").items()) {
+        const int kind = change.at(0).get<int>();
+        const Json& value = change.at(1);
+        std::string text = std::to_string(kind) + ":";
+        if (kind == 1 && value.is_string()) {
+            const std::string& word = value.get_ref<const std::string&>();
+            text += word == "nan" ? "nan" : FloatText(word == "inf" ? HUGE_VAL : -HUGE_VAL);
+        } else if (kind == 1) {
+            text += FloatText(value.get<double>());
+        } else if (value.is_string()) {
+            text += value.get<std::string>();
+        } else {
+            text += std::to_string(value.get<std::int64_t>());
+        }
+        state[key] = std::move(text);
+    }
+    for (const Json& key : frame.at("delete")) {
+        state.erase(key.get<std::string>());
+    }
+}
+
+std::string Differences(const State& file, const State& frame) {
+    std::string text;
+    for (const auto& [key, value] : frame) {
+        const auto found = file.find(key);
+        if (found == file.end() || found->second != value) {
+            text += "\n  " + key + ": frame " + value + ", file " +
+                    (found == file.end() ? "(none)" : found->second);
+        }
+    }
+    for (const auto& [key, value] : file) {
+        if (frame.find(key) == frame.end()) {
+            text += "\n  " + key + ": frame (none), file " + value;
+        }
+    }
+    return text;
+}
+
+// Where the file stands among the frames a killed run told: the last frame whose whole state
+// it holds (0: the state before the run), and the last frame told early enough before the
+// kill that it must be there.
+struct Standing {
+    std::optional<std::size_t> held;
+    std::size_t mustHave = 0;
+    std::size_t told = 0;
+    // How long before the kill the first frame missing from the file was told.
+    std::chrono::milliseconds missingFor{0};
+    State mustHaveState;
+};
+
+Standing Locate(const State& before, const std::vector<GameProcess::Line>& lines,
+                GameProcess::Clock::time_point killedAt, const State& file) {
+    Standing standing;
+    standing.told = lines.size();
+    standing.mustHaveState = before;
+    State state = before;
+    if (state == file) {
+        standing.held = 0;
+    }
+    const auto deadline = killedAt - (kCommitInterval + kCommitMargin);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Apply(Json::parse(lines[i].text), state);
+        if (state == file) {
+            standing.held = i + 1;
+        }
+        if (lines[i].arrived <= deadline) {
+            standing.mustHave = i + 1;
+            standing.mustHaveState = state;
+        }
+    }
+    if (standing.held && *standing.held < lines.size()) {
+        standing.missingFor = std::chrono::duration_cast<std::chrono::milliseconds>(
+            killedAt - lines[*standing.held].arrived);
+    }
+    return standing;
+}
+
 struct KillCase {
     const char* name;
     bool fromLevel12;
     std::uint32_t seed;
     int kills;
+    int longestRunMs = 900;
 };
 
 // Named in test output by its name alone.
@@ -191,22 +264,43 @@ TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
     std::mt19937 random(c.seed);
     // Long enough for the bot to get past the first run's questions, short enough that the
     // whole suite stays well under a minute.
-    std::uniform_int_distribution<int> delayMs(150, 900);
+    std::uniform_int_distribution<int> delayMs(150, c.longestRunMs);
     int sawBalance = 0;
     int sawBoost = 0;
+    int provedSomething = 0;
+    std::chrono::milliseconds longestMissing{0};
     for (int kill = 0; kill < c.kills; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
         const auto delay = std::chrono::milliseconds(delayMs(random));
-        int exitCode = 0;
-        const End end = RunGame(
-            {"--headless", "--autoplay", "--seconds", kForever, "--seed",
-             std::to_string(c.seed + static_cast<std::uint32_t>(kill)), "--save", save.string()},
-            dir / "run.log", delay, exitCode);
-        ASSERT_EQ(end, End::Killed)
-            << "the run ended by itself (" << exitCode << "); see " << (dir / "run.log");
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) +
+                     " ms");
+        const Committed before = ReadSave(save);
+        ASSERT_EQ(before.integrity, "ok");
+        GameProcess game(kGame,
+                         {"--headless", "--autoplay", "--seconds", kForever, "--seed",
+                          std::to_string(c.seed + static_cast<std::uint32_t>(kill)), "--save",
+                          save.string(), "--trace-save"},
+                         dir / "run.log");
+        std::this_thread::sleep_for(delay);
+        const GameProcess::Clock::time_point killedAt = game.Kill();
+        const GameProcess::End end = game.Wait();
+        ASSERT_TRUE(end.killed) << "the run ended by itself (" << end.exitCode << "); see "
+                                << (dir / "run.log");
 
         const Committed committed = ReadSave(save);
         ASSERT_EQ(committed.integrity, "ok");
+        const Standing standing = Locate(before.rows, game.Lines(), killedAt, committed.rows);
+        ASSERT_TRUE(standing.held)
+            << "the file holds no frame's whole state; against the last frame that had to be "
+               "there ("
+            << standing.mustHave << " of " << standing.told
+            << "):" << Differences(committed.rows, standing.mustHaveState);
+        EXPECT_GE(*standing.held, standing.mustHave)
+            << "the file holds frame " << *standing.held << " of " << standing.told
+            << ", but frames up to " << standing.mustHave << " were handed to the save "
+            << (kCommitInterval + kCommitMargin).count() << " ms or more before the kill";
+        provedSomething += standing.mustHave > 0 ? 1 : 0;
+        longestMissing = std::max(longestMissing, standing.missingFor);
+
         const Json restored = StartOnce(dir, save);
         ASSERT_EQ(restored.at("scene"), "Main") << restored.dump();
 
@@ -228,8 +322,12 @@ TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
     // Kills that only ever met empty cutters and no boost would prove nothing.
     EXPECT_GT(sawBalance, 0) << "no kill came while coins waited in a cutter";
     EXPECT_GT(sawBoost, 0) << "no kill came while the 2x boost ran";
+    // Kills too early for any frame to be due on disk prove nothing of the writer.
+    EXPECT_GE(provedSomething, std::max(1, c.kills / 4));
     std::cout << c.name << ": " << c.kills << " kills, " << sawBalance << " with coins waiting, "
-              << sawBoost << " with the boost running\n";
+              << sawBoost << " with the boost running, " << provedSomething
+              << " with frames due on disk; the oldest frame missing after a kill had been told "
+              << longestMissing.count() << " ms before it\n";
 }
 
 // Six kills each, 24 in all: two fresh saves (the first run's questions and lessons included)
@@ -239,6 +337,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, SaveKill,
                                            KillCase{"fresh_b", false, 23, 6},
                                            KillCase{"level12_a", true, 37, 6},
                                            KillCase{"level12_b", true, 41, 6}),
+                         [](const auto& run) { return std::string(run.param.name); });
+
+// The soak: 26 kills each, 104 in all, from runs up to 1.5 s long.
+INSTANTIATE_TEST_SUITE_P(Soak, SaveKill,
+                         ::testing::Values(KillCase{"soak_fresh_a", false, 101, 26, 1500},
+                                           KillCase{"soak_fresh_b", false, 103, 26, 1500},
+                                           KillCase{"soak_level12_a", true, 107, 26, 1500},
+                                           KillCase{"soak_level12_b", true, 109, 26, 1500}),
                          [](const auto& run) { return std::string(run.param.name); });
 
 TEST(OldSave, ASaveFromBeforeBalancesWereKeptStillLoadsWithEmptyCutters) {

@@ -30,6 +30,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
+#include "platform/SaveBatch.h"
 #include "platform/SaveWriter.h"
 #include "platform/SqlitePrefStore.h"
 
@@ -713,6 +714,34 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
     EXPECT_EQ(sqlite3_column_int(read, 0), 199);
     sqlite3_finalize(read);
     sqlite3_close(db);
+}
+
+// The game's kill test follows the save through this: each frame that changed something is
+// seen once, as it ends, with every change and nothing the frame did not change.
+TEST_F(SqlitePrefStoreTest, TheWatcherSeesEachFramesChangesOnceAsItEnds) {
+    SqlitePrefStore store(Path(), log);
+    std::vector<std::string> seen;
+    store.SetFrameWatcher([&](const SaveBatch& frame) { seen.push_back(frame.Json()); });
+    store.SetInt("Money", 1000);
+    store.SetFloat("LevelProgress", 0.1f);
+    store.SetString("Name", "a \"b\"");
+    store.SetFloat("Odd", std::numeric_limits<float>::quiet_NaN());
+    store.SetFloat("Far", -std::numeric_limits<float>::infinity());
+    store.EndFrame();
+    EXPECT_EQ(seen.size(), 1u) << "before the frame ended";
+    store.SetInt("Money", 1000);  // unchanged
+    store.EndFrame();
+    store.SetInt("Money", 900);
+    store.DeleteKey("Name");
+    store.EndFrame();
+    store.DeleteAll();
+    store.SetInt("Money", 5);
+    store.Flush();
+    EXPECT_THAT(seen, ::testing::ElementsAre(
+                          R"({"clear":false,"set":{"Far":[1,"-inf"],"LevelProgress":[1,0.1],)"
+                          R"("Money":[0,1000],"Name":[2,"a \"b\""],"Odd":[1,"nan"]},"delete":[]})",
+                          R"({"clear":false,"set":{"Money":[0,900]},"delete":["Name"]})",
+                          R"({"clear":true,"set":{"Money":[0,5]},"delete":[]})"));
 }
 
 TEST_F(SqlitePrefStoreTest, TheLogStaysShortAndIsCheckpointedOffTheGameThread) {
