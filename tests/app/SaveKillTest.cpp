@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -42,6 +45,11 @@ constexpr const char* kForever = "1000000";
 // A run's commit interval, and what a commit itself may take on a busy machine.
 constexpr auto kCommitInterval = std::chrono::milliseconds(250);
 constexpr auto kCommitMargin = std::chrono::milliseconds(100);
+// A kill's wait for its moment, and the least time it then lets pass: long enough for frames
+// to be due on disk, and short enough after the boost's start to meet it running.
+constexpr auto kMomentTimeout = std::chrono::seconds(30);
+constexpr auto kEarliestKill = std::chrono::milliseconds(400);
+constexpr auto kEarliestBoostKill = std::chrono::milliseconds(150);
 
 // A stored value as one comparable text: its kind number, then the value. Floats go through
 // float, the width the game keeps them in; SQLite keeps a NaN as NULL.
@@ -239,6 +247,69 @@ Standing Locate(const State& before, const std::vector<GameProcess::Line>& lines
     return standing;
 }
 
+// What a kill waits for before its random delay.
+enum class Moment { PastTheQuestions, CoinsWaiting, BoostRunning };
+
+std::string MomentName(Moment moment) {
+    switch (moment) {
+        case Moment::PastTheQuestions:
+            return "the consent answer";
+        case Moment::CoinsWaiting:
+            return "coins waiting";
+        case Moment::BoostRunning:
+            return "the boost";
+    }
+    return "?";
+}
+
+// Follows the traced frames (on the game's reading thread) until the state holds the moment.
+class MomentWatch {
+  public:
+    MomentWatch(Moment moment, State state) : _moment(moment), _state(std::move(state)) {
+        _reached = Holds();
+    }
+    void See(const std::string& frame) {
+        std::lock_guard lock(_mutex);
+        if (_reached) {
+            return;
+        }
+        Apply(Json::parse(frame), _state);
+        if (Holds()) {
+            _reached = true;
+            _changed.notify_all();
+        }
+    }
+    void Wait(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(_mutex);
+        _changed.wait_for(lock, timeout, [this] { return _reached; });
+    }
+
+  private:
+    // Values are kept as "<kind>:<text>".
+    static double Number(const std::string& value) {
+        return std::strtod(value.c_str() + value.find(':') + 1, nullptr);
+    }
+    bool Holds() const {
+        for (const auto& [key, value] : _state) {
+            const bool matches = (_moment == Moment::PastTheQuestions && key == "ConsentActive") ||
+                                 (_moment == Moment::CoinsWaiting &&
+                                  key.starts_with("CutterBalance_") && Number(value) > 0) ||
+                                 (_moment == Moment::BoostRunning &&
+                                  key == "EarningsBoostTimeLeft" && Number(value) > 0);
+            if (matches) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const Moment _moment;
+    State _state;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _reached = false;
+};
+
 struct KillCase {
     const char* name;
     bool fromLevel12;
@@ -262,25 +333,36 @@ TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
         CopySave(kLevel12Save, save);
     }
     std::mt19937 random(c.seed);
-    // Long enough for the bot to get past the first run's questions, short enough that the
-    // whole suite stays well under a minute.
-    std::uniform_int_distribution<int> delayMs(150, c.longestRunMs);
+    // Each kill first waits for a moment worth cutting short, told by the game's own trace
+    // (the bot past the first run's questions, coins waiting in a cutter, the 2x boost
+    // running), then a random while more; so what the kills meet does not hang on how fast
+    // this machine runs the game.
+    std::uniform_int_distribution<int> delayMs(0, c.longestRunMs);
     int sawBalance = 0;
     int sawBoost = 0;
     int provedSomething = 0;
     std::chrono::milliseconds longestMissing{0};
     for (int kill = 0; kill < c.kills; ++kill) {
         const auto delay = std::chrono::milliseconds(delayMs(random));
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) +
-                     " ms");
+        const Moment moment = static_cast<Moment>(kill % 3);
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + MomentName(moment) + " and " +
+                     std::to_string(delay.count()) + " ms");
         const Committed before = ReadSave(save);
         ASSERT_EQ(before.integrity, "ok");
-        GameProcess game(kGame,
-                         {"--headless", "--autoplay", "--seconds", kForever, "--seed",
-                          std::to_string(c.seed + static_cast<std::uint32_t>(kill)), "--save",
-                          save.string(), "--trace-save"},
-                         dir / "run.log");
-        std::this_thread::sleep_for(delay);
+        MomentWatch watch(moment, before.rows);
+        GameProcess game(
+            kGame,
+            {"--headless", "--autoplay", "--seconds", kForever, "--seed",
+             std::to_string(c.seed + static_cast<std::uint32_t>(kill)), "--save", save.string(),
+             "--trace-save"},
+            dir / "run.log",
+            [&watch](const GameProcess&, const GameProcess::Line& line) { watch.See(line.text); });
+        // A moment that never comes (the bot bought no boost) still ends in a kill; the counts
+        // below then tell.
+        watch.Wait(kMomentTimeout);
+        // The boost runs down in a second or two of this machine's time; kill well inside it.
+        std::this_thread::sleep_for(moment == Moment::BoostRunning ? kEarliestBoostKill + delay / 3
+                                                                   : kEarliestKill + delay);
         const GameProcess::Clock::time_point killedAt = game.Kill();
         const GameProcess::End end = game.Wait();
         ASSERT_TRUE(end.killed) << "the run ended by itself (" << end.exitCode << "); see "
@@ -302,7 +384,9 @@ TEST_P(SaveKill, EachRestartFindsWhatTheSaveCommittedBeforeTheKill) {
         longestMissing = std::max(longestMissing, standing.missingFor);
 
         const Json restored = StartOnce(dir, save);
-        ASSERT_EQ(restored.at("scene"), "Main") << restored.dump();
+        // Main once the consent answer is on disk; before it, the question comes again.
+        const bool answered = committed.ints.count("ConsentActive") > 0;
+        ASSERT_EQ(restored.at("scene"), answered ? "Main" : "Startup") << restored.dump();
 
         const double boost = committed.Real("EarningsBoostTimeLeft", 0.0);
         EXPECT_EQ(restored.at("earningsBoostTimeLeft").get<float>(), static_cast<float>(boost));
