@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "IntegrityCheck.h"
 
 // The real game, killed with SIGKILL at random moments of a windowless bot run: each restart
 // must find in its cutters and its 2x boost exactly what the save had committed, and the save
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using slicefall::testing::GameProcess;
+using slicefall::testing::IntegrityCheck;
 
 const fs::path kGame = SLICEFALL_BINARY;
 const fs::path kWork = SLICEFALL_TEST_WORK;
@@ -92,13 +94,7 @@ Committed ReadSave(const fs::path& save) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + save.string() + ": " + error);
     }
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(check) == SQLITE_ROW) {
-            committed.integrity += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        }
-    }
-    sqlite3_finalize(check);
+    committed.integrity = IntegrityCheck(db);
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) ==
         SQLITE_OK) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "IntegrityCheck.h"
 
 // Six game-hours of the bot on a file save, in one run: memory, live objects and the
 // write-ahead log must level off after the first game-hour rather than keep rising.
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using slicefall::testing::GameProcess;
+using slicefall::testing::IntegrityCheck;
 
 const fs::path kGame = SLICEFALL_BINARY;
 const fs::path kWork = fs::path(SLICEFALL_TEST_WORK) / "soak";
@@ -75,23 +77,6 @@ auto HourMax(const std::vector<Sample>& samples, int hour, Field field) {
         }
     }
     return largest;
-}
-
-std::string Integrity(const fs::path& save) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
-            result.clear();
-            while (sqlite3_step(check) == SQLITE_ROW) {
-                result += reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            }
-        }
-        sqlite3_finalize(check);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 TEST(Soak, SixGameHoursOfTheBotOnAFileSaveLevelOff) {
@@ -175,7 +160,7 @@ TEST(Soak, SixGameHoursOfTheBotOnAFileSaveLevelOff) {
     std::ofstream(kWork / "figures.txt") << figures.str();
     std::cout << figures.str();
 
-    EXPECT_EQ(Integrity(save), "ok");
+    EXPECT_EQ(IntegrityCheck(save), "ok");
     // And the six hours' save plays on: where the bot left it, give or take the last commits.
     const fs::path summary = kWork / "restart.json";
     GameProcess restart(kGame,
