@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall {
 namespace {

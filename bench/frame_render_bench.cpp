@@ -6,17 +6,17 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/Camera.h"
-#include "platform/DataFile.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/SoftwareBackend.h"
-#include "progression/PrefManager.h"
-#include "startup/AutoCollector.h"
-#include "startup/MainSceneBuilder.h"
-#include "tutorials/TutorialManager.h"
+#include "backends/sdl/SoftwareBackend.h"
+#include "engine/data/DataFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "game/progression/PrefManager.h"
+#include "game/startup/AutoCollector.h"
+#include "game/startup/MainSceneBuilder.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CircleCollider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall {
 namespace {
@@ -73,7 +73,7 @@ struct OurScene {
     }
 
     void Step() {
-        engine.GetPhysics().Advance(kStep);
+        PhysicsWorld::Of(engine).Advance(kStep);
         for (PhysicsBody* ball : balls) {
             const Vector2 p = ball->Position();
             if (p.y < kBottom) {

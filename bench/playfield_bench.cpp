@@ -23,19 +23,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fruit/Fruit.h"
-#include "fruit/FruitSpawnManager.h"
-#include "platform/BoxCollider.h"
-#include "platform/CircleCollider.h"
-#include "platform/Collider.h"
-#include "platform/DataFile.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Ref.h"
-#include "progression/PrefManager.h"
-#include "startup/AutoCollector.h"
-#include "startup/MainSceneBuilder.h"
+#include "engine/core/Ref.h"
+#include "engine/data/DataFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/FruitSpawnManager.h"
+#include "game/progression/PrefManager.h"
+#include "game/startup/AutoCollector.h"
+#include "game/startup/MainSceneBuilder.h"
 
 namespace slicefall {
 namespace {
@@ -230,7 +230,7 @@ class SpawnPressure final : public Behaviour {
 
 // A bare world holding what our physics holds right now.
 std::unique_ptr<BareWorld> Mirror(Engine& engine, const PlacementLog& placements) {
-    auto bare = std::make_unique<BareWorld>(engine.GetPhysics().Gravity());
+    auto bare = std::make_unique<BareWorld>(PhysicsWorld::Of(engine).Gravity());
     std::unordered_map<const PhysicsBody*, b2Body*> bodies;
     const std::vector<PhysicsBody*> rigidbodies = engine.FindAll<PhysicsBody>();
     for (const PhysicsBody* rigid : rigidbodies) {
@@ -345,7 +345,7 @@ void RunMainFrames(benchmark::State& state, std::int32_t cutters, int extraSpawn
     std::size_t fruitMost = 0;
     std::int64_t samples = 0;
     BareTiming bare;
-    const std::int64_t stepsBefore = engine.GetPhysics().StepCount();
+    const std::int64_t stepsBefore = PhysicsWorld::Of(engine).StepCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         engine.Step(kFrame);
@@ -385,7 +385,7 @@ void RunMainFrames(benchmark::State& state, std::int32_t cutters, int extraSpawn
     state.counters["bodies"] = perCopy(bare.bodies);
     state.counters["fixtures"] = perCopy(bare.fixtures);
     state.counters["steps_per_frame"] =
-        static_cast<double>(engine.GetPhysics().StepCount() - stepsBefore) /
+        static_cast<double>(PhysicsWorld::Of(engine).StepCount() - stepsBefore) /
         static_cast<double>(frames);
     state.counters["bare_begins_per_step"] = perBareStep(bare.begins);
     state.counters["bare_ends_per_step"] = perBareStep(bare.ends);

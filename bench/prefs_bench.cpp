@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/SqlitePrefStore.h"
+#include "backends/sqlite/SqlitePrefStore.h"
+#include "engine/core/Log.h"
+#include "engine/store/MemoryPrefStore.h"
 
 namespace slicefall {
 namespace {

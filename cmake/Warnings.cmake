@@ -27,9 +27,19 @@ function(slicefall_test_timeout test seconds)
   set_tests_properties(${test} PROPERTIES TIMEOUT ${_limit})
 endfunction()
 
-# One library per source folder: every .cpp in it, headers found from src/.
-function(slicefall_folder_library target folder)
+# One library per module folder: every .cpp in it, headers found from src/, the modules it
+# uses linked publicly (a folder of headers only gives an interface library).
+#   slicefall_module(<target> <folder under src> [USES <targets>...] [PRIVATE_USES <targets>...])
+function(slicefall_module target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 M "" "" "USES;PRIVATE_USES")
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  add_library(${target} STATIC ${_sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(_sources)
+    add_library(${target} STATIC ${_sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${M_USES} PRIVATE ${M_PRIVATE_USES})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${M_USES})
+  endif()
 endfunction()

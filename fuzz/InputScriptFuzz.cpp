@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/InputScript.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "progression/PropertyAndUpgrade.h"
+#include "game/progression/PropertyAndUpgrade.h"
 
 namespace slicefall {
 

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "UpgradeTableCheck.h"
-#include "cutters/Cutter.h"
-#include "platform/DataFile.h"
-#include "platform/Engine.h"
-#include "progression/UpgradeTableLoader.h"
+#include "engine/data/DataFile.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/progression/UpgradeTableLoader.h"
 
 namespace slicefall {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsManager.h"
-#include "platform/Engine.h"
-#include "platform/SimulatedFallbackAdNetwork.h"
-#include "platform/SimulatedPrimaryAdNetwork.h"
-#include "progression/PrefManager.h"
+#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
+#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/AdsManager.h"
+#include "game/progression/PrefManager.h"
 
 namespace slicefall {
 namespace {

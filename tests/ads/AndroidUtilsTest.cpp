@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AndroidUtils.h"
-#include "ads/DesktopToast.h"
-#include "platform/Engine.h"
+#include "backends/desktop/DesktopToast.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/AndroidUtils.h"
 
 namespace slicefall {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsManager.h"
-#include "ads/ConsentPanel.h"
-#include "ads/DisableButtonIfNoAds.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/SimulatedFallbackAdNetwork.h"
-#include "platform/SimulatedPrimaryAdNetwork.h"
+#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
+#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/DisableButtonIfNoAds.h"
+#include "game/screens/ConsentPanel.h"
 
 namespace slicefall {
 namespace {

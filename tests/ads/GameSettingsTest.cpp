@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "ads/GameSettings.h"
-#include "ads/UrlOpener.h"
-#include "platform/Engine.h"
+#include "backends/desktop/UrlOpener.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/GameSettings.h"
 
 namespace slicefall {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/UrlOpener.h"
+#include "backends/desktop/UrlOpener.h"
 
 namespace slicefall {
 namespace {

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "cutters/Cutter.h"
-#include "cutters/CutterHandle.h"
-#include "cutters/CutterTemplateBuilder.h"
-#include "fruit/Fruit.h"
-#include "fruit/FruitTemplateBuilder.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "progression/SystemManager.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CutterHandle.h"
+#include "game/playfield/CutterTemplateBuilder.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/FruitTemplateBuilder.h"
+#include "game/progression/SystemManager.h"
 
 namespace slicefall::testing {
 
@@ -26,7 +27,7 @@ class CutterFixture : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     CutterFixture() {
-        engine.GetPhysics().SetGravity({0.0f, -10.0f});
+        PhysicsWorld::Of(engine).SetGravity({0.0f, -10.0f});
         const Template system{
             "SystemManager", [](SceneObject& root) {
                 root.AddBehaviour<SystemManager>().SetPropertiesAndUpgrades(

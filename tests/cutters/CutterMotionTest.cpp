@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "CutterFixture.h"
-#include "platform/Collider.h"
+#include "engine/physics/Collider.h"
 
 namespace slicefall::testing {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cutters/Cutter.h"
-#include "platform/Engine.h"
-#include "progression/PrefManager.h"
-#include "progression/PropertiesData.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/progression/PrefManager.h"
+#include "game/progression/PropertiesData.h"
 
 namespace slicefall {
 namespace {

@@ -1,9 +1,9 @@
 #include "CutterFixture.h"
-#include "cutters/CutterTapEffector.h"
-#include "cutters/CuttersSystem.h"
-#include "cutters/PartLockEffect.h"
-#include "platform/TextMesh.h"
-#include "progression/PrefManager.h"
+#include "engine/render/TextMesh.h"
+#include "game/playfield/CutterTapEffector.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/PartLockEffect.h"
+#include "game/progression/PrefManager.h"
 
 namespace slicefall::testing {
 namespace {

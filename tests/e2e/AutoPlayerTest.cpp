@@ -3,20 +3,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "ads/AdsManager.h"
-#include "cutters/Cutter.h"
-#include "cutters/CuttersSystem.h"
-#include "fruit/PlayfieldStats.h"
-#include "platform/DataFile.h"
-#include "platform/Engine.h"
-#include "progression/ResourceManager.h"
-#include "progression/SystemManager.h"
-#include "screens/GamePlayPanel.h"
-#include "startup/AdsSetup.h"
-#include "startup/AutoPlayer.h"
-#include "startup/GameScenes.h"
-#include "startup/RunSummary.h"
-#include "tutorials/TutorialManager.h"
+#include "engine/data/DataFile.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/AdsManager.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/PlayfieldStats.h"
+#include "game/progression/ResourceManager.h"
+#include "game/progression/SystemManager.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/startup/AdsSetup.h"
+#include "game/startup/AutoPlayer.h"
+#include "game/startup/GameScenes.h"
+#include "game/startup/RunSummary.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cutters/Cutter.h"
-#include "cutters/CutterHandle.h"
-#include "cutters/CuttersSystem.h"
-#include "fruit/Fruit.h"
-#include "platform/DataFile.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "progression/PrefManager.h"
-#include "startup/MainSceneBuilder.h"
-#include "tutorials/TutorialManager.h"
+#include "engine/data/DataFile.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CutterHandle.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/Fruit.h"
+#include "game/progression/PrefManager.h"
+#include "game/startup/MainSceneBuilder.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {

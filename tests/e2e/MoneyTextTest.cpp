@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "TappedGame.h"
-#include "platform/DataFile.h"
-#include "platform/UiText.h"
-#include "progression/PrefManager.h"
-#include "screens/EffectPanel.h"
-#include "screens/MoneyUIEffect.h"
-#include "startup/MainSceneBuilder.h"
-#include "tutorials/TutorialManager.h"
+#include "engine/data/DataFile.h"
+#include "engine/ui/UiText.h"
+#include "game/progression/PrefManager.h"
+#include "game/screens/EffectPanel.h"
+#include "game/screens/MoneyUIEffect.h"
+#include "game/startup/MainSceneBuilder.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "startup/GameManager.h"
-#include "startup/SceneLoader.h"
+#include "engine/scene/Engine.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/SceneLoader.h"
 
 namespace slicefall {
 namespace {

@@ -10,16 +10,16 @@
 #include <unistd.h>
 
 #include "TappedGame.h"
-#include "cutters/Cutter.h"
-#include "cutters/CuttersSystem.h"
-#include "platform/DataFile.h"
-#include "platform/Log.h"
-#include "platform/SqlitePrefStore.h"
-#include "progression/PrefKeys.h"
-#include "progression/ResourceManager.h"
-#include "progression/SystemManager.h"
-#include "screens/UIManager.h"
-#include "startup/MainSceneBuilder.h"
+#include "backends/sqlite/SqlitePrefStore.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataFile.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/progression/PrefKeys.h"
+#include "game/progression/ResourceManager.h"
+#include "game/progression/SystemManager.h"
+#include "game/screens/UIManager.h"
+#include "game/startup/MainSceneBuilder.h"
 
 namespace slicefall {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../screens/PointerScript.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/PrefStore.h"
-#include "platform/RectTransform.h"
-#include "screens/ShowHidable.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/screens/ShowHidable.h"
 
 namespace slicefall::testing {
 

@@ -3,15 +3,15 @@
 #include <deque>
 #include <functional>
 
-#include "fruit/AutoCameraSizer.h"
-#include "fruit/CameraController.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UiImage.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/playfield/AutoCameraSizer.h"
+#include "game/playfield/CameraController.h"
 
 namespace slicefall {
 namespace {

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "FruitTestScene.h"
-#include "fruit/DelayDestroyer.h"
-#include "fruit/Destroyer.h"
-#include "fruit/Fruit.h"
-#include "fruit/FruitCutSlices.h"
-#include "fruit/FruitSlice.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/CircleCollider.h"
-#include "platform/ParticleEffect.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/playfield/DelayDestroyer.h"
+#include "game/playfield/Destroyer.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/FruitCutSlices.h"
+#include "game/playfield/FruitSlice.h"
 
 namespace slicefall::fruit_test {
 namespace {

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "FruitTestScene.h"
-#include "fruit/DelayDestroyer.h"
-#include "fruit/Fruit.h"
-#include "fruit/FruitCutSlices.h"
-#include "fruit/FruitSlice.h"
-#include "platform/CircleCollider.h"
-#include "platform/ParticleEffect.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SpriteRenderer.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/playfield/DelayDestroyer.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/FruitCutSlices.h"
+#include "game/playfield/FruitSlice.h"
 
 namespace slicefall::fruit_test {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FruitTestScene.h"
-#include "fruit/Fruit.h"
-#include "fruit/FruitSpawnManager.h"
-#include "fruit/SpanTask.h"
-#include "progression/SpawnRateTarget.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/FruitSpawnManager.h"
+#include "game/playfield/SpanTask.h"
+#include "game/progression/SpawnRateTarget.h"
 
 namespace slicefall::fruit_test {
 namespace {

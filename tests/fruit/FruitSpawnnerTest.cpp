@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "FruitTestScene.h"
-#include "fruit/AutoCameraSizer.h"
-#include "fruit/Fruit.h"
-#include "fruit/SpanTask.h"
-#include "platform/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
+#include "game/playfield/AutoCameraSizer.h"
+#include "game/playfield/Fruit.h"
+#include "game/playfield/SpanTask.h"
 
 namespace slicefall::fruit_test {
 namespace {

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "cutters/Cutter.h"
-#include "fruit/FruitData.h"
-#include "fruit/FruitSpawnner.h"
-#include "fruit/FruitTemplateBuilder.h"
-#include "fruit/SpawnerData.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/FruitData.h"
+#include "game/playfield/FruitSpawnner.h"
+#include "game/playfield/FruitTemplateBuilder.h"
+#include "game/playfield/SpawnerData.h"
 
 namespace slicefall::fruit_test {
 
@@ -48,7 +49,7 @@ class FruitScene : public ::testing::Test {
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.GetTransform().SetPosition({0.0f, 7.5f, -10.0f});
         eye.AddBehaviour<Camera>().SetOrthographicSize(10.0f);
-        engine.GetPhysics().SetGravity(data.gravity);
+        PhysicsWorld::Of(engine).SetGravity(data.gravity);
     }
 
     void Run(int frames, float dt = kPhysicsFrame) {

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "../screens/PointerScript.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/SimulatedAdOverlay.h"
-#include "platform/SimulatedFallbackAdNetwork.h"
-#include "platform/SimulatedPrimaryAdNetwork.h"
-#include "platform/ToastOverlay.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "backends/desktop/ToastOverlay.h"
+#include "backends/simulated_ads/SimulatedAdOverlay.h"
+#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
+#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace slicefall {
 namespace {

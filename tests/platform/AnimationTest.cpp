@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AlphaGroup.h"
-#include "platform/AnimationClip.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/AlphaGroup.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall {
 namespace {

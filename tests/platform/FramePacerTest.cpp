@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/FramePacer.h"
+#include "engine/core/FramePacer.h"
 
 namespace slicefall {
 namespace {

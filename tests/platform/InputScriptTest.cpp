@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/InputScript.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace slicefall::testing {
 

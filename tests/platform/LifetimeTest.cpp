@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Journal.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace slicefall {
 namespace {

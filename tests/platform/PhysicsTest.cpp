@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Journal.h"
-#include "platform/BoxCollider.h"
-#include "platform/CircleCollider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/PhysicsWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall::testing {
 namespace {
@@ -112,6 +112,9 @@ class Physics : public ::testing::Test {
 
     Journal journal;
     Engine engine;
+    // The world is made on first use; here it exists from the first frame, as in a scene with
+    // bodies.
+    PhysicsWorld& physics = PhysicsWorld::Of(engine);
 };
 
 // --- Motion -------------------------------------------------------------------------------------
@@ -153,7 +156,7 @@ TEST_P(FixedSteps, RunAsManyStepsOfGameTimeAsAreDue) {
     const StepCase& c = GetParam();
     engine.GetTime().SetTimeScale(c.timeScale);
     Run(c.frames, c.realDelta);
-    EXPECT_EQ(engine.GetPhysics().StepCount(), c.steps);
+    EXPECT_EQ(physics.StepCount(), c.steps);
 }
 
 const StepCase kStepCases[] = {
@@ -182,7 +185,7 @@ TEST_F(Physics, TimeBeyondTheCapIsDroppedNotCarriedOver) {
     Run(1, 0.1f);
     engine.GetTime().SetTimeScale(1.0f);
     Run(1);
-    EXPECT_EQ(engine.GetPhysics().StepCount(), PhysicsWorld::MAX_STEPS_PER_FRAME + 1);
+    EXPECT_EQ(physics.StepCount(), PhysicsWorld::MAX_STEPS_PER_FRAME + 1);
 }
 
 struct ForceCase {
@@ -371,7 +374,7 @@ TEST_F(Physics, NotificationsComeAfterTheStepBeforeFirstFrameHooks) {
     // Outside Box2D's step a handler may make a body; the frame's start stage still sees it.
     Ref<SceneObject> spawned;
     Probe(zone).onEnter = [this, &spawned](TriggerProbe&, Collider&) {
-        EXPECT_EQ(engine.GetPhysics().StepCount(), 1);
+        EXPECT_EQ(physics.StepCount(), 1);
         SceneObject& made = engine.CreateObject("Spawned");
         made.GetTransform().SetPosition({5.0f, 5.0f, 0.0f});
         made.AddBehaviour<PhysicsBody>();

@@ -27,12 +27,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/PrefStore.h"
-#include "platform/SaveBatch.h"
-#include "platform/SaveWriter.h"
-#include "platform/SqlitePrefStore.h"
+#include "backends/desktop/SavePath.h"
+#include "backends/sqlite/SaveBatch.h"
+#include "backends/sqlite/SaveWriter.h"
+#include "backends/sqlite/SqlitePrefStore.h"
+#include "engine/core/Log.h"
+#include "engine/store/MemoryPrefStore.h"
+#include "engine/store/PrefStore.h"
 
 namespace slicefall {
 namespace {

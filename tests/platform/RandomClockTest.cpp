@@ -4,8 +4,8 @@
 #include <ctime>
 #include <set>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 
 namespace slicefall {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/RegularFile.h"
+#include "engine/data/RegularFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

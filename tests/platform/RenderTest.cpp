@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/DrawList.h"
-#include "platform/Drawable.h"
-#include "platform/Engine.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Quaternion.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/SoftwareBackend.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TextMesh.h"
+#include "backends/sdl/SoftwareBackend.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 
 namespace slicefall {
 namespace {

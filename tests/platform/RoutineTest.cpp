@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "Journal.h"
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall::testing {
 namespace {

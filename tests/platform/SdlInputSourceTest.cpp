@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
-#include "platform/SdlInputSource.h"
+#include "backends/sdl/SdlInputSource.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 
 namespace slicefall {
 namespace {

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/AlphaGroup.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/InputScript.h"
-#include "platform/PointerClickHandler.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Slider.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/AlphaGroup.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerClickHandler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 
 namespace slicefall {
 namespace {

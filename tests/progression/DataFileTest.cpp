@@ -1,4 +1,4 @@
-#include "platform/DataFile.h"
+#include "engine/data/DataFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/JsonWriter.h"
+#include "engine/data/JsonWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "progression/PropertiesData.h"
+#include "game/progression/PropertiesData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/PropertyAndUpgrade.h"
+#include "game/progression/PropertyAndUpgrade.h"
 
 namespace slicefall {
 namespace {

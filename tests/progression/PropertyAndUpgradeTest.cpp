@@ -1,4 +1,4 @@
-#include "progression/PropertyAndUpgrade.h"
+#include "game/progression/PropertyAndUpgrade.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "platform/Engine.h"
-#include "progression/PrefKeys.h"
-#include "progression/PrefManager.h"
-#include "progression/ResourceManager.h"
-#include "progression/SaturatingMoney.h"
+#include "engine/scene/Engine.h"
+#include "game/progression/PrefKeys.h"
+#include "game/progression/PrefManager.h"
+#include "game/progression/ResourceManager.h"
+#include "game/progression/SaturatingMoney.h"
 
 namespace slicefall {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/Engine.h"
-#include "progression/PrefManager.h"
-#include "progression/PropertiesData.h"
-#include "progression/SpawnRateTarget.h"
-#include "progression/SystemManager.h"
+#include "engine/scene/Engine.h"
+#include "game/progression/PrefManager.h"
+#include "game/progression/PropertiesData.h"
+#include "game/progression/SpawnRateTarget.h"
+#include "game/progression/SystemManager.h"
 
 namespace slicefall {
 namespace {

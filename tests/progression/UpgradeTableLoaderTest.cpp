@@ -1,4 +1,4 @@
-#include "progression/UpgradeTableLoader.h"
+#include "game/progression/UpgradeTableLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "PointerScript.h"
-#include "platform/BoxCollider.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UiImage.h"
-#include "screens/ColliderButton.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/screens/ColliderButton.h"
 
 namespace slicefall {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "screens/RotateAnim.h"
-#include "screens/ScaleAnimation.h"
+#include "engine/scene/Engine.h"
+#include "game/screens/RotateAnim.h"
+#include "game/screens/ScaleAnimation.h"
 
 namespace slicefall {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/UiText.h"
-#include "progression/ResourceManager.h"
-#include "screens/CoinsText.h"
-#include "screens/MoneyUIEffect.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "game/progression/ResourceManager.h"
+#include "game/screens/CoinsText.h"
+#include "game/screens/MoneyUIEffect.h"
 
 namespace slicefall {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Engine.h"
+#include "engine/scene/Engine.h"
 
 namespace slicefall::testing {
 

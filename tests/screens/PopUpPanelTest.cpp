@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "PointerScript.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
-#include "screens/PanelAnimations.h"
-#include "screens/PopUpPanel.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/screens/PanelAnimations.h"
+#include "game/screens/PopUpPanel.h"
 
 namespace slicefall {
 namespace {

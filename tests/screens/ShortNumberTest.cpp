@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "screens/ShortNumber.h"
+#include "game/screens/ShortNumber.h"
 
 namespace slicefall {
 namespace {

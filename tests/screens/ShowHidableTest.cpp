@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/AlphaGroup.h"
-#include "platform/AnimationClip.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "screens/PanelAnimations.h"
-#include "screens/ShowHidable.h"
-#include "util/LateCall.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/AlphaGroup.h"
+#include "engine/scene/Engine.h"
+#include "game/screens/PanelAnimations.h"
+#include "game/screens/ShowHidable.h"
+#include "game/util/LateCall.h"
 
 namespace slicefall {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cutters/CuttersSystem.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "tutorials/TutorialManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
 namespace {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <limits>
 
-#include "util/AdvMath.h"
-#include "util/NoSolutionException.h"
+#include "game/util/AdvMath.h"
+#include "game/util/NoSolutionException.h"
 
 namespace slicefall {
 namespace {

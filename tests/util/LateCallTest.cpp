@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "util/LateCall.h"
+#include "engine/scene/Engine.h"
+#include "game/util/LateCall.h"
 
 namespace slicefall {
 namespace {

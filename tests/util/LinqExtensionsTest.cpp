@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "util/LinqExtensions.h"
+#include "engine/scene/Engine.h"
+#include "game/util/LinqExtensions.h"
 
 namespace slicefall {
 namespace {

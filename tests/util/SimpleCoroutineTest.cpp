@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "util/SimpleCoroutine.h"
+#include "engine/scene/Engine.h"
+#include "game/util/SimpleCoroutine.h"
 
 namespace slicefall {
 namespace {

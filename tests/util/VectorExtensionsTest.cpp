@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "util/VectorExtensions.h"
+#include "engine/scene/Engine.h"
+#include "game/util/VectorExtensions.h"
 
 namespace slicefall {
 namespace {

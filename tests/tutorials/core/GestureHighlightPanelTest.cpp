@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Quaternion.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "tutorials/core/GestureHighlightPanel.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/tutorials/core/GestureHighlightPanel.h"
 
 namespace slicefall {
 namespace {

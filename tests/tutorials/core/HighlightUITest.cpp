@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/RectTransform.h"
-#include "platform/UiImage.h"
-#include "tutorials/core/GestureHighlightPanel.h"
-#include "tutorials/core/SharedUIManager.h"
-#include "tutorials/core/TutorialManager.h"
-#include "tutorials/core/TutorialPanel.h"
-#include "tutorials/core/UIHighlightPanel.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/tutorials/core/GestureHighlightPanel.h"
+#include "game/tutorials/core/SharedUIManager.h"
+#include "game/tutorials/core/TutorialManager.h"
+#include "game/tutorials/core/TutorialPanel.h"
+#include "game/tutorials/core/UIHighlightPanel.h"
 
 namespace slicefall {
 namespace {

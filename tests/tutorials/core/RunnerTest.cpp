@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "tutorials/core/SharedUIManager.h"
-#include "tutorials/core/SimpleTutorial.h"
-#include "tutorials/core/TutorialManager.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/tutorials/core/SharedUIManager.h"
+#include "game/tutorials/core/SimpleTutorial.h"
+#include "game/tutorials/core/TutorialManager.h"
 
 namespace slicefall {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "tutorials/core/SimpleTutorial.h"
+#include "engine/scene/Engine.h"
+#include "game/tutorials/core/SimpleTutorial.h"
 
 namespace slicefall {
 namespace {

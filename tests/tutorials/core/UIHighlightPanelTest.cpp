@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/UiImage.h"
-#include "tutorials/core/UIHighlightPanel.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/tutorials/core/UIHighlightPanel.h"
 
 namespace slicefall {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/NamedEvents.h"
-#include "screens/SimpleBtn.h"
-#include "tutorials/core/TutorialPanel.h"
-#include "tutorials/core/WaitUntilEvent.h"
+#include "engine/core/NamedEvents.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/screens/SimpleBtn.h"
+#include "game/tutorials/core/TutorialPanel.h"
+#include "game/tutorials/core/WaitUntilEvent.h"
 
 namespace slicefall {
 namespace {

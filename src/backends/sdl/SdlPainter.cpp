@@ -1,0 +1,281 @@
+#include "backends/sdl/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+
+namespace slicefall {
+
+namespace {
+
+constexpr int kMeasurePoints = 64;
+constexpr int kMaxPoints = 512;
+// Text unused for this many frames gives its texture back.
+constexpr std::uint64_t kTextFrames = 60;
+constexpr std::size_t kMaxTexts = 1024;
+constexpr std::size_t kMaxFonts = 24;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color ToSdl(Color color) {
+    return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+}
+
+int WrappedAlign(DrawItem::Align align) {
+    switch (align) {
+        case DrawItem::Align::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case DrawItem::Align::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case DrawItem::Align::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+float SdlPainter::SpaceMap::PixelsPerUnit() const {
+    return std::sqrt(std::fabs(ex.x * ey.y - ex.y * ey.x));
+}
+
+std::size_t SdlPainter::TextKeyHash::operator()(const TextKey& key) const {
+    std::size_t h = std::hash<std::string>{}(key.text);
+    for (const std::size_t part :
+         {static_cast<std::size_t>(key.points), static_cast<std::size_t>(key.wrapPixels),
+          static_cast<std::size_t>(key.align)}) {
+        h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
+    : _renderer(renderer), _fontPath(fontPath) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (_fontPath.empty()) {
+        return;
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    _ttf = true;
+    TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), kMeasurePoints);
+    if (font == nullptr) {
+        const std::string error = TTF_GetError();
+        TTF_Quit();
+        throw std::runtime_error("cannot open font " + _fontPath + ": " + error);
+    }
+    // Items give the height of a line; the font is opened by points.
+    _pointsPerLineHeight =
+        static_cast<float>(kMeasurePoints) / static_cast<float>(std::max(1, TTF_FontHeight(font)));
+    _fonts[kMeasurePoints] = {font, 0};
+}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [key, entry] : _texts) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    for (auto& [points, entry] : _fonts) {
+        TTF_CloseFont(entry.font);
+    }
+    if (_ttf) {
+        TTF_Quit();
+    }
+}
+
+std::optional<SdlPainter::SpaceMap> SdlPainter::WorldMap(const Camera* camera, Vector2 screenSize,
+                                                         Vector2 targetSize) {
+    if (camera == nullptr || screenSize.x <= 0.0f || screenSize.y <= 0.0f) {
+        return std::nullopt;
+    }
+    const SpaceMap screen = ScreenMap(screenSize, targetSize);
+    // The camera is affine, so three points give the whole map.
+    const Vector3 o = camera->WorldToScreen({0, 0, 0});
+    const Vector3 x = camera->WorldToScreen({1, 0, 0});
+    const Vector3 y = camera->WorldToScreen({0, 1, 0});
+    const Vector2 origin = screen.Apply(o.XY());
+    const Vector2 ex = screen.Apply(x.XY()) - origin;
+    const Vector2 ey = screen.Apply(y.XY()) - origin;
+    return SpaceMap{origin, ex, ey};
+}
+
+SdlPainter::SpaceMap SdlPainter::ScreenMap(Vector2 screenSize, Vector2 targetSize) {
+    const float kx = screenSize.x > 0.0f ? targetSize.x / screenSize.x : 1.0f;
+    const float ky = screenSize.y > 0.0f ? targetSize.y / screenSize.y : 1.0f;
+    return {{0.0f, targetSize.y}, {kx, 0.0f}, {0.0f, -ky}};
+}
+
+void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen,
+                       Color clear) {
+    ++_frame;
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+    for (const DrawItem& item : list.items) {
+        const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
+        if (map == nullptr) {
+            continue;
+        }
+        if (item.kind == DrawItem::Kind::Shape) {
+            AddShape(item, *map);
+        } else {
+            FlushShapes();
+            DrawText(item, *map);
+        }
+    }
+    FlushShapes();
+    Sweep();
+}
+
+void SdlPainter::AddShape(const DrawItem& item, const SpaceMap& map) {
+    _shape.clear();
+    ShapeGeometry::Append(item.shape, item.size, item.color, map.PixelsPerUnit(), _shape);
+    if (_shape.empty()) {
+        return;
+    }
+    // Opaque shapes need no blending, which the software renderer fills much faster; a run of
+    // shapes is drawn in one call as long as they agree.
+    const bool opaque = Channel(item.color.a) == 255;
+    if (opaque != _opaqueRun) {
+        FlushShapes();
+        _opaqueRun = opaque;
+    }
+    // Rotate about the pivot, move to the position, then map: one affine map per item.
+    const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const Vector2 pivot = map.Apply(item.position.XY());
+    const Vector2 ax = map.ex * cosine + map.ey * sine;
+    const Vector2 ay = map.ey * cosine - map.ex * sine;
+    for (const ShapeGeometry::Vertex& v : _shape) {
+        SDL_Vertex& out = _vertices.emplace_back();
+        out.position = {pivot.x + ax.x * v.position.x + ay.x * v.position.y,
+                        pivot.y + ax.y * v.position.x + ay.y * v.position.y};
+        out.color = ToSdl(v.color);
+        out.tex_coord = {0.0f, 0.0f};
+    }
+}
+
+void SdlPainter::FlushShapes() {
+    if (_vertices.empty()) {
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, _opaqueRun ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+                       nullptr, 0);
+    _vertices.clear();
+}
+
+TTF_Font* SdlPainter::Font(int points) {
+    auto found = _fonts.find(points);
+    if (found == _fonts.end()) {
+        if (_fonts.size() >= kMaxFonts) {
+            auto oldest =
+                std::min_element(_fonts.begin(), _fonts.end(), [](const auto& a, const auto& b) {
+                    return a.second.lastFrame < b.second.lastFrame;
+                });
+            TTF_CloseFont(oldest->second.font);
+            _fonts.erase(oldest);
+        }
+        TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), points);
+        if (font == nullptr) {
+            return nullptr;
+        }
+        found = _fonts.emplace(points, FontEntry{font, _frame}).first;
+    }
+    found->second.lastFrame = _frame;
+    return found->second.font;
+}
+
+const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
+    auto found = _texts.find(key);
+    if (found != _texts.end()) {
+        found->second.lastFrame = _frame;
+        return &found->second;
+    }
+    TTF_Font* font = Font(key.points);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
+    // Drawn white and tinted when copied, so a colour change needs no new texture.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapPixels)));
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    TextEntry entry{texture, surface->w, surface->h, _frame};
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &_texts.emplace(key, entry).first->second;
+}
+
+void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
+    if (!_ttf || item.text.empty() || item.textSize <= 0.0f) {
+        return;
+    }
+    const float scale = map.PixelsPerUnit();
+    const float lineHeight = item.textSize * scale;
+    const int points = static_cast<int>(std::lround(lineHeight * _pointsPerLineHeight));
+    if (points < 1) {
+        return;
+    }
+    const float boxWidth = std::fabs(item.size.x) * scale;
+    TextKey key{item.text, std::min(points, kMaxPoints),
+                item.wrap ? std::max(1, static_cast<int>(boxWidth)) : 0, item.align};
+    const TextEntry* entry = Text(key);
+    if (entry == nullptr) {
+        return;
+    }
+    const SDL_Color tint = ToSdl(item.color);
+    SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry->texture, tint.a);
+
+    // Past the largest font size the texture is stretched rather than rendered ever larger.
+    const float stretch = points > kMaxPoints ? static_cast<float>(points) / kMaxPoints : 1.0f;
+    const float width = static_cast<float>(entry->width) * stretch;
+    const float height = static_cast<float>(entry->height) * stretch;
+    const float box = boxWidth > 0.0f ? boxWidth : width;
+    float left = -0.5f * width;
+    if (item.align == DrawItem::Align::Left) {
+        left = -0.5f * box;
+    } else if (item.align == DrawItem::Align::Right) {
+        left = 0.5f * box - width;
+    }
+    const Vector2 centre = map.Apply(item.position.XY());
+    const SDL_FRect target{centre.x + left, centre.y - 0.5f * height, width, height};
+    const SDL_FPoint pivot{-left, 0.5f * height};
+    // Counter-clockwise on screen; SDL turns clockwise.
+    SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &target, -item.rotationDegrees, &pivot,
+                      SDL_FLIP_NONE);
+}
+
+void SdlPainter::Sweep() {
+    const bool full = _texts.size() > kMaxTexts;
+    if (!full && _frame % kTextFrames != 0) {
+        return;
+    }
+    const std::uint64_t keepFrom =
+        full ? _frame : (_frame > kTextFrames ? _frame - kTextFrames : 0);
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace slicefall

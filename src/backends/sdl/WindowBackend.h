@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+namespace slicefall {
+
+class Engine;
+
+// A resizable portrait SDL window drawing at the display's refresh rate. It keeps the engine's
+// screen size equal to the window's pixels and feeds the window's pointer events to the
+// engine's input.
+class WindowBackend : public RenderBackend {
+  public:
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
+
+    // Throws std::runtime_error when there is no display or no renderer. An empty font path
+    // draws no text.
+    WindowBackend(Engine& engine, const std::string& title, const std::string& fontPath,
+                  int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    void Draw(const DrawList& list, const Camera* camera) override;
+    void SaveScreenshot(const std::string& path) override;
+
+    // The player closed the window (or the system asked the game to stop).
+    bool QuitRequested() const;
+
+  private:
+    struct Window;
+    std::unique_ptr<Window> _window;
+};
+
+}  // namespace slicefall

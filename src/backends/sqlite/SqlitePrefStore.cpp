@@ -1,0 +1,481 @@
+#include "backends/sqlite/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "backends/sqlite/SaveWriter.h"
+#include "engine/core/Log.h"
+
+namespace slicefall {
+namespace {
+
+constexpr const char* EXCLUSIVE_VFS = "unix-excl";
+
+// The kind column holds the index of the value's alternative.
+constexpr int KIND_INT = 0;
+constexpr int KIND_FLOAT = 1;
+constexpr int KIND_STRING = 2;
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_INT, MemoryPrefStore::Value>, std::int32_t>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_FLOAT, MemoryPrefStore::Value>, float>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<KIND_STRING, MemoryPrefStore::Value>, std::string>);
+
+// The file is there but is not a save we can use: it gets moved aside, not reported.
+struct UnusableSave : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc, const std::filesystem::path& path,
+                       std::string_view what) {
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (IsDamage(rc)) {
+        throw UnusableSave(message);
+    }
+    throw std::runtime_error("cannot " + std::string(what) + " the save '" + path.string() +
+                             "': " + message);
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql, const std::filesystem::path& path) : _db(db) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr);
+        if (rc != SQLITE_OK) {
+            // A statement of ours that does not compile on an intact file means the tables are
+            // not the ones we made.
+            if ((rc & 0xff) == SQLITE_ERROR) {
+                throw UnusableSave(std::string("its tables do not fit: ") + sqlite3_errmsg(db));
+            }
+            Fail(db, rc, path, "read");
+        }
+    }
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // True while there is a row; throws on errors.
+    bool Step(const std::filesystem::path& path) {
+        const int rc = sqlite3_step(_statement);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            Fail(_db, rc, path, "read");
+        }
+        return false;
+    }
+    sqlite3_stmt* Get() const { return _statement; }
+
+  private:
+    sqlite3* _db;
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::int64_t QueryInt(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    Statement statement(db, sql, path);
+    return statement.Step(path) ? sqlite3_column_int64(statement.Get(), 0) : 0;
+}
+
+std::string QueryText(sqlite3* db, const char* sql, const std::filesystem::path& path) {
+    Statement statement(db, sql, path);
+    if (!statement.Step(path)) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.Get(), 0));
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Moves from to to unless to exists. A hard link fails on an existing name atomically, where a
+// rename would silently replace it.
+bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        return false;
+    }
+    // File systems without hard links (memory cards): a checked rename. The save's lock keeps
+    // every other Slicefall away from these names meanwhile.
+    if (error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS) {
+        if (Exists(to)) {
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) == 0) {
+            return true;
+        }
+    }
+    throw std::runtime_error("cannot move the damaged save '" + from.string() + "' to '" +
+                             to.string() + "': " + std::strerror(errno));
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
+    // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
+    : _path(std::filesystem::absolute(path)), _log(log), _lock(WithFolder(_path)) {
+    try {
+        Open();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    if (_writer) {
+        Flush();
+        if (_writeFailing) {
+            _log.Error("save '" + _path.string() +
+                       "': the changes since the last good write are lost");
+        }
+    }
+    Disconnect();
+}
+
+const std::filesystem::path& SqlitePrefStore::WithFolder(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            throw std::runtime_error("cannot create the folder '" + folder.string() +
+                                     "' for the save: " + error.message());
+        }
+    }
+    return path;
+}
+
+void SqlitePrefStore::Open() {
+    try {
+        Connect();
+        return;
+    } catch (const UnusableSave& damage) {
+        Disconnect();
+        MoveAside(damage.what());
+    }
+    try {
+        Connect();
+    } catch (const UnusableSave& damage) {
+        throw std::runtime_error("cannot start a fresh save at '" + _path.string() +
+                                 "': " + damage.what());
+    }
+}
+
+void SqlitePrefStore::Connect() {
+    // Our lock already keeps every other process out, so the file is held exclusively for the
+    // whole process and the log's index lives in memory shared by our two connections: that saves
+    // the half dozen file-lock calls every commit would otherwise make.
+    const char* vfs = sqlite3_vfs_find(EXCLUSIVE_VFS) != nullptr ? EXCLUSIVE_VFS : nullptr;
+    // Only the game thread uses this connection, so SQLite's per-connection mutex is not needed.
+    const int rc = sqlite3_open_v2(
+        _path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
+    if (rc != SQLITE_OK) {
+        Fail(_db, rc, _path, "open");
+    }
+    sqlite3_busy_timeout(_db, 200);
+    // Only reads until the file is known to be ours, so one that is not is moved aside byte for
+    // byte as it was: closing must neither fold a log into it nor delete that log.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const std::int64_t objects = QueryInt(_db, "SELECT count(*) FROM sqlite_schema", _path);
+    const std::string check = QueryText(_db, "PRAGMA quick_check", _path);
+    if (check != "ok") {
+        throw UnusableSave("integrity check: " + check);
+    }
+    const std::int64_t applicationId = QueryInt(_db, "PRAGMA application_id", _path);
+    if ((objects > 0 || applicationId != 0) && applicationId != APPLICATION_ID) {
+        throw UnusableSave("it is another program's database");
+    }
+    if (objects > 0) {
+        Prepare();  // our statements compile only against our tables
+    }
+
+    if (objects == 0) {
+        // A new save's every commit writes one page of the table to the log: the whole table
+        // is a few small rows, and a quarter of the default page is a quarter of the bytes.
+        // Only takes effect before the first write, so an older save keeps its pages.
+        if (sqlite3_exec(_db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail(_db, sqlite3_errcode(_db), _path, "set up");
+        }
+    }
+    const std::string journal = QueryText(_db, "PRAGMA journal_mode=WAL", _path);
+    const bool wal = journal == "wal";
+    if (!wal) {
+        // Still atomic with a rollback journal, only slower; some file systems lack the shared
+        // memory WAL needs.
+        _log.Warning("save '" + _path.string() + "' cannot use WAL mode; using journal mode '" +
+                     journal + "'");
+    }
+    if (sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(_db, sqlite3_errcode(_db), _path, "set up");
+    }
+    if (objects == 0) {
+        CreateSchema();
+        Prepare();
+    }
+    Load();
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // From here on only the writer's thread touches the connection.
+    _writer = std::make_unique<SaveWriter>(std::exchange(_db, nullptr), wal);
+}
+
+void SqlitePrefStore::Disconnect() {
+    // The writer closes its connection; closing folds the log back into the file.
+    _writer.reset();
+    sqlite3_close(_db);
+    _db = nullptr;
+    _cache.DeleteAll();
+    _frame = {};
+}
+
+void SqlitePrefStore::CreateSchema() {
+    // The value column has no declared type, so SQLite keeps each value in the storage class it
+    // was bound with and never converts text that looks like a number.
+    const std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(APPLICATION_ID) + ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) +
+        ";COMMIT;";
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(_db, sqlite3_errcode(_db), _path, "create");
+    }
+}
+
+void SqlitePrefStore::Prepare() {
+    // The writer's statements compile only against our table.
+    for (const char* sql :
+         {"INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) DO UPDATE "
+          "SET kind = excluded.kind, value = excluded.value",
+          "DELETE FROM prefs WHERE key = ?1", "DELETE FROM prefs"}) {
+        const Statement check(_db, sql, _path);
+    }
+}
+
+void SqlitePrefStore::Load() {
+    Statement rows(_db, "SELECT key, kind, value FROM prefs", _path);
+    std::vector<std::string> skipped;
+    while (rows.Step(_path)) {
+        sqlite3_stmt* row = rows.Get();
+        // The type first: reading the text converts the value, and the type with it.
+        const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+        const int valueType = sqlite3_column_type(row, 2);
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        const std::string key =
+            keyText != nullptr
+                ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)))
+                : std::string();
+        if (!textKey) {
+            skipped.push_back(key);
+            continue;
+        }
+        // The value's own storage class is what it holds; the kind column only tells a NaN
+        // (which SQLite keeps as NULL) from a missing value. A row written by hand or by another
+        // version with a kind that does not match still reads, by the store's kind rules.
+        switch (valueType) {
+            case SQLITE_INTEGER: {
+                const std::int64_t value = sqlite3_column_int64(row, 2);
+                if (value >= std::numeric_limits<std::int32_t>::min() &&
+                    value <= std::numeric_limits<std::int32_t>::max()) {
+                    _cache.Set(key, static_cast<std::int32_t>(value));
+                } else {
+                    // Too wide for an int, yet a long the game keeps as text may read it.
+                    _cache.Set(key, std::to_string(value));
+                }
+                continue;
+            }
+            case SQLITE_FLOAT:
+                _cache.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
+                continue;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 2));
+                _cache.Set(key, std::string(text, size));
+                continue;
+            }
+            case SQLITE_NULL:
+                if (sqlite3_column_int64(row, 1) == KIND_FLOAT) {
+                    _cache.Set(key, std::numeric_limits<float>::quiet_NaN());
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        skipped.push_back(key);
+    }
+    if (!skipped.empty()) {
+        // Named, so a player or a later version can tell what was lost; the rows stay in the
+        // file until the game writes those keys again.
+        std::string names;
+        for (std::size_t i = 0; i < skipped.size(); ++i) {
+            if (names.size() > 200) {
+                names += ", ...";
+                break;
+            }
+            const std::string& key = skipped[i];
+            const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
+            names += (i == 0 ? "\"" : ", \"") + shown + "\"";
+        }
+        _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped.size()) +
+                     " entries that hold no value of a known kind: " + names);
+    }
+}
+
+std::filesystem::path SqlitePrefStore::MoveAside(std::string_view reason) {
+    const std::filesystem::path wal = WithSuffix(_path, "-wal");
+    const std::filesystem::path base = WithSuffix(_path, ".corrupt-" + UtcStamp());
+    for (int counter = 0;; ++counter) {
+        const std::filesystem::path target =
+            counter == 0 ? base : WithSuffix(base, "-" + std::to_string(counter));
+        const std::filesystem::path targetWal = WithSuffix(target, "-wal");
+        if (Exists(target) || Exists(targetWal) || !MoveNoReplace(_path, target)) {
+            continue;
+        }
+        // A log left beside a fresh file could be replayed into it: it goes with its file.
+        if (Exists(wal) && !MoveNoReplace(wal, targetWal)) {
+            throw std::runtime_error("cannot move the log of the damaged save '" + _path.string() +
+                                     "' aside: '" + targetWal.string() + "' appeared meanwhile");
+        }
+        std::error_code ignored;
+        std::filesystem::remove(WithSuffix(_path, "-shm"), ignored);
+        _log.Warning("save '" + _path.string() + "' could not be used (" + std::string(reason) +
+                     "); moved it to '" + target.string() + "' and started a fresh save");
+        return target;
+    }
+}
+
+std::int32_t SqlitePrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return _cache.GetInt(key, defaultValue);
+}
+
+float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _cache.GetFloat(key, defaultValue);
+}
+
+std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return _cache.GetString(key, defaultValue);
+}
+
+bool SqlitePrefStore::HasKey(std::string_view key) const {
+    return _cache.HasKey(key);
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Write(key, value);
+}
+
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+    // Written even when the cache lacks the key: a row that could not be read at open is still
+    // removed.
+    _frame.Set(key, std::nullopt);
+    _cache.DeleteKey(key);
+}
+
+void SqlitePrefStore::DeleteAll() {
+    _frame.ClearAll();
+    _cache.DeleteAll();
+}
+
+void SqlitePrefStore::EndFrame() {
+    if (!_frame.Empty()) {
+        if (_watcher) {
+            _watcher(_frame);
+        }
+        _writer->Queue(std::exchange(_frame, SaveBatch{}));
+    }
+    ReportWriteStatus();
+}
+
+void SqlitePrefStore::Flush() {
+    EndFrame();
+    _writer->Flush();
+    ReportWriteStatus();
+}
+
+std::uint64_t SqlitePrefStore::Commits() const {
+    return _writer->Commits();
+}
+
+std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
+    return _writer->Checkpoints();
+}
+
+void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {
+    // Already held, in memory and on its way to the file; the game rewrites unchanged values
+    // every frame.
+    if (_cache.Holds(key, value)) {
+        return;
+    }
+    _frame.Set(key, value);
+    _cache.Set(key, std::move(value));
+}
+
+void SqlitePrefStore::ReportWriteStatus() {
+    const SaveWriter::Status status = _writer->CurrentStatus();
+    if (status.failing == _writeFailing) {
+        return;
+    }
+    _writeFailing = status.failing;
+    if (status.failing) {
+        _log.Error("cannot write to the save '" + _path.string() + "': " + status.error +
+                   "; the game goes on and writes every change once the disk takes them again");
+    } else {
+        _log.Info("save '" + _path.string() + "' is being written again");
+    }
+}
+
+std::unique_ptr<PrefStore> OpenPrefStore(const std::filesystem::path& path, Log& log) {
+    if (path == ":memory:") {
+        return std::make_unique<MemoryPrefStore>();
+    }
+    return std::make_unique<SqlitePrefStore>(path, log);
+}
+
+}  // namespace slicefall

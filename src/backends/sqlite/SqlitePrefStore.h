@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "backends/sqlite/SaveBatch.h"
+#include "backends/sqlite/SaveFileLock.h"
+#include "engine/store/MemoryPrefStore.h"
+#include "engine/store/PrefStore.h"
+
+struct sqlite3;
+
+namespace slicefall {
+
+class Log;
+class SaveWriter;
+
+// The save on disk: one SQLite file in WAL mode, one row per key. The whole save is read into
+// memory at open; from then on reads and writes touch only memory, and each frame's changes go
+// to a writer thread (SaveWriter) that commits them in one transaction at most every quarter
+// second. So a frame's writes are on disk together or not at all, a process killed at any
+// moment loses at most the last quarter second and leaves a readable file, and the game thread
+// never waits for the disk. Commits are not synced (synchronous=NORMAL): only a power cut may
+// take back the last commits, never the file itself. The file is held by this process alone,
+// so commits take no file locks either.
+//
+// A file that is not a usable save (not SQLite, damaged, or another program's database) is
+// renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
+// where it went, and a fresh save starts in its place.
+class SqlitePrefStore : public PrefStore {
+  public:
+    // Marks the file as ours, so another program's database is never written into.
+    static constexpr std::int32_t APPLICATION_ID = 0x53464C31;  // "SFL1"
+    static constexpr std::int32_t SCHEMA_VERSION = 1;
+
+    // Throws std::runtime_error when another Slicefall holds the save, or when the file cannot
+    // be opened at all (a folder, no permission, disk errors): those are not damaged saves and
+    // are left where they are. log must outlive the store.
+    SqlitePrefStore(const std::filesystem::path& path, Log& log);
+    ~SqlitePrefStore() override;
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    void EndFrame() override;
+    void Flush() override;
+
+    // Called on the game thread with each frame's changes just before they go to the writer,
+    // so whoever watches knows everything the file may hold by the time the writer has it.
+    using FrameWatcher = std::function<void(const SaveBatch& frame)>;
+    void SetFrameWatcher(FrameWatcher watcher) { _watcher = std::move(watcher); }
+
+    // The save, made absolute.
+    const std::filesystem::path& Path() const { return _path; }
+    // Transactions committed and log checkpoints made by the writer so far.
+    std::uint64_t Commits() const;
+    std::uint64_t BackgroundCheckpoints() const;
+
+  private:
+    static const std::filesystem::path& WithFolder(const std::filesystem::path& path);
+    void Open();
+    void Connect();
+    void Disconnect();
+    void CreateSchema();
+    void Prepare();
+    void Load();
+    std::filesystem::path MoveAside(std::string_view reason);
+    void Write(std::string_view key, MemoryPrefStore::Value value);
+    void ReportWriteStatus();
+
+    std::filesystem::path _path;
+    Log& _log;
+    SaveFileLock _lock;
+    // Ours until the writer takes it over.
+    sqlite3* _db = nullptr;
+    MemoryPrefStore _cache;
+    // This frame's changes, not yet handed to the writer.
+    SaveBatch _frame;
+    std::unique_ptr<SaveWriter> _writer;
+    FrameWatcher _watcher;
+    // A disk that keeps failing logs once when it starts and once when it recovers, not every
+    // frame.
+    bool _writeFailing = false;
+};
+
+// ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,
+// its folder created if missing. Throws std::runtime_error when the save is in use by another
+// Slicefall or cannot be opened at all; a damaged save is moved aside instead.
+std::unique_ptr<PrefStore> OpenPrefStore(const std::filesystem::path& path, Log& log);
+
+}  // namespace slicefall

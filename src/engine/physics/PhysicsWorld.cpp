@@ -1,0 +1,238 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace slicefall {
+
+namespace {
+// Box2D's recommended solver iterations.
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+// A frame of three steps at time scale 3 must run three steps despite float rounding.
+constexpr double STEP_TOLERANCE = 1e-6;
+
+Collider* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider*>(fixture->GetUserData().pointer);
+}
+
+std::pair<const Collider*, const Collider*> PairKey(const Collider* a, const Collider* b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+}  // namespace
+
+// Only records; game code never runs inside a Box2D call.
+class PhysicsWorld::ContactListener final : public b2ContactListener {
+  public:
+    explicit ContactListener(PhysicsWorld& world) : _world(world) {}
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (a->IsSensor() || b->IsSensor()) {
+            _world.Queue(a, b, true);
+        }
+    }
+    // Whether the pair was reported as entered is settled at delivery.
+    void EndContact(b2Contact* contact) override {
+        _world.Queue(contact->GetFixtureA(), contact->GetFixtureB(), false);
+    }
+
+  private:
+    PhysicsWorld& _world;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld(engine.GetLog()) {}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+    return engine.System<PhysicsWorld>();
+}
+
+PhysicsWorld::PhysicsWorld(Log& log)
+    : _log(log),
+      _listener(std::make_unique<ContactListener>(*this)),
+      _world(std::make_unique<b2World>(b2Vec2(DEFAULT_GRAVITY.x, DEFAULT_GRAVITY.y))) {
+    _world->SetContactListener(_listener.get());
+    _world->SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector2 PhysicsWorld::Gravity() const {
+    const b2Vec2 g = _world->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+        throw std::invalid_argument("gravity must be finite");
+    }
+    _world->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void PhysicsWorld::Shutdown() {
+    _shutdown = true;
+    _queue.clear();
+    _touching.clear();
+}
+
+void PhysicsWorld::Advance(float gameDelta) {
+    if (_shutdown || !(gameDelta > 0.0f)) {
+        return;
+    }
+    _accumulator += gameDelta;
+    for (int steps = 0; _accumulator + STEP_TOLERANCE >= FIXED_STEP; ++steps) {
+        if (steps == MAX_STEPS_PER_FRAME) {
+            _accumulator = 0.0;
+            break;
+        }
+        _accumulator -= FIXED_STEP;
+        StepOnce();
+    }
+}
+
+void PhysicsWorld::StepOnce() {
+    for (PhysicsBody* body : _bodies) {
+        body->PushTransform();
+    }
+    for (Collider* collider : _freeColliders) {
+        collider->PushTransform();
+    }
+    _stepping = true;
+    _world->Step(FIXED_STEP, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    _stepping = false;
+    ++_stepCount;
+    for (PhysicsBody* body : _bodies) {
+        body->PullTransform();
+    }
+    Deliver();
+}
+
+void PhysicsWorld::Register(PhysicsBody& body) {
+    body._worldIndex = _bodies.size();
+    _bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(PhysicsBody& body) {
+    PhysicsBody* last = _bodies.back();
+    _bodies[body._worldIndex] = last;
+    last->_worldIndex = body._worldIndex;
+    _bodies.pop_back();
+}
+
+void PhysicsWorld::RegisterFree(Collider& collider) {
+    collider._freeIndex = _freeColliders.size();
+    _freeColliders.push_back(&collider);
+}
+
+void PhysicsWorld::UnregisterFree(Collider& collider) {
+    Collider* last = _freeColliders.back();
+    _freeColliders[collider._freeIndex] = last;
+    last->_freeIndex = collider._freeIndex;
+    _freeColliders.pop_back();
+}
+
+void PhysicsWorld::Queue(b2Fixture* a, b2Fixture* b, bool begin) {
+    if (_shutdown) {
+        return;
+    }
+    Collider* colliderA = ColliderOf(a);
+    Collider* colliderB = ColliderOf(b);
+    if (colliderA == nullptr || colliderB == nullptr) {
+        return;
+    }
+    _queue.push_back({colliderA, colliderB, colliderA->_binding, colliderB->_binding, begin});
+}
+
+void PhysicsWorld::Forget(const Collider& collider) {
+    for (Contact& contact : _queue) {
+        if (contact.a == &collider || contact.b == &collider) {
+            contact.a = nullptr;
+            contact.b = nullptr;
+        }
+    }
+    std::erase_if(_touching, [&collider](const auto& pair) {
+        return pair.first == &collider || pair.second == &collider;
+    });
+}
+
+void PhysicsWorld::Deliver() {
+    // Inside a step or a change, or already delivering further up the stack: that one goes on.
+    if (_stepping || _changes > 0 || _delivering || _shutdown) {
+        return;
+    }
+    struct Delivering {
+        PhysicsWorld& world;
+        ~Delivering() {
+            world._queue.clear();
+            world._delivering = false;
+        }
+    } guard{*this};
+    _delivering = true;
+    // Handlers may append to the queue; those are delivered in this same pass.
+    for (std::size_t i = 0; i < _queue.size() && !_shutdown; ++i) {
+        const Contact contact = _queue[i];
+        Dispatch(contact);
+    }
+}
+
+void PhysicsWorld::Dispatch(const Contact& contact) {
+    if (contact.a == nullptr) {
+        return;
+    }
+    Collider& a = *contact.a;
+    Collider& b = *contact.b;
+    const auto key = PairKey(&a, &b);
+    if (contact.begin) {
+        // A fixture that is gone or replaced, or a collider on its way out, starts nothing.
+        const bool current = a._fixture != nullptr && b._fixture != nullptr &&
+                             a._binding == contact.bindingA && b._binding == contact.bindingB;
+        if (!current || a.IsDestroying() || b.IsDestroying() || !_touching.insert(key).second) {
+            return;
+        }
+    } else if (_touching.erase(key) == 0) {
+        return;
+    }
+    Notify(a.Object(), b, contact.begin);
+    Notify(b.Object(), a, contact.begin);
+}
+
+void PhysicsWorld::Notify(SceneObject& receiver, Collider& other, bool enter) {
+    // Behaviours added by a handler are not told about a contact that came before them.
+    std::vector<Behaviour*> receivers;
+    receivers.reserve(receiver.Behaviours().size());
+    for (const auto& behaviour : receiver.Behaviours()) {
+        receivers.push_back(behaviour.get());
+    }
+    const char* hook = enter ? "OnTriggerEntered" : "OnTriggerLeft";
+    for (Behaviour* behaviour : receivers) {
+        // Destroyed ones stay in memory until the end of the frame, so this read is safe.
+        if (!behaviour->IsActiveAndEnabled() || behaviour->IsDestroying()) {
+            continue;
+        }
+        try {
+            if (enter) {
+                behaviour->OnTriggerEntered(other);
+            } else {
+                behaviour->OnTriggerLeft(other);
+            }
+        } catch (const std::exception& e) {
+            _log.Error(std::string("Exception in ") + hook + " of '" + receiver.Name() +
+                       "': " + e.what());
+        } catch (...) {
+            _log.Error(std::string("Exception in ") + hook + " of '" + receiver.Name() + "'");
+        }
+    }
+}
+
+}  // namespace slicefall

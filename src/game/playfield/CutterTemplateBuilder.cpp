@@ -1,0 +1,78 @@
+#include "game/playfield/CutterTemplateBuilder.h"
+
+#include <string>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CutterHandle.h"
+#include "game/playfield/CutterTapEffector.h"
+#include "game/playfield/PartMoneyEarner.h"
+
+namespace slicefall {
+
+namespace {
+constexpr Color kTrackColor{0.35f, 0.38f, 0.45f, 1.0f};
+constexpr Color kBladeColor{0.85f, 0.88f, 0.92f, 1.0f};
+constexpr Color kHubColor{0.45f, 0.48f, 0.55f, 1.0f};
+}  // namespace
+
+Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
+                                                   const CutterParts& parts) {
+    return {"Cutter " + std::to_string(data.index), [data, parts](SceneObject& root) {
+                Engine& engine = root.GetEngine();
+                root.SetActive(false);
+                Transform& rootTransform = root.GetTransform();
+
+                auto& zone = root.AddBehaviour<BoxCollider>();
+                zone.SetIsTrigger(true);
+                zone.SetSize({data.width + 2.0f * parts.zoneMargin, parts.zoneHeight});
+                zone.SetOffset({0.0f, parts.zoneHeight * 0.5f});
+
+                SceneObject& track = engine.CreateObject("Track", &rootTransform);
+                track.GetTransform().SetLocalPosition({0, 0, 0});
+                auto& trackPicture = track.AddBehaviour<SpriteRenderer>();
+                trackPicture.SetShape(SpriteRenderer::Shape::Bar);
+                trackPicture.SetColor(kTrackColor);
+                trackPicture.SetSize({data.width, parts.trackThickness});
+
+                SceneObject& blade = engine.CreateObject(BLADE_NAME, &rootTransform);
+                blade.GetTransform().SetLocalPosition({0, 0, 0});
+                auto& cutting = blade.AddBehaviour<CircleCollider>();
+                cutting.SetIsTrigger(true);
+                cutting.SetRadius(parts.bladeRadius);
+                auto& saw = blade.AddBehaviour<SpriteRenderer>();
+                saw.SetShape(SpriteRenderer::Shape::Blade);
+                saw.SetColor(kBladeColor);
+                saw.SetSize({2.0f * parts.bladeRadius, 2.0f * parts.bladeRadius});
+                auto& hub = blade.AddBehaviour<SpriteRenderer>();
+                hub.SetShape(SpriteRenderer::Shape::Circle);
+                hub.SetColor(kHubColor);
+                hub.SetSize({0.6f * parts.bladeRadius, 0.6f * parts.bladeRadius});
+                auto& handle = blade.AddBehaviour<CutterHandle>();
+                handle.SetCollider(&cutting);
+                handle.SetRenderers({&saw, &hub});
+                handle.SetSortingOrder(data.index * 20 + 15);
+
+                SceneObject& bottom = engine.CreateObject("BottomTarget", &rootTransform);
+                const float side = parts.TargetPointX(data.position, data.width);
+                bottom.GetTransform().SetLocalPosition({side, -parts.targetPointHeight, 0});
+                SceneObject& top = engine.CreateObject("TopTarget", &rootTransform);
+                top.GetTransform().SetLocalPosition({side, parts.targetPointHeight, 0});
+
+                auto& earner = root.AddBehaviour<PartMoneyEarner>();
+                root.AddBehaviour<CutterTapEffector>();
+                auto& cutter = root.AddBehaviour<Cutter>();
+                cutter.SetIndex(data.index);
+                cutter.SetPropertiesAndUpgrades(data.tables);
+                cutter.SetWidth(data.width);
+                cutter.SetHandle(&handle);
+                cutter.SetMoneyEarner(&earner);
+                cutter.SetBackground(&trackPicture);
+                cutter.SetTargetPoints(&bottom.GetTransform(), &top.GetTransform());
+            }};
+}
+
+}  // namespace slicefall

@@ -1,0 +1,40 @@
+#include "game/playfield/Fruit.h"
+
+#include "game/playfield/PlayfieldStats.h"
+
+#include "engine/physics/PhysicsBody.h"
+#include "engine/scene/Engine.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/FruitCutSlices.h"
+
+namespace slicefall {
+
+void Fruit::SetRigid(PhysicsBody* rigid) {
+    _rigid = rigid;
+}
+
+PhysicsBody* Fruit::Rigid() {
+    if (!_rigid) {
+        _rigid = GetBehaviour<PhysicsBody>();
+    }
+    return _rigid.Get();
+}
+
+void Fruit::CutIt(Cutter& cutter) {
+    // A second blade in the same frame must not split the same fruit twice.
+    if (Object().IsDestroying()) {
+        return;
+    }
+    ++PlayfieldStats::Current().cutByCutter[cutter.Index()];
+    PhysicsBody* body = Rigid();
+    const float verticalVelocity = body != nullptr ? body->Velocity().y : 0.0f;
+    if (_slicesTemplate) {
+        auto& slices = GetEngine().Instantiate<FruitCutSlices>(*_slicesTemplate, nullptr,
+                                                               GetTransform().Position());
+        slices.Simulate(verticalVelocity, cutter.Index() * 20 + 10);
+    }
+    _cut.Raise(*this);
+    GetEngine().Destroy(Object());
+}
+
+}  // namespace slicefall

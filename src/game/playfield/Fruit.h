@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Template.h"
+
+namespace slicefall {
+
+class Cutter;
+class PhysicsBody;
+
+// A launched fruit: it flies on its own body until a blade cuts it or a kill zone takes it.
+// Its scene object carries the tag "Fruit", by which the cutters recognise it.
+class Fruit : public Behaviour {
+  public:
+    static constexpr const char* TAG = "Fruit";
+
+    Event<Fruit&>& Cut() { return _cut; }
+
+    // Scene wiring, set by the builder before creation.
+    const std::shared_ptr<const Template>& SlicesTemplate() const { return _slicesTemplate; }
+    void SetSlicesTemplate(std::shared_ptr<const Template> slicesTemplate) {
+        _slicesTemplate = std::move(slicesTemplate);
+    }
+    void SetRigid(PhysicsBody* rigid);
+
+    // The body on this object, looked up once and remembered; nullptr when there is none.
+    PhysicsBody* Rigid();
+
+    // Turns the fruit into its two halves, tells the subscribers and goes at the end of the
+    // frame, so code later in this frame can still read it and its body.
+    void CutIt(Cutter& cutter);
+
+  private:
+    Event<Fruit&> _cut;
+    std::shared_ptr<const Template> _slicesTemplate;
+    Ref<PhysicsBody> _rigid;
+};
+
+}  // namespace slicefall

@@ -1,0 +1,28 @@
+#include "game/playfield/SpanTask.h"
+
+#include "game/playfield/PlayfieldStats.h"
+
+#include "game/playfield/Fruit.h"
+
+namespace slicefall {
+
+void SpanTask::SetIsCompleted(bool completed) {
+    _isCompleted = completed;
+    if (completed) {
+        _completed.Raise(*this);
+    }
+}
+
+void SpanTask::OnSpawn(Fruit& fruit) {
+    ++PlayfieldStats::Current().launched;
+    _fruits.emplace_back(fruit);
+    _spawnned.Raise(*this, fruit);
+}
+
+void SpanTask::Complete() {
+    if (!_isCompleted) {
+        SetIsCompleted(true);
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,172 @@
+#include "game/progression/PrefManager.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/scene/Engine.h"
+
+namespace slicefall {
+
+namespace {
+PrefStore& Store() {
+    return Engine::Current().GetPrefs();
+}
+
+// Keys already warned about in this run.
+struct WarnedKeys {
+    std::set<std::string, std::less<>> keys;
+};
+
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+}  // namespace
+
+void PrefManager::SetInt(std::string_view key, std::int32_t val) {
+    Store().SetInt(key, val);
+}
+
+std::int32_t PrefManager::GetInt(std::string_view key, std::int32_t defVal) {
+    return Store().GetInt(key, defVal);
+}
+
+void PrefManager::SetFloat(std::string_view key, float val) {
+    Store().SetFloat(key, val);
+}
+
+float PrefManager::GetFloat(std::string_view key, float defVal) {
+    return Store().GetFloat(key, defVal);
+}
+
+void PrefManager::SetString(std::string_view key, std::string_view val) {
+    Store().SetString(key, val);
+}
+
+std::string PrefManager::GetString(std::string_view key, std::string_view def) {
+    return Store().GetString(key, def);
+}
+
+void PrefManager::SetLong(std::string_view key, std::int64_t val) {
+    Store().SetString(key, std::to_string(val));
+}
+
+std::int64_t PrefManager::GetLong(std::string_view key, std::int64_t val) {
+    const std::string text = Store().GetString(key, std::to_string(val));
+    std::int64_t parsed = 0;
+    return TryParseLong(text, parsed) ? parsed : 0;
+}
+
+bool PrefManager::TryParseLong(std::string_view text, std::int64_t& result) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    if (text.empty()) {
+        return false;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+void PrefManager::SetBool(std::string_view key, bool val) {
+    Store().SetInt(key, val ? 1 : 0);
+}
+
+bool PrefManager::GetBool(std::string_view key, bool def) {
+    return Store().GetInt(key, def ? 1 : 0) == 1;
+}
+
+void PrefManager::WarnOnce(std::string_view key, const std::string& problem) {
+    Engine& engine = Engine::Current();
+    if (engine.Shared<WarnedKeys>().keys.emplace(key).second) {
+        engine.GetLog().Warning("Stored \"" + std::string(key) + "\" " + problem);
+    }
+}
+
+std::int32_t PrefManager::GetIntIn(std::string_view key, std::int32_t def, std::int32_t min,
+                                   std::int32_t max) {
+    const PrefStore& store = Store();
+    if (!store.HasKey(key)) {
+        return def;
+    }
+    // Two different defaults agree only when the stored value is read, not a default.
+    const std::int32_t value = store.GetInt(key, 0);
+    if (value != store.GetInt(key, 1)) {
+        WarnOnce(key, "is not a whole number; using " + std::to_string(def));
+        return def;
+    }
+    const std::int32_t used = std::clamp(value, min, max);
+    if (used != value) {
+        WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                          std::to_string(max) + "; using " + std::to_string(used));
+    }
+    return used;
+}
+
+float PrefManager::GetFloatIn(std::string_view key, float def, float min, float max) {
+    const PrefStore& store = Store();
+    if (!store.HasKey(key)) {
+        return def;
+    }
+    const float value = store.GetFloat(key, 0.0f);
+    if (std::bit_cast<std::uint32_t>(value) !=
+            std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f)) ||
+        std::isnan(value)) {
+        WarnOnce(key, "is not a number; using " + FloatText(def));
+        return def;
+    }
+    const float used = std::clamp(value, min, max);
+    if (used != value) {
+        WarnOnce(key, "= " + FloatText(value) + " is outside " + FloatText(min) + ".." +
+                          FloatText(max) + "; using " + FloatText(used));
+    }
+    return used;
+}
+
+std::int64_t PrefManager::GetLongIn(std::string_view key, std::int64_t def, std::int64_t min,
+                                    std::int64_t max) {
+    const PrefStore& store = Store();
+    if (!store.HasKey(key)) {
+        return def;
+    }
+    const std::string text = store.GetString(key, "");
+    std::int64_t value = 0;
+    if (!TryParseLong(text, value)) {
+        WarnOnce(key, "is not a whole number; using " + std::to_string(def));
+        return def;
+    }
+    if (value < min || value > max) {
+        WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                          std::to_string(max) + "; using " + std::to_string(def));
+        return def;
+    }
+    return value;
+}
+
+bool PrefManager::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+
+void PrefManager::Clear() {
+    Store().DeleteAll();
+}
+
+}  // namespace slicefall

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/scene/Engine.h"
+
+namespace slicefall {
+
+// A behaviour of which one lives per game: the first one created becomes Instance(), survives
+// scene changes and runs OnInit; a later duplicate removes its whole scene object.
+template <class T>
+class Singleton : public Behaviour {
+  public:
+    static T* Instance() { return Slot().instance.Get(); }
+
+  protected:
+    void OnCreate() override {
+        T* current = Instance();
+        if (current == nullptr || current->IsDestroying()) {
+            Slot().instance = static_cast<T*>(this);
+            OnInit();
+            Object().SetSurvivesSceneChange(true);
+        } else if (current != this) {
+            GetEngine().Destroy(Object());
+        }
+    }
+    virtual void OnInit() {}
+
+  private:
+    struct InstanceSlot {
+        Ref<T> instance;
+    };
+    // Kept by the engine, so each game (and each test) starts without an instance.
+    static InstanceSlot& Slot() { return Engine::Current().Shared<InstanceSlot>(); }
+};
+
+}  // namespace slicefall

@@ -1,0 +1,351 @@
+#include "game/progression/SystemManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "game/progression/PrefManager.h"
+#include "game/progression/Rounding.h"
+#include "game/progression/SaturatingMoney.h"
+#include "game/progression/SpawnRateTarget.h"
+
+namespace slicefall {
+
+namespace {
+// What lives only while the game runs: the boosts and the two events.
+struct SystemState {
+    Event<const ISystemProperty&> propertyUpgraded;
+    Event<std::int32_t> levelCompleted;
+    bool speedOfferActive = false;
+    float speedTimeLeft = 0.0f;
+    bool earningOfferActive = false;
+    float earningTimeLeft = 0.0f;
+    // What the save holds for the earnings boost, so that it is written only when it moves.
+    float storedEarningTimeLeft = 0.0f;
+};
+
+SystemState& State() {
+    return Engine::Current().Shared<SystemState>();
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+std::string FormatFloat(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+void SystemManager::SetPropertiesAndUpgrades(std::vector<PropertyAndUpgrade> tables) {
+    _properties.SetPropertiesAndUpgrades(std::move(tables));
+}
+
+void SystemManager::SetFruitSpawnManager(Behaviour* fruitSpawnManager) {
+    _fruitSpawnManager = fruitSpawnManager;
+}
+
+const std::vector<PropertyAndUpgrade>& SystemManager::PropertiesAndUpgrades() const {
+    return _properties.PropertiesAndUpgrades();
+}
+
+std::vector<SimpleSystemProperty> SystemManager::GetInitialProperties() const {
+    return _properties.GetInitialProperties();
+}
+
+SystemManager& SystemManager::Required() {
+    SystemManager* instance = Instance();
+    if (instance == nullptr) {
+        throw std::logic_error("SystemManager is not running");
+    }
+    return *instance;
+}
+
+void SystemManager::OnInit() {
+    Singleton::OnInit();
+    PushSpawnRate(FruitSpawnRate());
+    RestoreEarningsBoost();
+}
+
+void SystemManager::RestoreEarningsBoost() {
+    // The video's boost resumes with what was left; the time the game was closed does not count.
+    SystemState& state = State();
+    const float left = PrefManager::GetFloatIn(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f, 0.0f,
+                                               EARNINGS_MULTIPLEXER_OFFER_TIME);
+    state.storedEarningTimeLeft = left;
+    if (left > 0.0f) {
+        state.earningOfferActive = true;
+        state.earningTimeLeft = std::min(left, EARNINGS_MULTIPLEXER_OFFER_TIME);
+    }
+}
+
+void SystemManager::StoreEarningsBoost() {
+    SystemState& state = State();
+    const float left = state.earningOfferActive ? state.earningTimeLeft : 0.0f;
+    if (left != state.storedEarningTimeLeft) {
+        PrefManager::SetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, left);
+        state.storedEarningTimeLeft = left;
+    }
+}
+
+void SystemManager::PushSpawnRate(float rate) {
+    if (auto* target = dynamic_cast<SpawnRateTarget*>(_fruitSpawnManager.Get())) {
+        target->SetTargetSpawnRate(rate);
+    }
+}
+
+const std::vector<SimpleSystemProperty>& SystemManager::Properties() {
+    return Required()._properties.Properties();
+}
+
+void SystemManager::SetProperties(std::vector<SimpleSystemProperty> records) {
+    Required()._properties.SetProperties(std::move(records));
+}
+
+float SystemManager::SpeedMultiplexer() {
+    return Required()._properties.ValueOf("SpeedMultiplexer");
+}
+
+float SystemManager::EarningsMultiplexer() {
+    return Required()._properties.ValueOf("EarningsMultiplexer");
+}
+
+float SystemManager::FruitSpawnRate() {
+    return Required()._properties.ValueOf("FruitSpawnRate");
+}
+
+SimpleSystemProperty SystemManager::GetUpgradeProperty(const std::string& id,
+                                                       LockDetails& lockDetails) {
+    return Required()._properties.GetUpgradeProperty(id, lockDetails);
+}
+
+SimpleSystemProperty SystemManager::GetUpgradeProperty(const std::string& id) {
+    return Required()._properties.GetUpgradeProperty(id);
+}
+
+LockDetails SystemManager::GetLockDetailsForUpgrade(const std::string& id) {
+    return Required()._properties.GetLockDetailsForUpgrade(id);
+}
+
+void SystemManager::UpdateProperty(const ISystemProperty& property) {
+    SystemManager& self = Required();
+    const SimpleSystemProperty installed(property);
+    self._properties.Install(installed);
+    if (installed.id == "FruitSpawnRate") {
+        self.PushSpawnRate(installed.value);
+    }
+    PropertyUpgraded().Raise(installed);
+}
+
+Event<const ISystemProperty&>& SystemManager::PropertyUpgraded() {
+    return State().propertyUpgraded;
+}
+
+void SystemManager::OnFrame() {
+    const float dt = GetEngine().GetTime().DeltaTime();
+    SystemState& state = State();
+    if (state.speedOfferActive) {
+        state.speedTimeLeft = std::max(0.0f, state.speedTimeLeft - dt);
+        if (state.speedTimeLeft <= 0.0f) {
+            state.speedOfferActive = false;
+        }
+    }
+    if (state.earningOfferActive) {
+        state.earningTimeLeft = std::max(0.0f, state.earningTimeLeft - dt);
+        if (state.earningTimeLeft <= 0.0f) {
+            state.earningOfferActive = false;
+        }
+    }
+    StoreEarningsBoost();
+    GetEngine().GetTime().SetTimeScale(CurrentTotalSpeedMultiplexer());
+    SetLevelProgress(std::clamp(LevelProgress() + dt / CurrentLevelTime(), 0.0f, 1.0f));
+}
+
+std::int32_t SystemManager::CompletedLevel() {
+    return PrefManager::GetIntIn(COMPLETED_LEVEL_KEY, 0, 0, PrefKeys::MAX_COMPLETED_LEVEL);
+}
+
+void SystemManager::SetCompletedLevel(std::int32_t value) {
+    if (CompletedLevel() >= value) {
+        return;
+    }
+    PrefManager::SetInt(COMPLETED_LEVEL_KEY, value);
+    LevelCompleted().Raise(value);
+}
+
+float SystemManager::LevelProgress() {
+    return PrefManager::GetFloatIn(LEVEL_PROGRESS_KEY, 0.0f, 0.0f, 1.0f);
+}
+
+void SystemManager::SetLevelProgress(float value) {
+    PrefManager::SetFloat(LEVEL_PROGRESS_KEY, value);
+}
+
+float SystemManager::CurrentLevelTime() {
+    const std::int32_t completed = CompletedLevel();
+    if (completed == 0 && LevelProgress() <= 0.0f) {
+        PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, FIRST_LEVEL_TIME);
+    }
+    // A lost or damaged duration would make the progress step infinite, NaN or frozen; the
+    // level's own duration is the sound stand-in (the middle of the drawn ones past level 19, so
+    // every frame reads the same).
+    const float duration = completed == 0   ? FIRST_LEVEL_TIME
+                           : completed < 20 ? GetTimeForLevel(completed)
+                                            : 530.0f;
+    if (!PrefManager::HasKey(CURRENT_LEVEL_TIME_KEY)) {
+        PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, duration);
+        return duration;
+    }
+    const float stored = PrefManager::GetFloatIn(CURRENT_LEVEL_TIME_KEY, duration,
+                                                 -std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity());
+    if (stored >= PrefKeys::MIN_LEVEL_TIME && stored <= PrefKeys::MAX_LEVEL_TIME) {
+        return stored;
+    }
+    PrefManager::WarnOnce(CURRENT_LEVEL_TIME_KEY, "= " + FormatFloat(stored) + " is outside " +
+                                                      FormatFloat(PrefKeys::MIN_LEVEL_TIME) + ".." +
+                                                      FormatFloat(PrefKeys::MAX_LEVEL_TIME) +
+                                                      "; using " + FormatFloat(duration));
+    return duration;
+}
+
+void SystemManager::SetCurrentLevelTime(float value) {
+    PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, value);
+}
+
+bool SystemManager::CurrentLevelCompleted() {
+    return LevelProgress() >= 1.0f;
+}
+
+void SystemManager::CompleteLevel() {
+    if (LevelProgress() < 1.0f) {
+        return;
+    }
+    SetLevelProgress(0.0f);
+    SetCompletedLevel(std::min(CompletedLevel() + 1, PrefKeys::MAX_COMPLETED_LEVEL));
+    SetCurrentLevelTime(GetTimeForLevel(CompletedLevel()));
+}
+
+float SystemManager::GetTimeForLevel(std::int32_t level) {
+    if (level <= 2) {
+        return 30.0f * static_cast<float>(level);
+    }
+    if (level <= 7) {
+        return 40.0f * static_cast<float>(level);
+    }
+    if (level <= 14) {
+        return 320.0f + 20.0f * static_cast<float>(level - 8);
+    }
+    if (level <= 19) {
+        return 460.0f + (10.0f * static_cast<float>(level) - 150.0f);
+    }
+    return Engine::Current().GetRandom().Range(510.0f, 550.0f);
+}
+
+Event<std::int32_t>& SystemManager::LevelCompleted() {
+    return State().levelCompleted;
+}
+
+bool SystemManager::SpeedMultiplexerOfferActive() {
+    return State().speedOfferActive;
+}
+void SystemManager::SetSpeedMultiplexerOfferActive(bool active) {
+    State().speedOfferActive = active;
+}
+float SystemManager::TimeLeftToSpeedMultiplexerEnd() {
+    return State().speedTimeLeft;
+}
+void SystemManager::SetTimeLeftToSpeedMultiplexerEnd(float seconds) {
+    State().speedTimeLeft = seconds;
+}
+bool SystemManager::EarningMultiplexerOfferActive() {
+    return State().earningOfferActive;
+}
+void SystemManager::SetEarningMultiplexerOfferActive(bool active) {
+    State().earningOfferActive = active;
+}
+float SystemManager::TimeLeftToEarningMultiplexerEnd() {
+    return State().earningTimeLeft;
+}
+void SystemManager::SetTimeLeftToEarningMultiplexerEnd(float seconds) {
+    State().earningTimeLeft = seconds;
+}
+
+void SystemManager::ActivateSpeedMultiplexer() {
+    State().speedOfferActive = true;
+    State().speedTimeLeft = SPEED_MULTIPLEXER_OFFER_TIME;
+}
+
+void SystemManager::ActivateEarningsMultiplexer() {
+    State().earningOfferActive = true;
+    State().earningTimeLeft = EARNINGS_MULTIPLEXER_OFFER_TIME;
+    // Paid for with a video: kept at once, not only from the next frame on.
+    StoreEarningsBoost();
+}
+
+float SystemManager::CurrentTotalSpeedMultiplexer() {
+    return SpeedMultiplexer() * (State().speedOfferActive ? 2.0f : 1.0f);
+}
+
+float SystemManager::CurrentTotalEarningsMultiplexer() {
+    return EarningsMultiplexer() * (State().earningOfferActive ? 2.0f : 1.0f);
+}
+
+std::int32_t SystemManager::GetRewardForLevel(std::int32_t /*level*/) {
+    // Paid by how many levels were completed before, whichever level is shown. Worked out wide:
+    // the curve keeps rising past what 32 bits hold.
+    const std::int64_t l = CompletedLevel();
+    if (l <= 4) {
+        return SaturatingMoney::Clamp(500 * l + 500);
+    }
+    if (l <= 7) {
+        return SaturatingMoney::Clamp(1000 * l - 1500);
+    }
+    if (l <= 11) {
+        return SaturatingMoney::Clamp(3000 * l - 9500);
+    }
+    if (l <= 14) {
+        return SaturatingMoney::Clamp(5000 * (l - 4) + 2500);
+    }
+    return SaturatingMoney::Clamp(7000 * (l - 4) + 2500);
+}
+
+std::int32_t SystemManager::GetRewardAmount() {
+    const std::int64_t l = CompletedLevel();
+    if (l <= 4) {
+        return SaturatingMoney::Clamp(3000 * l + 3000);
+    }
+    if (l <= 7) {
+        return SaturatingMoney::Clamp(6000 * l - 9000);
+    }
+    if (l <= 11) {
+        return SaturatingMoney::Clamp(8000 * l - 17000);
+    }
+    if (l <= 14) {
+        return SaturatingMoney::Clamp(10000 * (l - 4) + 15000);
+    }
+    return SaturatingMoney::Clamp(12000 * (l - 4) + 15000);
+}
+
+std::int32_t SystemManager::GetRewardTimeInterval() {
+    return CompletedLevel() == 0 ? 70 : 40;
+}
+
+std::int32_t SystemManager::GetOfflineRewards(float seconds) {
+    Engine::Current().GetLog().Info("Seconds = " + FormatFloat(seconds));
+    if (std::isnan(seconds)) {
+        seconds = 0.0f;
+    }
+    const float levels = static_cast<float>(CompletedLevel()) + 1.0f;
+    const float base = std::clamp(std::pow(levels, 1.5f) * 800.0f + 500.0f, 0.0f, 100000.0f);
+    const float v = seconds < 600.0f ? Lerp(1.0f, base / 200.0f, seconds / 600.0f)
+                                     : Lerp(base / 200.0f, base / 100.0f,
+                                            std::clamp(seconds / 1800.0f, 0.0f, 1.0f));
+    return 100 * static_cast<std::int32_t>(RoundHalfEven(v));
+}
+
+}  // namespace slicefall

@@ -1,0 +1,182 @@
+#include "game/screens/CutterTileUI.h"
+
+#include <stdexcept>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/AdsManager.h"
+#include "game/playfield/Cutter.h"
+#include "game/progression/ResourceManager.h"
+#include "game/screens/CollectButton.h"
+#include "game/screens/ExpandButton.h"
+#include "game/screens/FollowerUI.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/NoAdsMessage.h"
+#include "game/screens/PartUpgradeBtn.h"
+
+namespace slicefall {
+
+void CutterTileUI::SetWidgets(const Widgets& widgets) {
+    _speedBtn = widgets.speedBtn;
+    _earningBtn = widgets.earningBtn;
+    _storeBtn = widgets.storeBtn;
+    _expandBtn = widgets.expandBtn;
+    _collectBtn = widgets.collectBtn;
+    _bottomFollower = widgets.bottomFollower;
+    _topFollower = widgets.topFollower;
+}
+
+void CutterTileUI::SetCutter(Cutter* cutter) {
+    if (_bound || cutter == nullptr) {
+        throw std::logic_error("not implemented");
+    }
+    _bound = true;
+    _cutter = cutter;
+    Ref<CutterTileUI> self = this;
+    _upgradeSubscription =
+        cutter->PropertyUpgraded().Subscribe([self](Cutter& from, const ISystemProperty& p) {
+            if (self) {
+                self->CutterOnPropertyUpgraded(from, p);
+            }
+        });
+    if (FollowerUI* follower = _bottomFollower.Get()) {
+        follower->SetTarget(cutter->BottomTargetPoint());
+    }
+    if (FollowerUI* follower = _topFollower.Get()) {
+        follower->SetTarget(cutter->TopTargetPoint());
+    }
+    RefreshProperties({});
+}
+
+std::array<PartUpgradeBtn*, 3> CutterTileUI::UpgradeButtons() const {
+    return {_speedBtn.Get(), _storeBtn.Get(), _earningBtn.Get()};
+}
+
+void CutterTileUI::RefreshProperties(const std::vector<std::string>& properties) {
+    static const std::vector<std::string> kAll{"Speed", "Earnings", "MaxBalance"};
+    Cutter* cutter = _cutter.Get();
+    if (cutter == nullptr) {
+        return;
+    }
+    for (const std::string& id : properties.empty() ? kAll : properties) {
+        PartUpgradeBtn* target = id == "Speed"        ? _speedBtn.Get()
+                                 : id == "Earnings"   ? _earningBtn.Get()
+                                 : id == "MaxBalance" ? _storeBtn.Get()
+                                                      : nullptr;
+        if (target == nullptr) {
+            continue;
+        }
+        LockDetails lockDetails;
+        SimpleSystemProperty property = cutter->GetUpgradeProperty(id, lockDetails);
+        target->SetMViewModel({lockDetails, std::move(property)});
+    }
+}
+
+void CutterTileUI::OnClickExpandButton() {
+    if (ExpandButton* expand = _expandBtn.Get()) {
+        expand->SetExpand(!expand->Expand());
+    }
+}
+
+void CutterTileUI::PropertyBtnOnClicked(SimpleBtn& button) {
+    auto* upgrade = dynamic_cast<PartUpgradeBtn*>(&button);
+    Cutter* cutter = _cutter.Get();
+    if (upgrade == nullptr || cutter == nullptr) {
+        return;
+    }
+    if (upgrade->UseCoins()) {
+        ResourceManager::SetMoney(ResourceManager::Money() -
+                                  upgrade->MViewModel().lockDetails.unlockCoins);
+        cutter->UpdateProperty(upgrade->MViewModel().systemProperty);
+    } else if (!AdsManager::IsVideoAvailable()) {
+        NoAdsMessage::Show();
+    } else {
+        Ref<PartUpgradeBtn> pressed = upgrade;
+        Ref<Cutter> owner = cutter;
+        AdsManager::ShowVideoAds([pressed, owner](bool success) {
+            if (success && pressed && owner) {
+                owner->UpdateProperty(pressed->MViewModel().systemProperty);
+            }
+        });
+    }
+}
+
+void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
+    Cutter* cutter = _cutter.Get();
+    if (cutter == nullptr) {
+        return;
+    }
+    const std::int32_t collected = cutter->CollectedBalance();
+    if (collected == 0) {
+        return;
+    }
+    cutter->SetCollectedBalance(0);
+    ResourceManager::AddMoney(collected);
+    if (GamePlayPanel* panel = _gamePlayPanel.Get()) {
+        const Vector3 at = button.GetTransform().Position();
+        panel->CollectCoins(collected, {at.x, at.y});
+    }
+}
+
+void CutterTileUI::CutterOnPropertyUpgraded(Cutter&, const ISystemProperty& property) {
+    RefreshProperties({property.Id()});
+}
+
+void CutterTileUI::OnStart() {
+    Ref<CutterTileUI> self = this;
+    if (CollectButton* collect = _collectBtn.Get()) {
+        collect->Clicked().Subscribe([self](SimpleBtn& b) {
+            if (self) {
+                self->CollectBtnOnClicked(b);
+            }
+        });
+    }
+    for (PartUpgradeBtn* upgrade : {_speedBtn.Get(), _earningBtn.Get(), _storeBtn.Get()}) {
+        if (upgrade != nullptr) {
+            upgrade->Clicked().Subscribe([self](SimpleBtn& b) {
+                if (self) {
+                    self->PropertyBtnOnClicked(b);
+                }
+            });
+        }
+    }
+    if (ExpandButton* expand = _expandBtn.Get()) {
+        expand->SetExpand(true);
+    }
+}
+
+void CutterTileUI::OnFrame() {
+    const Cutter* cutter = _cutter.Get();
+    if (cutter == nullptr) {
+        return;
+    }
+    if (CollectButton* collect = _collectBtn.Get()) {
+        collect->SetMoney(cutter->CollectedBalance());
+        collect->SetHighlighting(cutter->CurrentState() == Cutter::State::Wait);
+    }
+    ExpandButton* expand = _expandBtn.Get();
+    if (expand == nullptr) {
+        return;
+    }
+    if (expand->Expand()) {
+        expand->SetHighlighting(false);
+        return;
+    }
+    bool affordable = false;
+    for (const PartUpgradeBtn* upgrade : UpgradeButtons()) {
+        if (upgrade != nullptr) {
+            const LockDetails& terms = upgrade->MViewModel().lockDetails;
+            affordable =
+                affordable || (terms.useCoins && terms.unlockCoins <= ResourceManager::Money());
+        }
+    }
+    expand->SetHighlighting(affordable);
+}
+
+void CutterTileUI::OnDestroy() {
+    if (Cutter* cutter = _cutter.Get()) {
+        cutter->PropertyUpgraded().Unsubscribe(_upgradeSubscription);
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,293 @@
+#include "game/screens/GamePlayPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/progression/ResourceManager.h"
+#include "game/progression/SystemManager.h"
+#include "game/screens/CutterTileUI.h"
+#include "game/screens/LevelCompletePopUp.h"
+#include "game/screens/MainUpgradeBtn.h"
+#include "game/screens/NoAdsMessage.h"
+#include "game/screens/RewardPopUp.h"
+#include "game/screens/RewardTile.h"
+#include "game/screens/UIManager.h"
+#include "game/util/SimpleCoroutine.h"
+
+namespace slicefall {
+
+namespace {
+
+constexpr float kCoinLerpSpeed = 3.5f;
+constexpr float kCoinLerpTarget = 1.5f;
+constexpr float kCoinInterval = 0.03f;
+constexpr int kCoinsPerFlyingCoin = 50;
+
+std::string LevelCaption(std::int32_t level) {
+    return "Level " + std::to_string(level);
+}
+
+// One flight: a coin each 0.03 s, each on its own lerp. Parameters by value: the routine
+// outlives the call that started it.
+Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> container, int count,
+                 Vector2 from, std::function<void(RectTransform&, float)> place) {
+    for (int i = 0; i < count; ++i) {
+        if (!panel || !container) {
+            co_return;
+        }
+        SceneObject& copy = panel->GetEngine().Instantiate(coin, &container->GetTransform(),
+                                                           {from.x, from.y, 0.0f});
+        Ref<RectTransform> rect = copy.GetBehaviour<RectTransform>();
+        if (rect) {
+            rect->SetScreenPosition(from);
+            panel->StartRoutine(SimpleCoroutine::LerpNormalizedEnumerator(
+                [rect, place](float n) {
+                    if (rect) {
+                        place(*rect, n);
+                    }
+                },
+                [rect] {
+                    if (rect) {
+                        rect->GetEngine().Destroy(rect->Object());
+                    }
+                },
+                kCoinLerpSpeed, 0.0f, kCoinLerpTarget));
+        }
+        co_await Wait::Seconds(kCoinInterval);
+    }
+}
+
+}  // namespace
+
+void GamePlayPanel::SetWidgets(Widgets widgets) {
+    _cutterTileTemplate = std::move(widgets.cutterTileTemplate);
+    _cutterContent = widgets.cutterContent;
+    _speedUpgradeBtn = widgets.speedUpgradeBtn;
+    _earningUpgradeBtn = widgets.earningUpgradeBtn;
+    _fruitUpgradeBtn = widgets.fruitUpgradeBtn;
+    _levelProgressGroup = widgets.levelProgressGroup;
+    _levelCompleteBtn = widgets.levelCompleteBtn;
+    _levelTxt = widgets.levelTxt;
+    _captionLevel = 0;
+    _levelProgressSlider = widgets.levelProgressSlider;
+    _rewardTile = widgets.rewardTile;
+    _rewardContainer = widgets.rewardContainer;
+    _coinPoint = widgets.coinPoint;
+    _coinTemplate = std::move(widgets.coinTemplate);
+    _coinContainer = widgets.coinContainer;
+}
+
+int GamePlayPanel::CoinCountFor(std::int32_t coins) {
+    return std::clamp(coins / kCoinsPerFlyingCoin, 2, 10);
+}
+
+void GamePlayPanel::CollectCoins(std::int32_t coins, Vector2 screenPoint) {
+    if (!_coinContainer) {
+        return;
+    }
+    Ref<GamePlayPanel> self = this;
+    StartRoutine(FlyCoins(self, _coinTemplate, _coinContainer, CoinCountFor(coins), screenPoint,
+                          [self, screenPoint](RectTransform& coin, float n) {
+                              if (self) {
+                                  self->PlaceCoin(coin, screenPoint, n);
+                              }
+                          }));
+}
+
+void GamePlayPanel::PlaceCoin(RectTransform& coin, Vector2 from, float progress) const {
+    const Vector2 to = _coinPoint ? _coinPoint->ScreenPosition() : from;
+    const float t = std::clamp(progress, 0.0f, 1.0f);
+    Vector2 point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    // The coins bow to the right, most at half way.
+    point.x += (0.5f - std::abs(progress - 0.5f)) * 2.0f *
+               (static_cast<float>(Screen::Current().width) / 6.0f);
+    coin.SetScreenPosition(point);
+}
+
+void GamePlayPanel::RefreshMainProperties(const std::vector<std::string>& properties) {
+    static const std::vector<std::string> kAll{"SpeedMultiplexer", "EarningsMultiplexer",
+                                               "FruitSpawnRate"};
+    for (const std::string& id : properties.empty() ? kAll : properties) {
+        MainUpgradeBtn* target = id == "FruitSpawnRate"        ? _fruitUpgradeBtn.Get()
+                                 : id == "EarningsMultiplexer" ? _earningUpgradeBtn.Get()
+                                 : id == "SpeedMultiplexer"    ? _speedUpgradeBtn.Get()
+                                                               : nullptr;
+        if (target == nullptr) {
+            continue;
+        }
+        LockDetails lockDetails;
+        SimpleSystemProperty property = SystemManager::GetUpgradeProperty(id, lockDetails);
+        std::string subTitle = LevelCaption(property.Index());
+        target->SetMViewModel({std::move(subTitle), lockDetails, std::move(property)});
+    }
+}
+
+void GamePlayPanel::OnClickLevelUp() {
+    UIManager* manager = UIManager::Instance();
+    LevelCompletePopUp* popUp = manager != nullptr ? manager->GetLevelCompletePopUp() : nullptr;
+    if (popUp == nullptr || popUp->Showing()) {
+        return;
+    }
+    popUp->SetLevel(SystemManager::CompletedLevel() + 1);
+    popUp->Show(true, nullptr);
+}
+
+void GamePlayPanel::ShowReward() {
+    if (RectTransform* container = _rewardContainer.Get()) {
+        if (!container->Object().ActiveSelf()) {
+            container->Object().SetActive(true);
+        }
+    }
+    CancelScheduledCall(HIDE_REWARD_CALL);
+    Ref<GamePlayPanel> self = this;
+    ScheduleCall(HIDE_REWARD_CALL, REWARD_OFFER_SECONDS, [self] {
+        if (self) {
+            self->HideReward();
+        }
+    });
+}
+
+void GamePlayPanel::HideReward() {
+    RectTransform* container = _rewardContainer.Get();
+    if (container == nullptr || !container->Object().ActiveSelf()) {
+        return;
+    }
+    container->Object().SetActive(false);
+    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval());
+}
+
+void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
+    auto* upgrade = dynamic_cast<MainUpgradeBtn*>(&button);
+    if (upgrade == nullptr) {
+        return;
+    }
+    if (upgrade->UseCoins()) {
+        ResourceManager::SetMoney(ResourceManager::Money() -
+                                  upgrade->MViewModel().lockDetails.unlockCoins);
+        SystemManager::UpdateProperty(upgrade->MViewModel().systemProperty);
+    } else if (!AdsManager::IsVideoAvailable()) {
+        NoAdsMessage::Show();
+    } else {
+        Ref<MainUpgradeBtn> pressed = upgrade;
+        AdsManager::ShowVideoAds([pressed](bool success) {
+            if (success && pressed) {
+                SystemManager::UpdateProperty(pressed->MViewModel().systemProperty);
+            }
+        });
+    }
+}
+
+void GamePlayPanel::RewardTileOnClicked(RewardTile&) {
+    CancelScheduledCall(HIDE_REWARD_CALL);
+    HideReward();
+    UIManager* manager = UIManager::Instance();
+    RewardPopUp* popUp = manager != nullptr ? manager->GetRewardPopUp() : nullptr;
+    if (popUp != nullptr && !popUp->Showing()) {
+        popUp->Show(true, nullptr);
+    }
+}
+
+void GamePlayPanel::SystemManagerOnPropertyUpgraded(const ISystemProperty& property) {
+    RefreshMainProperties({property.Id()});
+}
+
+void GamePlayPanel::CuttersSystemOnCutterActivated(Cutter& cutter) {
+    CreateTile(cutter);
+}
+
+void GamePlayPanel::CreateTile(Cutter& cutter) {
+    RectTransform* content = _cutterContent.Get();
+    Camera* camera = Camera::Main();
+    if (content == nullptr || !_cutterTileTemplate.build) {
+        return;
+    }
+    const Vector3 screen =
+        camera != nullptr ? camera->WorldToScreen(cutter.GetTransform().Position()) : Vector3{};
+    auto& tile = GetEngine().Instantiate<CutterTileUI>(_cutterTileTemplate,
+                                                       &content->GetTransform(), screen);
+    if (auto* rect = tile.GetBehaviour<RectTransform>()) {
+        rect->SetScreenPosition({screen.x, screen.y});
+    }
+    tile.SetCutter(&cutter);
+    tile.SetGamePlayPanel(this);
+    _cutters.emplace_back(&tile);
+}
+
+void GamePlayPanel::OnStart() {
+    if (const CuttersSystem* roster = CuttersSystem::Instance()) {
+        for (Cutter* cutter : roster->ActiveCutters()) {
+            CreateTile(*cutter);
+        }
+    }
+    Ref<GamePlayPanel> self = this;
+    for (MainUpgradeBtn* button :
+         {_speedUpgradeBtn.Get(), _earningUpgradeBtn.Get(), _fruitUpgradeBtn.Get()}) {
+        if (button != nullptr) {
+            button->Clicked().Subscribe([self](SimpleBtn& b) {
+                if (self) {
+                    self->MainUpgradeBtnOnClicked(b);
+                }
+            });
+        }
+    }
+    if (RewardTile* tile = _rewardTile.Get()) {
+        tile->Clicked().Subscribe([self](RewardTile& t) {
+            if (self) {
+                self->RewardTileOnClicked(t);
+            }
+        });
+    }
+    RefreshMainProperties({});
+    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval());
+}
+
+void GamePlayPanel::OnEnable() {
+    _propertyUpgradedToken = SystemManager::PropertyUpgraded().Subscribe(
+        [this](const ISystemProperty& property) { SystemManagerOnPropertyUpgraded(property); });
+    _cutterActivatedToken = CuttersSystem::CutterActivated().Subscribe(
+        [this](Cutter& cutter) { CuttersSystemOnCutterActivated(cutter); });
+}
+
+void GamePlayPanel::OnDisable() {
+    SystemManager::PropertyUpgraded().Unsubscribe(_propertyUpgradedToken);
+    CuttersSystem::CutterActivated().Unsubscribe(_cutterActivatedToken);
+}
+
+void GamePlayPanel::OnFrame() {
+    _timeLeftForReward -= GetEngine().GetTime().DeltaTime();
+    if (_timeLeftForReward <= 0.0f && _rewardContainer &&
+        !_rewardContainer->Object().ActiveSelf()) {
+        ShowReward();
+    }
+    const bool completed = SystemManager::CurrentLevelCompleted();
+    if (SceneObject* group = _levelProgressGroup.Get()) {
+        group->SetActive(!completed);
+    }
+    if (SceneObject* button = _levelCompleteBtn.Get()) {
+        button->SetActive(completed);
+    }
+    if (UiText* caption = _levelTxt.Get()) {
+        // Written when the level moves, not every frame.
+        const std::int32_t level = SystemManager::CompletedLevel() + 1;
+        if (level != _captionLevel) {
+            caption->SetText(LevelCaption(level));
+            _captionLevel = level;
+        }
+    }
+    if (!completed) {
+        if (Slider* slider = _levelProgressSlider.Get()) {
+            slider->SetNormalizedValue(SystemManager::LevelProgress());
+        }
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,108 @@
+#include "game/screens/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/scene/Engine.h"
+#include "game/progression/PrefKeys.h"
+#include "game/progression/PrefManager.h"
+#include "game/progression/SystemManager.h"
+#include "game/screens/EffectPanel.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelCompletePopUp.h"
+#include "game/screens/OfflineRewardsPopUp.h"
+#include "game/screens/PopUpPanel.h"
+#include "game/screens/RewardPopUp.h"
+
+namespace slicefall {
+
+namespace {
+
+struct ManagerSlot {
+    Ref<UIManager> instance;
+};
+
+ManagerSlot& Slot() {
+    return Engine::Current().Shared<ManagerSlot>();
+}
+
+std::int64_t Now() {
+    return Engine::Current().GetClock().NowTicks();
+}
+
+}  // namespace
+
+void UIManager::SetScreens(const Screens& screens) {
+    _effectPanel = screens.effectPanel;
+    _gamePlayPanel = screens.gamePlayPanel;
+    _levelCompletePopUp = screens.levelCompletePopUp;
+    _rewardPopUp = screens.rewardPopUp;
+    _popUpPanel = screens.popUpPanel;
+    _offlineRewardPopUp = screens.offlineRewardPopUp;
+}
+
+UIManager* UIManager::Instance() {
+    return Slot().instance.Get();
+}
+
+bool UIManager::ShowingPopUp() const {
+    return (_rewardPopUp && _rewardPopUp->Showing()) || (_popUpPanel && _popUpPanel->Showing()) ||
+           (_levelCompletePopUp && _levelCompletePopUp->Showing()) ||
+           (_offlineRewardPopUp && _offlineRewardPopUp->Showing());
+}
+
+bool UIManager::FirstTime() {
+    return PrefManager::GetBool(PrefKeys::FIRST_TIME.name, true);
+}
+
+void UIManager::SetFirstTime(bool firstTime) {
+    PrefManager::SetBool(PrefKeys::FIRST_TIME.name, firstTime);
+}
+
+std::int64_t UIManager::LastPlayedTime() {
+    return PrefManager::GetLongIn(PrefKeys::LAST_PLAYED_TIME.name, Now(), 0, PrefKeys::MAX_TICKS);
+}
+
+void UIManager::SetLastPlayedTime(std::int64_t ticks) {
+    PrefManager::SetLong(PrefKeys::LAST_PLAYED_TIME.name, ticks);
+}
+
+void UIManager::OnCreate() {
+    Slot().instance = this;
+}
+
+void UIManager::OnDestroy() {
+    if (Slot().instance.Get() == this) {
+        Slot().instance = nullptr;
+    }
+}
+
+void UIManager::OnStart() {
+    if (!FirstTime()) {
+        // Both within years 1 to 9999, so the difference cannot overflow.
+        const std::int64_t now = std::clamp<std::int64_t>(Now(), 0, PrefKeys::MAX_TICKS);
+        const std::int64_t away =
+            now - std::clamp<std::int64_t>(LastPlayedTime(), 0, PrefKeys::MAX_TICKS);
+        const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
+        const auto seconds = static_cast<float>(wholeSeconds);
+        if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {
+            popUp->SetMoney(SystemManager::GetOfflineRewards(seconds));
+            popUp->SetAwaySeconds(wholeSeconds);
+            if (!popUp->Showing()) {
+                popUp->Show(true, nullptr);
+            }
+        }
+    }
+    if (FirstTime()) {
+        SetFirstTime(false);
+    }
+}
+
+void UIManager::OnFrame() {
+    SetLastPlayedTime(Now());
+}
+
+void UIManager::OnQuit() {
+    SetLastPlayedTime(Now());
+}
+
+}  // namespace slicefall

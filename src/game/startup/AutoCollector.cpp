@@ -1,0 +1,21 @@
+#include "game/startup/AutoCollector.h"
+
+#include "game/playfield/Cutter.h"
+#include "game/playfield/CuttersSystem.h"
+#include "game/progression/ResourceManager.h"
+
+namespace slicefall {
+
+void AutoCollector::OnAfterFrame() {
+    const CuttersSystem* roster = CuttersSystem::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    for (Cutter* cutter : roster->ActiveCutters()) {
+        if (cutter->CollectedBalance() >= cutter->MaxBalance()) {
+            ResourceManager::AddMoney(cutter->Collect());
+        }
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "game/progression/Singleton.h"
+
+namespace slicefall::MyGame {
+
+// The game's lasting settings and records: the frame rate it runs at, a best score and a count
+// of games, and opening a scene by name.
+class GameManager : public Singleton<GameManager> {
+  public:
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    static Event<std::int32_t>& TopScoreChanged();
+    static std::int32_t BEST_SCORE();
+    // Only a better score is kept, and only then is TopScoreChanged raised.
+    static void SetBEST_SCORE(std::int32_t score);
+    static std::int32_t TOTAL_GAME_COUNT();
+    static void SetTOTAL_GAME_COUNT(std::int32_t count);
+    // `showLoading` shows nothing: scenes here open within a frame.
+    static void LoadScene(std::string_view sceneName, bool showLoading);
+
+  protected:
+    void OnInit() override;
+};
+
+}  // namespace slicefall::MyGame

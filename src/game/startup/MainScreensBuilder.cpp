@@ -1,0 +1,596 @@
+#include "game/startup/MainScreensBuilder.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/ads/DisableButtonIfNoAds.h"
+#include "game/playfield/CameraController.h"
+#include "game/screens/CoinsMultiplexerButton.h"
+#include "game/screens/CoinsText.h"
+#include "game/screens/CollectButton.h"
+#include "game/screens/CutterTileUI.h"
+#include "game/screens/EffectPanel.h"
+#include "game/screens/EffectTemplates.h"
+#include "game/screens/ExpandButton.h"
+#include "game/screens/FollowerUI.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelCompletePopUp.h"
+#include "game/screens/MainUpgradeBtn.h"
+#include "game/screens/OfflineRewardsPopUp.h"
+#include "game/screens/PanelAnimations.h"
+#include "game/screens/PartUpgradeBtn.h"
+#include "game/screens/PopUpPanel.h"
+#include "game/screens/RewardPopUp.h"
+#include "game/screens/RewardTile.h"
+#include "game/screens/UIManager.h"
+#include "game/startup/ScreenLayout.h"
+#include "game/startup/UiFactory.h"
+
+namespace slicefall {
+
+namespace {
+
+using Shape = SpriteRenderer::Shape;
+using Align = UiText::Align;
+
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kLeft{0.0f, 0.5f};
+constexpr Vector2 kRight{1.0f, 0.5f};
+// Of the playfield column's width, in its middle: the playfield between the two columns of
+// tiles.
+constexpr float kMoneyTextAreaWidth = 0.4f;
+
+// The collect button's and the tutorial's glow: a slow pulse while "Highlighting" is on.
+Animator& AddPulse(SceneObject& object, const ScreenLayout& layout) {
+    auto& animator = object.AddBehaviour<Animator>();
+    AnimationClip idle;
+    idle.SetUniformScale(AnimationCurve::Constant(0.0f, idle.Length(), 1.0f));
+    animator.AddState("Idle", idle);
+    AnimationClip pulse(layout.pulsePeriod, true);
+    pulse.SetUniformScale(AnimationCurve({{0.0f, 1.0f},
+                                          {0.5f * layout.pulsePeriod, layout.pulseScale},
+                                          {layout.pulsePeriod, 1.0f}}));
+    animator.AddState("Pulse", pulse);
+    animator.AddTransition("Idle", "Pulse", "Highlighting", true);
+    animator.AddTransition("Pulse", "Idle", "Highlighting", false);
+    return animator;
+}
+
+// The fold of a tile's upgrade rows, driven by "Expand".
+Animator& AddFold(SceneObject& object) {
+    auto& animator = object.AddBehaviour<Animator>();
+    AnimationClip open;
+    open.SetCurve(AnimationClip::Property::ScaleY, AnimationCurve::Constant(0.0f, 1.0f, 1.0f));
+    animator.AddState("Open", open);
+    AnimationClip folded;
+    folded.SetCurve(AnimationClip::Property::ScaleY, AnimationCurve::Constant(0.0f, 1.0f, 0.0f));
+    animator.AddState("Folded", folded);
+    animator.SetDefaultState("Open");
+    animator.AddTransition("Folded", "Open", "Expand", true);
+    animator.AddTransition("Open", "Folded", "Expand", false);
+    return animator;
+}
+
+class Builder {
+  public:
+    Builder(Engine& engine, const ScreenLayout& layout)
+        : _engine(engine), _layout(layout), _ui(engine) {}
+
+    void Build() {
+        const Template screens{"Screens", [this](SceneObject& root) { BuildCanvas(root); }};
+        _engine.Instantiate(screens, nullptr, {});
+        for (SceneObject* popUp : _popUps) {
+            popUp->SetActive(false);
+        }
+        if (_rewardContainer != nullptr) {
+            _rewardContainer->SetActive(false);
+        }
+    }
+
+  private:
+    const ScreenLayout::Palette& Colors() const { return _layout.palette; }
+    const ScreenLayout::FontSizes& Fonts() const { return _layout.fonts; }
+
+    void BuildCanvas(SceneObject& root) {
+        root.AddBehaviour<Canvas>();
+        root.AddBehaviour<RectTransform>();
+        Transform& canvas = root.GetTransform();
+
+        SceneObject& playObject = _ui.Fill("Game Play Panel", canvas);
+        auto& play = playObject.AddBehaviour<GamePlayPanel>();
+        GamePlayPanel::Widgets widgets;
+        widgets.cutterContent =
+            _ui.Fill("Cutter Tiles", playObject.GetTransform()).GetBehaviour<RectTransform>();
+        widgets.cutterTileTemplate = MakeTileTemplate();
+        // After the tiles, so that the bars cover whatever scrolls under them.
+        BuildBar("Top Bar", playObject.GetTransform(), true, TopBarHeight());
+        BuildBar("Bottom Bar", playObject.GetTransform(), false, BottomBarHeight());
+        widgets.coinPoint = &BuildMoneyCounter(playObject.GetTransform());
+        BuildTwoXButton(playObject.GetTransform());
+        BuildRewardTile(playObject.GetTransform(), widgets);
+        BuildLevelDisplay(playObject.GetTransform(), play, widgets);
+        BuildGlobalUpgrades(playObject.GetTransform(), widgets);
+        SceneObject& coins = _ui.Fill("Flying Coins", playObject.GetTransform());
+        widgets.coinContainer = coins.GetBehaviour<RectTransform>();
+        widgets.coinTemplate = MakeCoinTemplate();
+        play.SetWidgets(std::move(widgets));
+
+        SceneObject& effects = _ui.Fill("Effect Panel", canvas);
+        auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effectPanel.SetMoneyTextArea(&BuildMoneyTextArea(effects.GetTransform()));
+        effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
+            {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
+        EffectTemplates::TapBurst tap;
+        tap.size = _layout.tapBurstSize;
+        tap.duration = _layout.tapBurstDuration;
+        effectPanel.SetTapEffect(EffectTemplates::MakeTapBurst(tap));
+
+        UIManager::Screens managed;
+        managed.effectPanel = &effectPanel;
+        managed.gamePlayPanel = &play;
+        managed.levelCompletePopUp = &BuildLevelCompletePopUp(canvas);
+        managed.offlineRewardPopUp = &BuildOfflinePopUp(canvas);
+        managed.rewardPopUp = &BuildRewardPopUp(canvas);
+        managed.popUpPanel = &BuildMessagePopUp(canvas);
+        root.AddBehaviour<UIManager>().SetScreens(managed);
+    }
+
+  public:
+    // The bands across the top and the bottom of the screen that hold the fixed widgets.
+    float TopBarHeight() const {
+        const float counter = _layout.counterTop + _layout.counterHeight;
+        const float corners =
+            _layout.topBarTop + std::max(_layout.twoXSize.y, _layout.rewardTileSize.y);
+        const float level = _layout.levelTop + _layout.levelCaptionHeight +
+                            std::max(_layout.sliderSize.y, _layout.completeButtonSize.y);
+        return std::max({counter, corners, level}) + _layout.barPadding;
+    }
+    float BottomBarHeight() const {
+        return _layout.upgradesBottom + _layout.upgradeButtonSize.y + _layout.barPadding;
+    }
+
+  private:
+    void BuildBar(const std::string& name, Transform& parent, bool top, float height) {
+        SceneObject& bar = _engine.CreateObject(name, &parent);
+        auto& rect = bar.AddBehaviour<RectTransform>();
+        const float y = top ? 1.0f : 0.0f;
+        rect.SetAnchorMin({0.0f, y});
+        rect.SetAnchorMax({1.0f, y});
+        rect.SetPivot({0.5f, y});
+        rect.SetSizeDelta({0.0f, height});
+        rect.SetAnchoredPosition({});
+        // Opaque: what scrolls under it is hidden, and taps on it do not reach the playfield.
+        Color color = Colors().panel;
+        color.a = 1.0f;
+        _ui.Image(bar, Shape::Box, color);
+    }
+
+    // The middle of the playfield between the bars, below the top bar by the texts' rise: the
+    // tiles sit beside the tracks, outside it.
+    RectTransform& BuildMoneyTextArea(Transform& parent) {
+        SceneObject& area = _engine.CreateObject("Money Text Area", &parent);
+        auto& rect = area.AddBehaviour<RectTransform>();
+        // The camera shows the column as wide as the canvas's reference in every window shape;
+        // a landscape window shows background beside it.
+        rect.SetAnchorMin({0.5f, 0.0f});
+        rect.SetAnchorMax({0.5f, 1.0f});
+        const float bottom = BottomBarHeight();
+        const float top = TopBarHeight() + std::max(_layout.moneyEffectRise, 0.0f);
+        rect.SetSizeDelta({kMoneyTextAreaWidth * Canvas::REFERENCE_WIDTH, -(bottom + top)});
+        rect.SetAnchoredPosition({0.0f, 0.5f * (bottom - top)});
+        return rect;
+    }
+
+    RectTransform& BuildMoneyCounter(Transform& parent) {
+        SceneObject& counter = _ui.Rect("Money Counter", parent, kTop,
+                                        {Canvas::REFERENCE_WIDTH * 0.5f, _layout.counterHeight},
+                                        {0.0f, -_layout.counterTop});
+        _ui.LabelOn(counter, _layout.counterFontSize, Colors().coin);
+        counter.AddBehaviour<CoinsText>();
+        return *counter.GetBehaviour<RectTransform>();
+    }
+
+    void BuildTwoXButton(Transform& parent) {
+        SceneObject& object = _ui.Rect("2x Button", parent, kTopRight, _layout.twoXSize,
+                                       {-_layout.topBarSide, -_layout.topBarTop});
+        SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
+        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(object, Shape::RoundedRect, Colors().video);
+        object.AddBehaviour<Button>();
+        const Vector2 size = _layout.twoXSize;
+        _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
+                  Fonts().large, Colors().text, "2x");
+        UiText& timer = _ui.Label("Timer", object.GetTransform(), kBottom, {size.x, size.y * 0.4f},
+                                  {}, Fonts().small, Colors().text);
+        object.AddBehaviour<CoinsMultiplexerButton>().SetWidgets(&timer, &glow);
+    }
+
+    void BuildRewardTile(Transform& parent, GamePlayPanel::Widgets& widgets) {
+        SceneObject& container =
+            _ui.Rect("Reward Container", parent, kTopLeft, _layout.rewardTileSize,
+                     {_layout.topBarSide, -_layout.topBarTop});
+        SceneObject& tile = _ui.Fill("Reward Tile", container.GetTransform());
+        _ui.Image(tile, Shape::Coin, Colors().coin);
+        _ui.LabelOn(_ui.Fill("Caption", tile.GetTransform()), Fonts().small, Colors().darkText,
+                    "Free");
+        widgets.rewardTile = &tile.AddBehaviour<RewardTile>();
+        widgets.rewardContainer = container.GetBehaviour<RectTransform>();
+        _rewardContainer = &container;
+    }
+
+    void BuildLevelDisplay(Transform& parent, GamePlayPanel& play,
+                           GamePlayPanel::Widgets& widgets) {
+        const float width = std::max(_layout.sliderSize.x, _layout.completeButtonSize.x);
+        const float height = _layout.levelCaptionHeight +
+                             std::max(_layout.sliderSize.y, _layout.completeButtonSize.y);
+        SceneObject& display =
+            _ui.Rect("Level Display", parent, kTop, {width, height}, {0.0f, -_layout.levelTop});
+        Transform& at = display.GetTransform();
+        widgets.levelTxt =
+            &_ui.Label("Level Caption", at, kTop, {width, _layout.levelCaptionHeight}, {},
+                       Fonts().large, Colors().text);
+
+        SceneObject& group = _ui.Rect("Level Progress", at, kBottom, _layout.sliderSize);
+        _ui.Image(group, Shape::RoundedRect, Colors().sliderBack).SetRaycastTarget(false);
+        SceneObject& fill = _ui.Fill("Fill", group.GetTransform());
+        _ui.Image(fill, Shape::RoundedRect, Colors().sliderFill).SetRaycastTarget(false);
+        auto& slider = group.AddBehaviour<Slider>();
+        slider.SetFillRect(fill.GetBehaviour<RectTransform>());
+        widgets.levelProgressGroup = &group;
+        widgets.levelProgressSlider = &slider;
+
+        SceneObject& complete =
+            _ui.Rect("Level Complete Button", at, kBottom, _layout.completeButtonSize);
+        Button& button = _ui.ButtonOn(complete, Colors().collect, "Level Complete!", Fonts().medium,
+                                      Colors().darkText);
+        Ref<GamePlayPanel> panel = &play;
+        button.Clicked().Subscribe([panel] {
+            if (panel) {
+                panel->OnClickLevelUp();
+            }
+        });
+        AddPulse(complete, _layout).SetBool("Highlighting", true);
+        complete.SetActive(false);
+        widgets.levelCompleteBtn = &complete;
+    }
+
+    // Price with a coin, or the video badge, on the right of an upgrade button.
+    void BuildPrice(UpgradeBtn& button, SceneObject& object, Vector2 anchor, Vector2 size,
+                    float fontSize) {
+        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size);
+        SceneObject& coin =
+            _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
+                                     {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
+        priceTxt.SetAlignment(Align::Right);
+        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
+        _ui.Image(video, Shape::RoundedRect, Colors().video).SetRaycastTarget(false);
+        _ui.LabelOn(_ui.Fill("Caption", video.GetTransform()), fontSize * 0.8f, Colors().text,
+                    "Video");
+        button.SetPriceWidgets(&priceTxt, &price, &video);
+    }
+
+    void Looks(SimpleBtn& button, Color normal) {
+        button.SetLooks({Shape::RoundedRect, normal},
+                        {Shape::RoundedRect, Colors().buttonDisabled});
+    }
+
+    PartUpgradeBtn& BuildUpgradeRow(Transform& parent, const std::string& name, float top) {
+        const float width = _layout.tileWidth;
+        const float height = _layout.tileRowHeight;
+        SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
+        _ui.Image(row, Shape::RoundedRect, Colors().button);
+        row.AddBehaviour<Button>();
+        auto& button = row.AddBehaviour<PartUpgradeBtn>();
+        Looks(button, Colors().button);
+        // The title across the top; the level and the price share the line beneath.
+        const float pad = 0.035f * width;
+        const float inner = width - 2.0f * pad;
+        UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, 0.5f * height},
+                                  {pad, 0.0f}, Fonts().small, Colors().text);
+        title.SetAlignment(Align::Left);
+        UiText& level =
+            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.45f * inner, 0.5f * height},
+                      {pad, 0.0f}, Fonts().small, Colors().text);
+        level.SetAlignment(Align::Left);
+        button.SetTexts(&title, &level);
+        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.55f * inner, 0.5f * height},
+                   Fonts().small);
+        return button;
+    }
+
+    // The template outlives this builder, so it keeps its own copy of the layout.
+    Template MakeTileTemplate() const {
+        return {"Cutter Tile", [layout = _layout](SceneObject& root) {
+                    Builder(root.GetEngine(), layout).BuildTile(root);
+                }};
+    }
+
+    void BuildTile(SceneObject& root) {
+        auto& rect = root.AddBehaviour<RectTransform>();
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({0.0f, 0.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        auto& tile = root.AddBehaviour<CutterTileUI>();
+        CutterTileUI::Widgets widgets;
+        const float width = _layout.tileWidth;
+        const float gap = _layout.tileGap;
+
+        // Above the track: the balance and the fold.
+        SceneObject& top =
+            _ui.Rect("Top", root.GetTransform(), kBottom, {width, _layout.tileCollectHeight});
+        widgets.topFollower = &top.AddBehaviour<FollowerUI>();
+        const float expand = _layout.tileExpandSize;
+        const float collectWidth = width - expand - gap;
+        SceneObject& collect = _ui.Rect("Collect Button", top.GetTransform(), kLeft,
+                                        {collectWidth, _layout.tileCollectHeight});
+        // Pivot in the middle: the tutorial's hand points at a widget's pivot.
+        auto& collectRect = *collect.GetBehaviour<RectTransform>();
+        collectRect.SetPivot(kCentre);
+        collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
+        _ui.Image(collect, Shape::RoundedRect, Colors().collect);
+        collect.AddBehaviour<Button>();
+        auto& collectBtn = collect.AddBehaviour<CollectButton>();
+        Looks(collectBtn, Colors().collect);
+        const float coinSize = 0.8f * Fonts().medium;
+        SceneObject& coin =
+            _ui.Rect("Coin", collect.GetTransform(), kLeft, {coinSize, coinSize}, {gap * 2, 0});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        const float besideCoin = gap * 3 + coinSize;
+        UiText& money = _ui.Label("Balance", collect.GetTransform(), kRight,
+                                  {collectWidth - besideCoin - gap, _layout.tileCollectHeight}, {},
+                                  Fonts().medium, Colors().darkText);
+        collectBtn.SetWidgets(&money, &AddPulse(collect, _layout));
+        widgets.collectBtn = &collectBtn;
+
+        SceneObject& fold = _ui.Rect("Expand Button", top.GetTransform(), kRight, {expand, expand});
+        SceneObject& glow = _ui.Fill("Glow", fold.GetTransform());
+        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(fold, Shape::RoundedRect, Colors().window);
+        UiText& sign =
+            _ui.LabelOn(_ui.Fill("Sign", fold.GetTransform()), Fonts().large, Colors().text, "-");
+        auto& expandBtn = fold.AddBehaviour<ExpandButton>();
+        widgets.expandBtn = &expandBtn;
+
+        // Below the track: the three upgrades, folded away by the expand button.
+        const float rows = 3.0f * _layout.tileRowHeight + 2.0f * gap;
+        SceneObject& bottom = _ui.Rect("Upgrades", root.GetTransform(), kTop, {width, rows});
+        widgets.bottomFollower = &bottom.AddBehaviour<FollowerUI>();
+        expandBtn.SetWidgets(&AddFold(bottom), &sign, &glow);
+        const float step = _layout.tileRowHeight + gap;
+        widgets.speedBtn = &BuildUpgradeRow(bottom.GetTransform(), "Speed Upgrade", 0);
+        widgets.storeBtn = &BuildUpgradeRow(bottom.GetTransform(), "Max Balance Upgrade", step);
+        widgets.earningBtn = &BuildUpgradeRow(bottom.GetTransform(), "Earnings Upgrade", 2 * step);
+        tile.SetWidgets(widgets);
+        Ref<CutterTileUI> owner = &tile;
+        expandBtn.Clicked().Subscribe([owner](ExpandButton&) {
+            if (owner) {
+                owner->OnClickExpandButton();
+            }
+        });
+    }
+
+    Template MakeCoinTemplate() {
+        const float size = _layout.flyingCoinSize;
+        const Color color = Colors().coin;
+        return {"Flying Coin", [size, color](SceneObject& root) {
+                    auto& rect = root.AddBehaviour<RectTransform>();
+                    rect.SetAnchorMin({0.0f, 0.0f});
+                    rect.SetAnchorMax({0.0f, 0.0f});
+                    rect.SetSizeDelta({size, size});
+                    auto& image = root.AddBehaviour<UiImage>();
+                    image.SetShape(Shape::Coin);
+                    image.SetColor(color);
+                    image.SetRaycastTarget(false);
+                }};
+    }
+
+    void BuildGlobalUpgrades(Transform& parent, GamePlayPanel::Widgets& widgets) {
+        const Vector2 size = _layout.upgradeButtonSize;
+        const float spacing = _layout.upgradesSpacing;
+        SceneObject& bar =
+            _ui.Rect("Global Upgrades", parent, kBottom, {3.0f * size.x + 2.0f * spacing, size.y},
+                     {0.0f, _layout.upgradesBottom});
+        const char* names[] = {"Speed Multiplier Upgrade", "Earnings Multiplier Upgrade",
+                               "Fruit Rate Upgrade"};
+        MainUpgradeBtn* buttons[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
+                                           {static_cast<float>(i) * (size.x + spacing), 0.0f});
+            _ui.Image(object, Shape::RoundedRect, Colors().button);
+            object.AddBehaviour<Button>();
+            auto& button = object.AddBehaviour<MainUpgradeBtn>();
+            Looks(button, Colors().button);
+            UiText& title =
+                _ui.Label("Title", object.GetTransform(), kTop, {size.x, 0.34f * size.y}, {},
+                          Fonts().small * 1.1f, Colors().text);
+            UiText& subTitle =
+                _ui.Label("Sub Title", object.GetTransform(), kCentre, {size.x, 0.26f * size.y},
+                          {0.0f, 0.04f * size.y}, Fonts().small, Colors().text);
+            button.SetTexts(&title, &subTitle);
+            BuildPrice(button, object, {0.5f, 0.08f}, {0.7f * size.x, 0.3f * size.y},
+                       Fonts().medium);
+            buttons[i] = &button;
+        }
+        widgets.speedUpgradeBtn = buttons[0];
+        widgets.earningUpgradeBtn = buttons[1];
+        widgets.fruitUpgradeBtn = buttons[2];
+    }
+
+    // A pop-up: the dimmed screen, which also keeps taps from the game beneath, and a window in
+    // the middle that pops in and out.
+    template <class T>
+    T& PopUpShell(Transform& canvas, const std::string& name, SceneObject*& window) {
+        const UiFactory::PopUpLook look{_layout.popUpSize, Colors().dim, Colors().window,
+                                        _layout.popUpShowSeconds, _layout.popUpHideSeconds};
+        auto& popUp = _ui.PopUp<T>(canvas, name, look, window);
+        _popUps.push_back(&popUp.Object());
+        return popUp;
+    }
+
+    UiText& WindowTitle(SceneObject& window, const std::string& text) {
+        return _ui.Label("Title", window.GetTransform(), kTop,
+                         {_layout.popUpSize.x, 0.18f * _layout.popUpSize.y},
+                         {0.0f, -0.04f * _layout.popUpSize.y}, Fonts().title, Colors().text, text);
+    }
+
+    UiText& MoneyLine(SceneObject& window, float fromTop) {
+        const Vector2 size{0.6f * _layout.popUpSize.x, 0.16f * _layout.popUpSize.y};
+        SceneObject& line = _ui.Rect("Money", window.GetTransform(), kTop, size,
+                                     {0.0f, -fromTop * _layout.popUpSize.y});
+        SceneObject& coin =
+            _ui.Rect("Coin", line.GetTransform(), kLeft, {Fonts().title, Fonts().title});
+        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        return _ui.LabelOn(_ui.Fill("Amount", line.GetTransform()), Fonts().title, Colors().coin);
+    }
+
+    // The two buttons along a window's bottom: the left (claim or decline) and the right
+    // (video) one.
+    Button& WindowButton(SceneObject& window, const std::string& name, const std::string& caption,
+                         bool right, Color color) {
+        const Vector2 size = _layout.popUpButtonSize;
+        const float x = (right ? 0.25f : -0.25f) * _layout.popUpSize.x;
+        SceneObject& object =
+            _ui.Rect(name, window.GetTransform(), kBottom, size, {x, 0.06f * _layout.popUpSize.y});
+        return _ui.ButtonOn(object, color, caption, Fonts().medium, Colors().text);
+    }
+
+    Button& VideoButton(SceneObject& window, const std::string& caption) {
+        Button& button = WindowButton(window, "Video Button", caption, true, Colors().video);
+        button.Object().AddBehaviour<DisableButtonIfNoAds>();
+        return button;
+    }
+
+    Template BurstTemplate() const {
+        EffectTemplates::TapBurst burst;
+        burst.size = _layout.moneyBurstSize;
+        burst.duration = _layout.moneyBurstDuration;
+        burst.color = Colors().coin;
+        return EffectTemplates::MakeTapBurst(burst);
+    }
+
+    LevelCompletePopUp& BuildLevelCompletePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<LevelCompletePopUp>(canvas, "Level Complete Pop-Up", window);
+        WindowTitle(*window, "Level Complete");
+        UiText& level =
+            _ui.Label("Level", window->GetTransform(), kTop,
+                      {_layout.popUpSize.x, 0.1f * _layout.popUpSize.y},
+                      {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().large, Colors().text);
+        UiText& money = MoneyLine(*window, 0.4f);
+        Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
+        Button& video = VideoButton(*window, "x3 Video");
+        popUp.SetWidgets(&money, &claim, &level, BurstTemplate());
+        UiFactory::OnClick(claim, popUp, &LevelCompletePopUp::OnClickClam);
+        UiFactory::OnClick(video, popUp, &LevelCompletePopUp::OnClickReward);
+        return popUp;
+    }
+
+    OfflineRewardsPopUp& BuildOfflinePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<OfflineRewardsPopUp>(canvas, "Offline Rewards Pop-Up", window);
+        WindowTitle(*window, "Welcome Back");
+        _ui.Label("Message", window->GetTransform(), kTop,
+                  {_layout.popUpSize.x, 0.1f * _layout.popUpSize.y},
+                  {0.0f, -0.24f * _layout.popUpSize.y}, Fonts().medium, Colors().text,
+                  "Your cutters earned while you were away");
+        UiText& money = MoneyLine(*window, 0.4f);
+        UiText& away =
+            _ui.Label("Away", window->GetTransform(), kTop,
+                      {_layout.popUpSize.x, 0.08f * _layout.popUpSize.y},
+                      {0.0f, -0.58f * _layout.popUpSize.y}, Fonts().medium, Colors().text);
+        Button& claim = WindowButton(*window, "Claim Button", "Claim", false, Colors().button);
+        Button& video = VideoButton(*window, "x3 Video");
+        popUp.SetWidgets(&money, &claim, BurstTemplate(), &away);
+        UiFactory::OnClick(claim, popUp, &OfflineRewardsPopUp::OnClickClam);
+        UiFactory::OnClick(video, popUp, &OfflineRewardsPopUp::OnClickReward);
+        return popUp;
+    }
+
+    RewardPopUp& BuildRewardPopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<RewardPopUp>(canvas, "Reward Pop-Up", window);
+        WindowTitle(*window, "Free Coins");
+        UiText& money = MoneyLine(*window, 0.35f);
+        Button& decline =
+            WindowButton(*window, "Decline Button", "No Thanks", false, Colors().buttonDisabled);
+        Button& video = VideoButton(*window, "Watch Video");
+        popUp.SetWidgets(&money, &decline, BurstTemplate());
+        UiFactory::OnClick(decline, popUp, &RewardPopUp::OnClickLoose);
+        UiFactory::OnClick(video, popUp, &RewardPopUp::OnClickReward);
+        return popUp;
+    }
+
+    PopUpPanel& BuildMessagePopUp(Transform& canvas) {
+        SceneObject* window = nullptr;
+        auto& popUp = PopUpShell<PopUpPanel>(canvas, "Message Pop-Up", window);
+        UiText& title = WindowTitle(*window, "");
+        UiText& message =
+            _ui.Label("Message", window->GetTransform(), kCentre,
+                      {0.86f * _layout.popUpSize.x, 0.4f * _layout.popUpSize.y},
+                      {0.0f, 0.04f * _layout.popUpSize.y}, Fonts().large, Colors().text);
+        message.SetWrap(true);
+        Button& first = WindowButton(*window, "First Button", "Ok", false, Colors().button);
+        Button& second = WindowButton(*window, "Second Button", "No", true, Colors().button);
+        popUp.SetTitleTxt(&title);
+        popUp.SetMessageTxt(&message);
+        popUp.SetButtons({&first, &second});
+        return popUp;
+    }
+
+    Engine& _engine;
+    const ScreenLayout& _layout;
+    UiFactory _ui;
+    std::vector<SceneObject*> _popUps;
+    SceneObject* _rewardContainer = nullptr;
+};
+
+}  // namespace
+
+void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    const ScreenLayout layout = ScreenLayout::Read(root);
+    Builder builder(engine, layout);
+    builder.Build();
+    const DataFile::Node camera = root.Object("camera");
+    LetPlayfieldScrollClearOfBars({camera.Float("playfieldBottom"), camera.Float("playfieldTop")},
+                                  builder.TopBarHeight(), builder.BottomBarHeight());
+}
+
+void MainScreensBuilder::LetPlayfieldScrollClearOfBars(Vector2 playfield, float topBar,
+                                                       float bottomBar) {
+    Camera* camera = Camera::Main();
+    auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    const Screen& screen = Screen::Current();
+    const float pixelsPerUnit =
+        camera->WorldToScreen({0, 1, 0}).y - camera->WorldToScreen({0, 0, 0}).y;
+    if (!(pixelsPerUnit > 0.0f)) {
+        return;
+    }
+    // Canvas units to world units, as the camera was sized for this screen.
+    const float toWorld = Canvas::ScaleFactorFor(screen.width, screen.height) / pixelsPerUnit;
+    controller->SetMinAndMaxWorldY(
+        {playfield.x - bottomBar * toWorld, playfield.y + topBar * toWorld});
+}
+
+}  // namespace slicefall
