@@ -1,0 +1,24 @@
+# The source modules, lowest layer first. A module may include headers of its own folder and of
+# modules in lower layers only; modules sharing a layer (one entry, separated by spaces) do not
+# include each other. The build adds the folders in this order and the layer check in the suite
+# reads the same list.
+set(SLICEFALL_LAYERS
+  "engine/math"
+  "engine/core"
+  "engine/data"
+  "engine/store"
+  "engine/input"
+  "engine/scene"
+  "engine/physics"
+  "engine/render"
+  "engine/animation engine/ui"
+  "game/util"
+  "game/progression"
+  "game/playfield"
+  "game/ads"
+  "game/screens"
+  "game/tutorials/core"
+  "game/tutorials"
+  "game/startup"
+  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads"
+  "app")

@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the layer check: a game header may use the engine.
+#include "engine/core/Fine.h"
