@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/screens/CollectButton.h"
 #include "game/screens/ExpandButton.h"
@@ -102,6 +103,22 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     engine.Step(kFrame);
     EXPECT_TRUE(button.Intractable());
     EXPECT_EQ(image.GetShape(), SpriteRenderer::Shape::RoundedRect);
+}
+
+TEST_F(TileButtons, AnOfferPastTheTopLevelIsNotForSale) {
+    auto& button = MakeButton<PartUpgradeBtn>([](PartUpgradeBtn&, SceneObject&) {});
+    ResourceManager::SetMoney(1000);
+    for (const bool useCoins : {true, false}) {
+        SCOPED_TRACE(useCoins ? "coins" : "video");
+        const LockDetails terms{!useCoins, useCoins, 10};
+        button.SetMViewModel({terms, {"Speed", "Blade Speed", PrefKeys::MAX_PROPERTY_INDEX, 6.5f}});
+        engine.Step(kFrame);
+        EXPECT_TRUE(button.Intractable()) << "the top level is still sold";
+        button.SetMViewModel(
+            {terms, {"Speed", "Blade Speed", PrefKeys::MAX_PROPERTY_INDEX + 1, 6.5f}});
+        engine.Step(kFrame);
+        EXPECT_FALSE(button.Intractable());
+    }
 }
 
 TEST_F(TileButtons, AGlobalUpgradeShowsItsSubtitle) {

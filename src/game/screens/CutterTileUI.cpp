@@ -4,14 +4,14 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ads/AdsManager.h"
 #include "game/playfield/Cutter.h"
 #include "game/progression/ResourceManager.h"
+#include "game/progression/UpgradePurchase.h"
+#include "game/screens/AdsVideoPayment.h"
 #include "game/screens/CollectButton.h"
 #include "game/screens/ExpandButton.h"
 #include "game/screens/FollowerUI.h"
 #include "game/screens/GamePlayPanel.h"
-#include "game/screens/NoAdsMessage.h"
 #include "game/screens/PartUpgradeBtn.h"
 
 namespace slicefall {
@@ -84,21 +84,16 @@ void CutterTileUI::PropertyBtnOnClicked(SimpleBtn& button) {
     if (upgrade == nullptr || cutter == nullptr) {
         return;
     }
-    if (upgrade->UseCoins()) {
-        ResourceManager::SetMoney(ResourceManager::Money() -
-                                  upgrade->MViewModel().lockDetails.unlockCoins);
-        cutter->UpdateProperty(upgrade->MViewModel().systemProperty);
-    } else if (!AdsManager::IsVideoAvailable()) {
-        NoAdsMessage::Show();
-    } else {
-        Ref<PartUpgradeBtn> pressed = upgrade;
-        Ref<Cutter> owner = cutter;
-        AdsManager::ShowVideoAds([pressed, owner](bool success) {
-            if (success && pressed && owner) {
-                owner->UpdateProperty(pressed->MViewModel().systemProperty);
+    Ref<Cutter> owner = cutter;
+    AdsVideoPayment video;
+    UpgradePurchase::Buy(
+        upgrade->Offer(),
+        [owner](const ISystemProperty& level) {
+            if (owner) {
+                owner->UpdateProperty(level);
             }
-        });
-    }
+        },
+        video);
 }
 
 void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
@@ -165,9 +160,10 @@ void CutterTileUI::OnFrame() {
     bool affordable = false;
     for (const PartUpgradeBtn* upgrade : UpgradeButtons()) {
         if (upgrade != nullptr) {
-            const LockDetails& terms = upgrade->MViewModel().lockDetails;
+            const PartUpgradeBtn::ViewModel& offer = upgrade->MViewModel();
             affordable =
-                affordable || (terms.useCoins && terms.unlockCoins <= ResourceManager::Money());
+                affordable || (offer.lockDetails.useCoins &&
+                               UpgradePurchase::Payable(offer.lockDetails, offer.systemProperty));
         }
     }
     expand->SetHighlighting(affordable);

@@ -9,15 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
-#include "game/ads/AdsManager.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
-#include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
+#include "game/progression/UpgradePurchase.h"
+#include "game/screens/AdsVideoPayment.h"
 #include "game/screens/CutterTileUI.h"
 #include "game/screens/LevelCompletePopUp.h"
 #include "game/screens/MainUpgradeBtn.h"
-#include "game/screens/NoAdsMessage.h"
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
 #include "game/screens/UIManager.h"
@@ -170,20 +169,8 @@ void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
     if (upgrade == nullptr) {
         return;
     }
-    if (upgrade->UseCoins()) {
-        ResourceManager::SetMoney(ResourceManager::Money() -
-                                  upgrade->MViewModel().lockDetails.unlockCoins);
-        SystemManager::UpdateProperty(upgrade->MViewModel().systemProperty);
-    } else if (!AdsManager::IsVideoAvailable()) {
-        NoAdsMessage::Show();
-    } else {
-        Ref<MainUpgradeBtn> pressed = upgrade;
-        AdsManager::ShowVideoAds([pressed](bool success) {
-            if (success && pressed) {
-                SystemManager::UpdateProperty(pressed->MViewModel().systemProperty);
-            }
-        });
-    }
+    AdsVideoPayment video;
+    UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video);
 }
 
 void GamePlayPanel::RewardTileOnClicked(RewardTile&) {

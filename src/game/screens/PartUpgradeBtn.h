@@ -24,6 +24,9 @@ class PartUpgradeBtn : public UpgradeBtn {
 
   protected:
     const LockDetails& OfferedLockDetails() const override { return _mViewModel.lockDetails; }
+    const SimpleSystemProperty& OfferedProperty() const override {
+        return _mViewModel.systemProperty;
+    }
 
   private:
     Ref<UiText> _titleTxt;

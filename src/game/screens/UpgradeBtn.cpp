@@ -1,10 +1,10 @@
 #include "game/screens/UpgradeBtn.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiText.h"
-#include "game/progression/ResourceManager.h"
 #include "game/screens/ShortNumber.h"
 
 namespace slicefall {
@@ -35,8 +35,24 @@ void UpgradeBtn::ShowTerms(const LockDetails& lockDetails) {
     SetUseCoins(lockDetails.useCoins);
 }
 
+UpgradePurchase::OfferSource UpgradeBtn::Offer() {
+    Ref<UpgradeBtn> self = this;
+    return [self]() -> std::optional<UpgradePurchase::Offer> {
+        if (!self) {
+            return std::nullopt;
+        }
+        return UpgradePurchase::Offer{self->TermsOnShow(), self->OfferedProperty()};
+    };
+}
+
+LockDetails UpgradeBtn::TermsOnShow() const {
+    LockDetails terms = OfferedLockDetails();
+    terms.useCoins = _useCoins;
+    return terms;
+}
+
 void UpgradeBtn::OnFrame() {
-    SetIntractable(!_useCoins || ResourceManager::Money() >= OfferedLockDetails().unlockCoins);
+    SetIntractable(UpgradePurchase::Payable(TermsOnShow(), OfferedProperty()));
 }
 
 }  // namespace slicefall
