@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SavePath.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/sdl/WindowBackend.h"
@@ -429,6 +430,7 @@ int main(int argc, char** argv) {
                 slicefall::InputScript::Load(options.inputPath)));
         }
         slicefall::GameSettings::SetResourcePath(options.dataPath);
+        engine.SetUrlOpener(std::make_unique<slicefall::DesktopUrlOpener>());
         // The ads manager and its overlays survive every scene; they come first.
         slicefall::AdsSetup::Install(engine, *data, *slicefall::AdsSetup::ParseChoice(options.ads));
         slicefall::GameScenes::Add(engine, data);
