@@ -8,18 +8,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "backends/desktop/DesktopToast.h"
+#include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SavePath.h"
+#include "backends/desktop/ToastOverlay.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/sdl/WindowBackend.h"
+#include "backends/simulated_ads/SimulatedAdOverlay.h"
+#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
+#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "backends/sqlite/SaveBatch.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/FramePacer.h"
+#include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
@@ -88,6 +97,42 @@ struct Options {
         return frames > 0 ? frames : static_cast<std::int64_t>(seconds / kHeadlessFrame + 0.5);
     }
 };
+
+// The --ads choices: which simulated networks have videos to give. Both networks always exist,
+// so that with no fill their load retries run as they would on a phone without ads.
+const std::vector<std::string> kAdsChoices = {"none", "primary", "fallback", "both"};
+
+// The desktop's ads: the two simulated networks behind the game's ads manager, the overlay that
+// shows their videos and the toast. The manager outlives scene changes, and so must what shows
+// its videos and notices. Gives what tells the bot that a video covers the screen.
+std::function<bool()> InstallDesktopAds(Engine& engine, const slicefall::DataFile& data,
+                                        const std::string& choice) {
+    const bool primaryFill = choice == "primary" || choice == "both";
+    const bool fallbackFill = choice == "fallback" || choice == "both";
+    auto primary = std::make_shared<slicefall::SimulatedPrimaryAdNetwork>(engine, primaryFill);
+    auto fallback = std::make_shared<slicefall::SimulatedFallbackAdNetwork>(engine, fallbackFill);
+    auto toast = std::make_shared<slicefall::DesktopToast>();
+    slicefall::AdsSetup::Install(engine, data, primary, fallback, toast);
+
+    slicefall::SimulatedAdOverlay& overlay = slicefall::SimulatedAdOverlay::Create(engine);
+    overlay.SetNetworks(primary, fallback);
+    overlay.Object().SetSurvivesSceneChange(true);
+    slicefall::ToastOverlay& toastOverlay = slicefall::ToastOverlay::Create(engine);
+    toastOverlay.Object().SetSurvivesSceneChange(true);
+    toast->SetPresenter([target = slicefall::Ref<slicefall::ToastOverlay>(toastOverlay)](
+                            const std::string& message) {
+        if (target) {
+            target->Show(message);
+        }
+    });
+
+    engine.GetLog().Info(std::string("Simulated ads: primary network ") +
+                         (primaryFill ? "with" : "without") + " videos, fallback network " +
+                         (fallbackFill ? "with" : "without") + " videos");
+    return [shown = slicefall::Ref<slicefall::SimulatedAdOverlay>(overlay)] {
+        return shown && shown->IsVisible();
+    };
+}
 
 int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
     const std::string summary = slicefall::RunSummary::Write(engine, frames);
@@ -325,7 +370,7 @@ int main(int argc, char** argv) {
     app.add_option("--input", options.inputPath,
                    "replay pointer events: lines of seconds, down|up|move, x, y (pixels)");
     app.add_option("--ads", options.ads, "which simulated ad networks have a video ready")
-        ->check(CLI::IsMember(slicefall::AdsSetup::ChoiceNames()))
+        ->check(CLI::IsMember(kAdsChoices))
         ->capture_default_str();
     app.add_option("--clock-offset", options.clockOffset,
                    "shift the local clock by S seconds, may be negative (to try offline rewards)");
@@ -429,12 +474,14 @@ int main(int argc, char** argv) {
                 slicefall::InputScript::Load(options.inputPath)));
         }
         slicefall::GameSettings::SetResourcePath(options.dataPath);
+        engine.SetUrlOpener(std::make_unique<slicefall::DesktopUrlOpener>());
         // The ads manager and its overlays survive every scene; they come first.
-        slicefall::AdsSetup::Install(engine, *data, *slicefall::AdsSetup::ParseChoice(options.ads));
+        const std::function<bool()> videoOnScreen = InstallDesktopAds(engine, *data, options.ads);
         slicefall::GameScenes::Add(engine, data);
         engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {
-            engine.GetInput().AddSource(std::make_unique<slicefall::AutoPlayer>(engine));
+            engine.GetInput().AddSource(
+                std::make_unique<slicefall::AutoPlayer>(engine, videoOnScreen));
         }
         if (window) {
             return RunWindow(engine, *window, options);

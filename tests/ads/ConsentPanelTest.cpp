@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/scene/Engine.h"
@@ -31,11 +32,10 @@ class ConsentPanelTest : public ::testing::Test {
         SceneObject& object = engine.CreateObject("ConsentPanel");
         object.SetActive(false);
         panel = &object.AddBehaviour<ConsentPanel>();
-        panel->SetOpener([this](const std::string& program, const std::vector<std::string>& args) {
-            opened.push_back(program);
-            opened.insert(opened.end(), args.begin(), args.end());
+        engine.SetUrlOpener(std::make_unique<DesktopUrlOpener>([this](const std::string& url) {
+            opened.push_back(url);
             return true;
-        });
+        }));
         engine.Step(kFrame);
         panel->Show(false, nullptr);
     }
@@ -84,9 +84,9 @@ TEST_F(ConsentPanelTest, AnAnswerAfterThePanelHasGoneChangesNothing) {
     EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
 }
 
-TEST_F(ConsentPanelTest, ThePrivacyPageOpensAsOneArgumentAndThePanelStays) {
+TEST_F(ConsentPanelTest, ThePrivacyPageOpensAsItIsAndThePanelStays) {
     panel->OnClickPrivacy();
-    EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", settings.privacyPolicyUrl}));
+    EXPECT_EQ(opened, (std::vector<std::string>{settings.privacyPolicyUrl}));
     EXPECT_TRUE(panel->Showing());
     EXPECT_FALSE(AdsManager::HaveSetupConsent());
 
@@ -97,6 +97,13 @@ TEST_F(ConsentPanelTest, ThePrivacyPageOpensAsOneArgumentAndThePanelStays) {
     panel->OnClickPrivacy();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(engine.GetLog().Contains("privacy page"));
+}
+
+TEST_F(ConsentPanelTest, WithoutAnOpenerThePageIsReportedUnopened) {
+    engine.SetUrlOpener(nullptr);
+    panel->OnClickPrivacy();
+    EXPECT_TRUE(engine.GetLog().Contains("Could not open the privacy page"));
+    EXPECT_TRUE(panel->Showing());
 }
 
 TEST_F(ConsentPanelTest, AVideoButtonIsInteractableOnlyWhileAVideoIsReady) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "backends/desktop/UrlOpener.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/GameSettings.h"
 

@@ -12,11 +12,11 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/GamePlayPanel.h"
-#include "game/startup/AdsSetup.h"
 #include "game/startup/AutoPlayer.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/SimulatedAds.h"
 
 namespace slicefall {
 namespace {
@@ -29,10 +29,10 @@ class BotGame {
     // As the game starts: the ads with videos, then the start-up scene.
     explicit BotGame(std::uint64_t seed) : engine(seed) {
         const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        AdsSetup::Install(engine, *data, AdsChoice::Both);
+        const testing::SimulatedAds ads = testing::SimulatedAds::Install(engine, *data, true);
         GameScenes::Add(engine, data);
         engine.StartScene(GameScenes::STARTUP);
-        auto bot = std::make_unique<AutoPlayer>(engine);
+        auto bot = std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen());
         player = bot.get();
         engine.GetInput().AddSource(std::move(bot));
     }

@@ -12,7 +12,6 @@
 
 #include "TappedGame.h"
 #include "backends/sdl/SoftwareBackend.h"
-#include "backends/simulated_ads/SimulatedAdOverlay.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/data/DataFile.h"
@@ -38,13 +37,13 @@
 #include "game/screens/OfflineRewardsPopUp.h"
 #include "game/screens/PopUpPanel.h"
 #include "game/screens/UIManager.h"
-#include "game/startup/AdsSetup.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
+#include "support/SimulatedAds.h"
 
 namespace slicefall {
 namespace {
@@ -63,13 +62,10 @@ class FirstRun : public testing::TappedGame {
   public:
     explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(7, std::move(save)) {
         data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        AdsSetup::Install(engine, *data, AdsChoice::None);
-        // Networks of our own in place of the setup's, so that what the manager tells them can
-        // be read; swapped before the manager's first frame.
-        primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, false);
-        fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, false);
-        AdsManager::SetNetworks(primary, fallback);
-        engine.FindFirst<SimulatedAdOverlay>()->SetNetworks(primary, fallback);
+        // Networks without videos, kept so that what the manager tells them can be read.
+        const testing::SimulatedAds ads = testing::SimulatedAds::Install(engine, *data, false);
+        primary = ads.primary;
+        fallback = ads.fallback;
         GameScenes::Add(engine, data);
     }
 

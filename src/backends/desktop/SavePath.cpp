@@ -24,6 +24,9 @@ std::string PasswdHome() {
 
 }  // namespace
 
+// Not SDL_GetPrefPath: it takes an empty XDG_DATA_HOME for the root folder and a relative one as
+// relative to the working folder, has no user-database fallback without HOME, and makes the
+// folders as it looks; in those cases it would not find the saves kept here.
 std::filesystem::path DefaultSavePath(const char* xdgDataHome, const char* home) {
     // The base directory rules ignore relative values.
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {

@@ -16,6 +16,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/EngineSystem.h"
@@ -51,6 +52,9 @@ class Engine {
     MainThreadQueue& GetMainThreadQueue() { return _mainThreadQueue; }
     PrefStore& GetPrefs() { return *_prefs; }
     void SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
+    // What opens web pages: null until the app gives one, so a test opens none.
+    UrlOpener* GetUrlOpener() { return _urlOpener.get(); }
+    void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { _urlOpener = std::move(opener); }
 
     // One frame: work posted for the main thread, physics steps and their trigger notifications,
     // start, per-frame, routines, delayed calls, after-frame, end-of-frame routines, then
@@ -184,6 +188,7 @@ class Engine {
     ScheduledCalls _calls;
     MainThreadQueue _mainThreadQueue;
     std::unique_ptr<PrefStore> _prefs;
+    std::unique_ptr<UrlOpener> _urlOpener;
     Input _input;
     std::function<void()> _render;
     // Before the objects, so that they outlive every body and collider.

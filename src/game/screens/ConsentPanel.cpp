@@ -1,5 +1,6 @@
 #include "game/screens/ConsentPanel.h"
 
+#include "engine/core/UrlOpener.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsManager.h"
 
@@ -24,7 +25,8 @@ void ConsentPanel::Answer(bool consent) {
 
 void ConsentPanel::OnClickPrivacy() {
     const std::string& url = AdsManager::Settings().privacyPolicyUrl;
-    if (!UrlOpener::Open(url, _opener)) {
+    UrlOpener* opener = GetEngine().GetUrlOpener();
+    if (opener == nullptr || !opener->Open(url)) {
         GetEngine().GetLog().Warning("Could not open the privacy page '" + url + "'");
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "backends/desktop/UrlOpener.h"
 #include "game/screens/ShowHidable.h"
 
 namespace slicefall {
@@ -11,16 +10,11 @@ class ConsentPanel : public ShowHidable {
   public:
     void OnClickYes() { Answer(true); }
     void OnClickNo() { Answer(false); }
-    // The panel stays up while the page is open.
+    // Opens the privacy page with the engine's opener; the panel stays up while it is open.
     void OnClickPrivacy();
-
-    // What starts the browser; the system's opener unless a test gives its own.
-    void SetOpener(UrlOpener::Exec opener) { _opener = std::move(opener); }
 
   private:
     void Answer(bool consent);
-
-    UrlOpener::Exec _opener = UrlOpener::Spawn;
 };
 
 }  // namespace slicefall

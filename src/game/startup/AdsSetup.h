@@ -1,32 +1,27 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <memory>
 
 #include "engine/data/DataFile.h"
 
 namespace slicefall {
 
 class Engine;
+class FallbackAdNetwork;
+class PrimaryAdNetwork;
+class Toast;
 
-// Which simulated ad networks have videos to give; the others exist but never fill.
-enum class AdsChoice { None, Primary, Fallback, Both };
-
-// The desktop's ads: the two simulated networks behind the ads manager, the overlay that
-// shows their videos and the toast. Both networks always exist, so that with no fill their
-// load retries run as they would on a phone without ads.
+// The game's side of the ads: the manager that every rewarded video goes through, given the
+// networks and the toast host the app picked. Give both networks, even without videos to show,
+// so that their load retries run as they would on a phone without fill.
 class AdsSetup {
   public:
-    // The command line's texts, in the enum's order.
-    static std::vector<std::string> ChoiceNames();
-    static std::optional<AdsChoice> ParseChoice(std::string_view text);
-
-    // Reads the ad settings (a bad field throws before anything is made) and creates the
-    // manager, the overlay and the toast. Call it after the scene's event system exists, with
+    // Reads the ad settings (a bad field throws before the manager is made), hands on the networks
+    // and the toast and creates the manager. Call it after the scene's event system exists, with
     // `engine` the current engine.
-    static void Install(Engine& engine, const DataFile& data, AdsChoice choice);
+    static void Install(Engine& engine, const DataFile& data,
+                        std::shared_ptr<PrimaryAdNetwork> primary,
+                        std::shared_ptr<FallbackAdNetwork> fallback, std::shared_ptr<Toast> toast);
 };
 
 }  // namespace slicefall

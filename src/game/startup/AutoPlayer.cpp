@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 
-#include "backends/simulated_ads/SimulatedAdOverlay.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
@@ -99,8 +98,7 @@ void AutoPlayer::Poll(Input& input, double realTime) {
 }
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::NextGesture() const {
-    if (const auto* overlay = _engine.FindFirst<SimulatedAdOverlay>();
-        overlay != nullptr && overlay->IsVisible()) {
+    if (_videoOnScreen && _videoOnScreen()) {
         return std::nullopt;  // sit through the video: only a watched one pays
     }
     if (const auto* consent = _engine.FindFirst<ConsentPanel>()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
@@ -21,7 +23,10 @@ class AutoPlayer : public Input::Source {
     // Real seconds between the end of one action and the start of the next.
     static constexpr double PAUSE_SECONDS = 0.25;
 
-    explicit AutoPlayer(Engine& engine) : _engine(engine) {}
+    // `videoOnScreen` tells whether an ad's video covers the screen: the bot sits through it,
+    // as only a watched one pays.
+    AutoPlayer(Engine& engine, std::function<bool()> videoOnScreen)
+        : _engine(engine), _videoOnScreen(std::move(videoOnScreen)) {}
 
     void Poll(Input& input, double realTime) override;
 
@@ -47,6 +52,7 @@ class AutoPlayer : public Input::Source {
     std::optional<Gesture> BuyCheapestUpgrade() const;
 
     Engine& _engine;
+    std::function<bool()> _videoOnScreen;
     std::optional<Gesture> _gesture;
     double _readyAt = 0.0;
     int _taps = 0;
