@@ -76,7 +76,7 @@ TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
     EXPECT_GT(game.Upgrades(), 5);
     EXPECT_GT(game.player->Taps(), 40);
     // Money was collected (the first cutter fills within seconds) and spent.
-    EXPECT_GT(PlayfieldStats::Current().Cut(), 100);
+    EXPECT_GT(PlayfieldStats::Of(game.engine).Cut(), 100);
 }
 
 TEST(AutoPlayer, TheSameSeedPlaysTheSameGame) {

@@ -162,7 +162,7 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
         Frames(engine, 60 * 60);
         mostObjects = std::max(mostObjects, engine.ObjectCount());
     }
-    const PlayfieldStats& stats = PlayfieldStats::Current();
+    const PlayfieldStats& stats = PlayfieldStats::Of(engine);
     EXPECT_GT(stats.launched, 500);
     EXPECT_GE(static_cast<double>(stats.Cut()), 0.6 * static_cast<double>(stats.launched))
         << stats.Cut() << " of " << stats.launched;

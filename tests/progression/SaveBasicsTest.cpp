@@ -9,6 +9,8 @@
 #include "game/progression/PrefManager.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SaturatingMoney.h"
+#include "game/progression/SceneInstance.h"
+#include "game/progression/Singleton.h"
 
 namespace slicefall {
 namespace {
@@ -219,6 +221,42 @@ TEST(SaveBasicsAcrossEngines, EachEngineStartsWithoutInstanceOrMoneyListeners) {
     Engine engine;
     EXPECT_EQ(ResourceManager::Instance(), nullptr);
     EXPECT_FALSE(ResourceManager::MoneyChanged().HasSubscribers());
+}
+
+class Roster : public SceneInstance<Roster> {
+  protected:
+    void OnDestroy() override { ClearInstance(); }
+};
+
+// A test may build a second game while the first lives; what the first one's objects register
+// must stay the first one's.
+TEST(SaveBasicsAcrossEngines, AServiceBelongsToTheEngineOfItsObject) {
+    Engine first;
+    Counted* single = nullptr;
+    Roster* roster = nullptr;
+    {
+        Engine second;
+        single = &first.CreateObject("Single").AddBehaviour<Counted>();
+        roster = &first.CreateObject("Roster").AddBehaviour<Roster>();
+        // The statics read the newest engine, which has neither yet.
+        EXPECT_EQ(Counted::Instance(), nullptr);
+        EXPECT_EQ(Roster::Instance(), nullptr);
+        Counted& own = second.CreateObject("Single").AddBehaviour<Counted>();
+        second.Step(kFrame);
+        EXPECT_EQ(Counted::Instance(), &own);
+    }
+    EXPECT_EQ(Counted::Instance(), single);
+    EXPECT_EQ(Roster::Instance(), roster);
+
+    // The last one created is the scene's; the older one going takes nothing with it.
+    Roster& newer = first.CreateObject("Newer").AddBehaviour<Roster>();
+    EXPECT_EQ(Roster::Instance(), &newer);
+    first.Destroy(roster->Object());
+    first.Step(kFrame);
+    EXPECT_EQ(Roster::Instance(), &newer);
+    first.Destroy(newer.Object());
+    first.Step(kFrame);
+    EXPECT_EQ(Roster::Instance(), nullptr);
 }
 
 }  // namespace

@@ -11,21 +11,21 @@ namespace {
 struct ActiveCameras {
     std::vector<Camera*> cameras;
 };
-std::vector<Camera*>& Cameras() {
-    return Engine::Current().Shared<ActiveCameras>().cameras;
+std::vector<Camera*>& Cameras(Engine& engine) {
+    return engine.Shared<ActiveCameras>().cameras;
 }
 }  // namespace
 
 void Camera::OnEnable() {
-    Cameras().push_back(this);
+    Cameras(GetEngine()).push_back(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(Cameras(), this);
+    std::erase(Cameras(GetEngine()), this);
 }
 
 Camera* Camera::Main() {
-    const std::vector<Camera*>& cameras = Cameras();
+    const std::vector<Camera*>& cameras = Cameras(Engine::Current());
     for (Camera* camera : cameras) {
         if (camera->Object().HasTag(MAIN_CAMERA_TAG)) {
             return camera;

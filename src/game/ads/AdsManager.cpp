@@ -20,8 +20,11 @@ struct AdsState {
     std::shared_ptr<InterstitialAd> interstitialAd;
 };
 
+AdsState& State(Engine& engine) {
+    return engine.Shared<AdsState>();
+}
 AdsState& State() {
-    return Engine::Current().Shared<AdsState>();
+    return State(Engine::Current());
 }
 
 constexpr bool IsAndroid() {
@@ -148,7 +151,7 @@ void AdsManager::Init() {
     if (_initialized) {
         return;
     }
-    AdsState& state = State();
+    AdsState& state = State(GetEngine());
     if (state.fallback != nullptr) {
         SendConsent();
         state.fallback->Initialize(state.settings.fallbackGameId, true);
@@ -174,7 +177,7 @@ void AdsManager::Init() {
 }
 
 void AdsManager::SendConsent() {
-    FallbackAdNetwork* fallback = State().fallback.get();
+    FallbackAdNetwork* fallback = State(GetEngine()).fallback.get();
     if (fallback == nullptr) {
         return;
     }
@@ -189,13 +192,13 @@ void AdsManager::SendConsent() {
 }
 
 void AdsManager::RequestPrimaryRewardVideo() {
-    if (RewardedVideoAd* video = State().rewardBaseVideo) {
+    if (RewardedVideoAd* video = State(GetEngine()).rewardBaseVideo) {
         video->LoadAd(PRIMARY_REWARDED_ID());
     }
 }
 
 void AdsManager::RequestPrimaryInterstitial() {
-    AdsState& state = State();
+    AdsState& state = State(GetEngine());
     if (state.primary == nullptr) {
         return;
     }

@@ -22,10 +22,6 @@
 namespace slicefall {
 
 namespace {
-Log& GameLog() {
-    return Engine::Current().GetLog();
-}
-
 float SignOf(float value) {
     return value >= 0.0f ? 1.0f : -1.0f;
 }
@@ -389,7 +385,8 @@ void Cutter::CheckForWatchVideo() {
         const auto count =
             std::count_if(table.valueAndLockDetailses.begin(), table.valueAndLockDetailses.end(),
                           [](const auto& level) { return level.lockDetails.hasVideoUnLock; });
-        GameLog().Info("Upgrade:" + table.name + " Watch Video Count:" + std::to_string(count));
+        GetEngine().GetLog().Info("Upgrade:" + table.name +
+                                  " Watch Video Count:" + std::to_string(count));
     }
 }
 
@@ -400,7 +397,7 @@ void Cutter::CheckForBothLock() {
                           [](const auto& level) {
                               return level.lockDetails.hasVideoUnLock && level.lockDetails.useCoins;
                           });
-        GameLog().Info("Upgrade:" + table.name + " Both Count:" + std::to_string(count));
+        GetEngine().GetLog().Info("Upgrade:" + table.name + " Both Count:" + std::to_string(count));
     }
 }
 
@@ -411,7 +408,8 @@ void Cutter::CheckForNoLock() {
                                              return !level.lockDetails.hasVideoUnLock &&
                                                     !level.lockDetails.useCoins;
                                          });
-        GameLog().Info("Upgrade:" + table.name + " No LogsCount:" + std::to_string(count));
+        GetEngine().GetLog().Info("Upgrade:" + table.name +
+                                  " No LogsCount:" + std::to_string(count));
     }
 }
 
@@ -420,7 +418,8 @@ void Cutter::CheckForInvalidIncrementValue() {
         const auto& levels = table.valueAndLockDetailses;
         for (std::size_t i = 1; i < levels.size(); ++i) {
             if (levels[i - 1].value > levels[i].value) {
-                GameLog().Info(table.name + " Has Invalid Increment Value At " + std::to_string(i));
+                GetEngine().GetLog().Info(table.name + " Has Invalid Increment Value At " +
+                                          std::to_string(i));
             }
         }
     }
@@ -431,7 +430,8 @@ void Cutter::CheckForInvalidIncrementMoney() {
         const auto& levels = table.valueAndLockDetailses;
         for (std::size_t i = 1; i < levels.size(); ++i) {
             if (levels[i - 1].lockDetails.unlockCoins > levels[i].lockDetails.unlockCoins) {
-                GameLog().Info(table.name + " Has Invalid Increment Money At " + std::to_string(i));
+                GetEngine().GetLog().Info(table.name + " Has Invalid Increment Money At " +
+                                          std::to_string(i));
             }
         }
     }
@@ -440,7 +440,7 @@ void Cutter::CheckForInvalidIncrementMoney() {
 void Cutter::ApplyMultiplexer() {
     const float m = _applyMultiplexer;
     if (!(m > 0.0f)) {
-        GameLog().Error("Multiplexer Should above 0");
+        GetEngine().GetLog().Error("Multiplexer Should above 0");
         return;
     }
     std::vector<PropertyAndUpgrade> tables = PropertiesAndUpgrades();

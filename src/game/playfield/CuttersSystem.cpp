@@ -16,21 +16,12 @@ namespace slicefall {
 
 namespace {
 struct RosterState {
-    Ref<CuttersSystem> instance;
     Event<Cutter&> cutterActivated;
 };
 RosterState& State() {
     return Engine::Current().Shared<RosterState>();
 }
 }  // namespace
-
-CuttersSystem* CuttersSystem::Instance() {
-    return State().instance.Get();
-}
-
-void CuttersSystem::SetInstance(CuttersSystem* roster) {
-    State().instance = roster;
-}
 
 Event<Cutter&>& CuttersSystem::CutterActivated() {
     return State().cutterActivated;
@@ -98,7 +89,7 @@ int CuttersSystem::PositionOf(const Cutter* cutter) const {
 }
 
 void CuttersSystem::OnCreate() {
-    SetInstance(this);
+    SceneInstance<CuttersSystem>::OnCreate();
     const std::int32_t unlocked = UnlockedCount();
     for (std::int32_t i = 0; i < unlocked; ++i) {
         _cutters[static_cast<std::size_t>(i)]->SetActive(true);

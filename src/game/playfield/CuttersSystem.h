@@ -5,8 +5,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Template.h"
+#include "game/progression/SceneInstance.h"
 
 namespace slicefall {
 
@@ -15,12 +15,11 @@ class PartLockEffect;
 
 // The roster: all cutters in unlock order. It switches on the unlocked ones, marks the next
 // locked one with the lock marker and unlocks it when a completed level reaches its level.
-class CuttersSystem : public Behaviour {
+class CuttersSystem : public SceneInstance<CuttersSystem> {
   public:
     static constexpr const char* ACTIVE_CUTTER_COUNT_KEY = "ActiveCutterCount";
 
-    static CuttersSystem* Instance();
-    static void SetInstance(CuttersSystem* roster);
+    using SceneInstance<CuttersSystem>::SetInstance;
     static Event<Cutter&>& CutterActivated();
 
     // Scene wiring, set by the builder before creation. unlockLevels[k] is the level from which

@@ -13,7 +13,7 @@ void Destroyer::OnTriggerEntered(Collider& other) {
     PhysicsBody* body = other.AttachedBody();
     SceneObject& victim = body != nullptr ? body->Object() : other.Object();
     if (victim.HasTag("Fruit") && !victim.IsDestroying()) {
-        ++PlayfieldStats::Current().lost;
+        ++PlayfieldStats::Of(GetEngine()).lost;
     }
     GetEngine().Destroy(victim);
 }

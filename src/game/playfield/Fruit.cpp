@@ -25,7 +25,7 @@ void Fruit::CutIt(Cutter& cutter) {
     if (Object().IsDestroying()) {
         return;
     }
-    ++PlayfieldStats::Current().cutByCutter[cutter.Index()];
+    ++PlayfieldStats::Of(GetEngine()).cutByCutter[cutter.Index()];
     PhysicsBody* body = Rigid();
     const float verticalVelocity = body != nullptr ? body->Velocity().y : 0.0f;
     if (_slicesTemplate) {

@@ -14,7 +14,7 @@ class PartMoneyEarner : public Behaviour {
   public:
     // Where the effect goes: set by the screens once they exist; silent until then.
     using EffectPlayer = std::function<void(std::int32_t money, Vector3 screenPoint)>;
-    static EffectPlayer& Player();
+    static EffectPlayer& Player(Engine& engine);
 
     void EarnMoney(std::int32_t money, Vector2 position);
 };

@@ -4,8 +4,8 @@
 
 namespace slicefall {
 
-PlayfieldStats& PlayfieldStats::Current() {
-    return Engine::Current().Shared<PlayfieldStats>();
+PlayfieldStats& PlayfieldStats::Of(Engine& engine) {
+    return engine.Shared<PlayfieldStats>();
 }
 
 }  // namespace slicefall

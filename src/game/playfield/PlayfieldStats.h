@@ -5,6 +5,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // What happened to the fruit of this game so far: for run summaries and balance checks.
 struct PlayfieldStats {
     std::int64_t launched = 0;
@@ -19,7 +21,8 @@ struct PlayfieldStats {
         return total;
     }
 
-    static PlayfieldStats& Current();
+    // Kept by the engine, so each game (and each test) counts from zero.
+    static PlayfieldStats& Of(Engine& engine);
 };
 
 }  // namespace slicefall

@@ -14,7 +14,7 @@ void SpanTask::SetIsCompleted(bool completed) {
 }
 
 void SpanTask::OnSpawn(Fruit& fruit) {
-    ++PlayfieldStats::Current().launched;
+    ++PlayfieldStats::Of(fruit.GetEngine()).launched;
     _fruits.emplace_back(fruit);
     _spawnned.Raise(*this, fruit);
 }

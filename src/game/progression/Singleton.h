@@ -9,13 +9,14 @@ namespace slicefall {
 template <class T>
 class Singleton : public Behaviour {
   public:
-    static T* Instance() { return Slot().instance.Get(); }
+    static T* Instance() { return Slot(Engine::Current()).instance.Get(); }
 
   protected:
     void OnCreate() override {
-        T* current = Instance();
+        InstanceSlot& slot = Slot(GetEngine());
+        T* current = slot.instance.Get();
         if (current == nullptr || current->IsDestroying()) {
-            Slot().instance = static_cast<T*>(this);
+            slot.instance = static_cast<T*>(this);
             OnInit();
             Object().SetSurvivesSceneChange(true);
         } else if (current != this) {
@@ -29,7 +30,7 @@ class Singleton : public Behaviour {
         Ref<T> instance;
     };
     // Kept by the engine, so each game (and each test) starts without an instance.
-    static InstanceSlot& Slot() { return Engine::Current().Shared<InstanceSlot>(); }
+    static InstanceSlot& Slot(Engine& engine) { return engine.Shared<InstanceSlot>(); }
 };
 
 }  // namespace slicefall

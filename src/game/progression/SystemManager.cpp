@@ -26,8 +26,11 @@ struct SystemState {
     float storedEarningTimeLeft = 0.0f;
 };
 
+SystemState& State(Engine& engine) {
+    return engine.Shared<SystemState>();
+}
 SystemState& State() {
-    return Engine::Current().Shared<SystemState>();
+    return State(Engine::Current());
 }
 
 float Lerp(float a, float b, float t) {
@@ -147,7 +150,7 @@ Event<const ISystemProperty&>& SystemManager::PropertyUpgraded() {
 
 void SystemManager::OnFrame() {
     const float dt = GetEngine().GetTime().DeltaTime();
-    SystemState& state = State();
+    SystemState& state = State(GetEngine());
     if (state.speedOfferActive) {
         state.speedTimeLeft = std::max(0.0f, state.speedTimeLeft - dt);
         if (state.speedTimeLeft <= 0.0f) {

@@ -24,7 +24,7 @@ SceneObject& EffectPanel::PlayEffect(const Template& effect, Vector3 screenPosit
 void EffectPanel::OnCreate() {
     // Every cut's earning shows here while the panel exists.
     Ref<EffectPanel> self = this;
-    PartMoneyEarner::Player() = [self](std::int32_t money, Vector3 screenPoint) {
+    PartMoneyEarner::Player(GetEngine()) = [self](std::int32_t money, Vector3 screenPoint) {
         if (self) {
             self->ShowEarning(money, {screenPoint.x, screenPoint.y});
         }
@@ -84,7 +84,7 @@ void EffectPanel::ShowEarning(std::int32_t money, Vector2 screenPoint) {
 }
 
 void EffectPanel::OnDestroy() {
-    PartMoneyEarner::Player() = nullptr;
+    PartMoneyEarner::Player(GetEngine()) = nullptr;
 }
 
 void EffectPanel::OnStart() {

@@ -17,16 +17,8 @@ namespace slicefall {
 
 namespace {
 
-struct ManagerSlot {
-    Ref<UIManager> instance;
-};
-
-ManagerSlot& Slot() {
-    return Engine::Current().Shared<ManagerSlot>();
-}
-
-std::int64_t Now() {
-    return Engine::Current().GetClock().NowTicks();
+std::int64_t Now(Engine& engine) {
+    return engine.GetClock().NowTicks();
 }
 
 }  // namespace
@@ -38,10 +30,6 @@ void UIManager::SetScreens(const Screens& screens) {
     _rewardPopUp = screens.rewardPopUp;
     _popUpPanel = screens.popUpPanel;
     _offlineRewardPopUp = screens.offlineRewardPopUp;
-}
-
-UIManager* UIManager::Instance() {
-    return Slot().instance.Get();
 }
 
 bool UIManager::ShowingPopUp() const {
@@ -59,27 +47,22 @@ void UIManager::SetFirstTime(bool firstTime) {
 }
 
 std::int64_t UIManager::LastPlayedTime() {
-    return PrefManager::GetLongIn(PrefKeys::LAST_PLAYED_TIME.name, Now(), 0, PrefKeys::MAX_TICKS);
+    return PrefManager::GetLongIn(PrefKeys::LAST_PLAYED_TIME.name, Now(Engine::Current()), 0,
+                                  PrefKeys::MAX_TICKS);
 }
 
 void UIManager::SetLastPlayedTime(std::int64_t ticks) {
     PrefManager::SetLong(PrefKeys::LAST_PLAYED_TIME.name, ticks);
 }
 
-void UIManager::OnCreate() {
-    Slot().instance = this;
-}
-
 void UIManager::OnDestroy() {
-    if (Slot().instance.Get() == this) {
-        Slot().instance = nullptr;
-    }
+    ClearInstance();
 }
 
 void UIManager::OnStart() {
     if (!FirstTime()) {
         // Both within years 1 to 9999, so the difference cannot overflow.
-        const std::int64_t now = std::clamp<std::int64_t>(Now(), 0, PrefKeys::MAX_TICKS);
+        const std::int64_t now = std::clamp<std::int64_t>(Now(GetEngine()), 0, PrefKeys::MAX_TICKS);
         const std::int64_t away =
             now - std::clamp<std::int64_t>(LastPlayedTime(), 0, PrefKeys::MAX_TICKS);
         const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
@@ -98,11 +81,11 @@ void UIManager::OnStart() {
 }
 
 void UIManager::OnFrame() {
-    SetLastPlayedTime(Now());
+    SetLastPlayedTime(Now(GetEngine()));
 }
 
 void UIManager::OnQuit() {
-    SetLastPlayedTime(Now());
+    SetLastPlayedTime(Now(GetEngine()));
 }
 
 }  // namespace slicefall

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Behaviour.h"
+#include "game/progression/SceneInstance.h"
 
 namespace slicefall {
 
@@ -16,7 +16,7 @@ class RewardPopUp;
 
 // The way to the game's screens. It also keeps the time of the last frame played, so that
 // each start but the very first greets the player with what was earned meanwhile.
-class UIManager : public Behaviour {
+class UIManager : public SceneInstance<UIManager> {
   public:
     struct Screens {
         EffectPanel* effectPanel = nullptr;
@@ -27,8 +27,6 @@ class UIManager : public Behaviour {
         OfflineRewardsPopUp* offlineRewardPopUp = nullptr;
     };
     void SetScreens(const Screens& screens);
-
-    static UIManager* Instance();
 
     EffectPanel* GetEffectPanel() const { return _effectPanel.Get(); }
     GamePlayPanel* GetGamePlayPanel() const { return _gamePlayPanel.Get(); }
@@ -47,7 +45,6 @@ class UIManager : public Behaviour {
     static void SetLastPlayedTime(std::int64_t ticks);
 
   protected:
-    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
     void OnQuit() override;

@@ -27,7 +27,7 @@ void WriteLevels(JsonWriter& json, const std::vector<SimpleSystemProperty>& prop
 }  // namespace
 
 std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
-    const PlayfieldStats& stats = PlayfieldStats::Current();
+    const PlayfieldStats& stats = PlayfieldStats::Of(engine);
     JsonWriter json;
     json.BeginObject();
     json.Key("scene").String(engine.ActiveSceneName());

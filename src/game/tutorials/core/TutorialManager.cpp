@@ -18,13 +18,6 @@ namespace {
 // The pause after each tutorial of a run, in seconds of game time.
 constexpr float PAUSE_AFTER_TUTORIAL = 0.2f;
 
-struct ManagerState {
-    Ref<TutorialManager> instance;
-};
-ManagerState& State() {
-    return Engine::Current().Shared<ManagerState>();
-}
-
 // Through a Ref: the routine may be yielded from another host's routine and outlive the
 // manager.
 Routine RunTutorials(Ref<TutorialManager> manager,
@@ -42,14 +35,6 @@ Routine RunTutorials(Ref<TutorialManager> manager,
     }
 }
 }  // namespace
-
-TutorialManager* TutorialManager::Instance() {
-    return State().instance.Get();
-}
-
-void TutorialManager::OnCreate() {
-    State().instance = this;
-}
 
 TutorialPanel& TutorialManager::GetTutorialPanel() {
     return SharedUIManager::GetTutorialPanel();

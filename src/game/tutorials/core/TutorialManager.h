@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Routine.h"
+#include "game/progression/SceneInstance.h"
 
 namespace slicefall {
 
@@ -20,10 +21,8 @@ namespace Core {
 
 // Runs tutorials one after another and points the shared overlays (message box, dimming
 // overlay, hand) where a step needs them.
-class TutorialManager : public Behaviour {
+class TutorialManager : public SceneInstance<TutorialManager> {
   public:
-    static TutorialManager* Instance();
-
     slicefall::Tutorial* CurrentTutorial() const { return _currentTutorial.get(); }
     void SetCurrentTutorial(std::shared_ptr<slicefall::Tutorial> tutorial) {
         _currentTutorial = std::move(tutorial);
@@ -47,7 +46,6 @@ class TutorialManager : public Behaviour {
     void ClearDeActivatedButtons();
 
   protected:
-    void OnCreate() override;
     const std::vector<Ref<Button>>& DeActivatedButtons() const { return deActivatedButtons; }
 
     std::vector<Ref<Button>> deActivatedButtons;
