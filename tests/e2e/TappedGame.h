@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../screens/PointerScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ShowHidable.h"
+#include "support/PointerScript.h"
 
 namespace slicefall::testing {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "PointerScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/UiText.h"
 #include "game/screens/PanelAnimations.h"
 #include "game/screens/PopUpPanel.h"
+#include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {

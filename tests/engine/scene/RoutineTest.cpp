@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Journal.h"
 #include "engine/scene/Engine.h"
+#include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {

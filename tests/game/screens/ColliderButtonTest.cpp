@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "PointerScript.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/screens/ColliderButton.h"
+#include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Journal.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Engine.h"
+#include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {

@@ -26,7 +26,7 @@ namespace {
 using Shape = SpriteRenderer::Shape;
 
 const std::string kFont =
-    (std::filesystem::path(__FILE__).parent_path() / "../../data/fonts/DejaVuSans.ttf").string();
+    (std::filesystem::path(SLICEFALL_DATA_DIR) / "fonts" / "DejaVuSans.ttf").string();
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Journal.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
+#include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {

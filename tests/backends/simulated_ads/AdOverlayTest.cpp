@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../screens/PointerScript.h"
 #include "backends/desktop/ToastOverlay.h"
 #include "backends/simulated_ads/SimulatedAdOverlay.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {
