@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ShowHidable.h"
+#include "support/Frame.h"
 #include "support/PointerScript.h"
 
 namespace slicefall::testing {
@@ -23,7 +24,6 @@ namespace slicefall::testing {
 // (a thrown step or routine) fails the test.
 class TappedGame {
   public:
-    static constexpr float FRAME = 1.0f / 60.0f;
     // A moment in 2024, in local ticks.
     static constexpr std::int64_t SOME_TIME = 638'500'000'000'000'000;
 
@@ -45,11 +45,7 @@ class TappedGame {
     TappedGame(const TappedGame&) = delete;
     TappedGame& operator=(const TappedGame&) = delete;
 
-    void Frames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(FRAME);
-        }
-    }
+    void Frames(int frames) { RunFrames(engine, frames); }
     void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Frame by frame until `done` holds; false when it never did within `seconds`.
     bool RunUntil(const std::function<bool()>& done, float seconds) {

@@ -19,9 +19,12 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 using Shape = SpriteRenderer::Shape;
 
@@ -134,7 +137,7 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
     engine.CreateObject("Backdrop").AddBehaviour<ScreenMark>().canvasOrder = -1;
     AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).SetEnabled(false);
     AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).Object().SetActive(false);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
 
     const DrawList list = Build();
     ASSERT_EQ(list.items.size(), 8u);
@@ -185,7 +188,7 @@ TEST_F(RenderTest, ParticlesFlyOutAndFadeTheSameWayEveryRun) {
         effect.SetColor({0, 1, 0, 0.8f});
         effect.SetSortingOrder(3);
         for (int i = 0; i < frames; ++i) {
-            local.Step(1.0f / 60.0f);
+            local.Step(kFrame);
         }
         DrawList list;
         Renderer::BuildDrawList(local, list);

@@ -4,9 +4,12 @@
 #include "backends/sdl/SdlInputSource.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event event{};
@@ -95,14 +98,14 @@ TEST_F(SdlInputSourceTest, PolledEventsReachTheFrameUntilTheWindowCloses) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
     EXPECT_TRUE(input.PointerDown());
     EXPECT_TRUE(link->quitRequested);
 
     link->open = false;
     SDL_Event release = Mouse(SDL_MOUSEBUTTONUP, 100, 100);
     SDL_PushEvent(&release);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
     EXPECT_FALSE(input.PointerUp());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

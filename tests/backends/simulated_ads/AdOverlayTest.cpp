@@ -17,12 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "support/Frame.h"
 #include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 constexpr SimulatedAdVideo::Settings kTiming{1.0f, 3.0f};
 
 Vector2 CentreOf(const SceneObject& object) {

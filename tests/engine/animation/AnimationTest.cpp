@@ -14,6 +14,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/AlphaGroup.h"
 #include "engine/scene/Engine.h"
+#include "support/EngineFixture.h"
 
 namespace slicefall {
 namespace {
@@ -136,18 +137,12 @@ TEST(AnimatorHashTest, StableDistinctAndFnv1a) {
     EXPECT_EQ(hashes.size(), names.size());
 }
 
-constexpr float FRAME = 1.0f / 60.0f;
+using testing::kFrame;
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public testing::EngineFixture {
   protected:
-    void Frames(int count, float realDelta = FRAME) {
-        for (int i = 0; i < count; ++i) {
-            engine.Step(realDelta);
-        }
-    }
     float Normalized() const { return animator.CurrentStateInfo().normalizedTime; }
 
-    Engine engine;
     SceneObject& object = engine.CreateObject("Panel");
     Animator& animator = object.AddBehaviour<Animator>();
 };
@@ -171,7 +166,7 @@ TEST_F(AnimatorTest, NormalizedTimeFollowsGameTimeAndStateSpeed) {
         subject.SetUpdateUnscaled(row.unscaled);
         local.GetTime().SetTimeScale(row.timeScale);
         for (int i = 0; i < row.frames; ++i) {
-            local.Step(FRAME);
+            local.Step(kFrame);
         }
         const AnimatorStateInfo info = subject.CurrentStateInfo();
         EXPECT_NEAR(info.normalizedTime, row.normalized, 1e-5f)
@@ -222,26 +217,26 @@ TEST_F(AnimatorTest, ReportsStatesAndRefusesBadOnes) {
 TEST_F(AnimatorTest, PlayRestartsAtZeroAndANonLoopingStateEnds) {
     animator.AddState("Idle");
     animator.AddState("Show", AnimationClip(0.5f));
-    Frames(10);
+    Run(10);
     EXPECT_NEAR(Normalized(), 10.0f / 60.0f, 1e-5f);
 
     animator.Play("Show");
     EXPECT_EQ(animator.CurrentStateName(), "Show");
     EXPECT_FLOAT_EQ(Normalized(), 0.0f);
-    Frames(15);
+    Run(15);
     EXPECT_NEAR(Normalized(), 0.5f, 1e-5f);
     EXPECT_FALSE(animator.CurrentStateInfo().HasEnded());
-    Frames(15);
+    Run(15);
     EXPECT_TRUE(animator.CurrentStateInfo().HasEnded());
     // It stays, counting on past its end.
-    Frames(15);
+    Run(15);
     EXPECT_EQ(animator.CurrentStateName(), "Show");
     EXPECT_NEAR(Normalized(), 1.5f, 1e-5f);
 
     // Playing the current state again starts it over; by hash is the same as by name.
     animator.Play(Animator::HashOf("Show"));
     EXPECT_FLOAT_EQ(Normalized(), 0.0f);
-    Frames(3);
+    Run(3);
     EXPECT_NEAR(Normalized(), 0.1f, 1e-5f);
 }
 
@@ -290,10 +285,10 @@ TEST_F(AnimatorTest, AStateEnteredInAFrameAdvancesFromTheNextWhoeverStepsFirst) 
     before.frame = after.frame = 3;
     before.state = after.state = "Show";
 
-    Frames(2);
+    Run(2);
     for (int frame = 3; frame <= 6; ++frame) {
-        Frames(1);
-        const float expected = static_cast<float>(frame - 3) * FRAME;
+        Run(1);
+        const float expected = static_cast<float>(frame - 3) * kFrame;
         EXPECT_EQ(animator.CurrentStateName(), "Show");
         EXPECT_EQ(late.CurrentStateName(), "Show");
         EXPECT_NEAR(animator.CurrentStateInfo().normalizedTime, expected, 1e-6f) << frame;
@@ -303,17 +298,17 @@ TEST_F(AnimatorTest, AStateEnteredInAFrameAdvancesFromTheNextWhoeverStepsFirst) 
 
 TEST_F(AnimatorTest, AnAnimatorCreatedInAFrameStartsAtZeroAndAdvancesFromItsFirstFrame) {
     animator.AddState("Idle");
-    Frames(1);  // one made before the first frame advances in it
-    EXPECT_NEAR(Normalized(), FRAME, 1e-6f);
+    Run(1);  // one made before the first frame advances in it
+    EXPECT_NEAR(Normalized(), kFrame, 1e-6f);
 
     CreateAtFrame& creator = engine.CreateObject("Creator").AddBehaviour<CreateAtFrame>();
     creator.frame = 2;
-    Frames(1);
+    Run(1);
     ASSERT_TRUE(creator.made);
     EXPECT_EQ(creator.made->CurrentStateName(), "Idle");
     EXPECT_FLOAT_EQ(creator.made->CurrentStateInfo().normalizedTime, 0.0f);
-    Frames(2);
-    EXPECT_NEAR(creator.made->CurrentStateInfo().normalizedTime, 2 * FRAME, 1e-6f);
+    Run(2);
+    EXPECT_NEAR(creator.made->CurrentStateInfo().normalizedTime, 2 * kFrame, 1e-6f);
 }
 
 TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
@@ -327,33 +322,33 @@ TEST_F(AnimatorTest, BoolParametersDriveTransitions) {
 
     EXPECT_FALSE(animator.GetBool("Highlighting"));
     EXPECT_FALSE(animator.GetBool("Unknown"));
-    Frames(3);
+    Run(3);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
 
     // Set between frames, taken in the next frame step, and the new state starts at 0.
     animator.SetBool("Highlighting", true);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
-    Frames(1);
+    Run(1);
     EXPECT_EQ(animator.CurrentStateName(), "Glow");
     EXPECT_FLOAT_EQ(Normalized(), 0.0f);
-    Frames(6);
+    Run(6);
     EXPECT_NEAR(Normalized(), 0.2f, 1e-5f);
     // A condition that keeps holding does not restart the state it leads to.
-    Frames(30);
+    Run(30);
     EXPECT_EQ(animator.CurrentStateName(), "Glow");
     EXPECT_NEAR(Normalized(), 1.2f, 1e-5f);
 
     // By hash or by name, the same parameter; the any-state transition brings it back.
     animator.SetBool(Animator::HashOf("Highlighting"), false);
     EXPECT_FALSE(animator.GetBool("Highlighting"));
-    Frames(1);
+    Run(1);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
 
     animator.Play("Flash");
     animator.SetBool("Highlighting", true);
-    Frames(14);
+    Run(14);
     EXPECT_EQ(animator.CurrentStateName(), "Flash");
-    Frames(1);  // 15 frames of a quarter-second clip: ended
+    Run(1);  // 15 frames of a quarter-second clip: ended
     EXPECT_EQ(animator.CurrentStateName(), "Glow");
 }
 
@@ -421,11 +416,11 @@ TEST_F(AnimatorTest, LeavingAStateReturnsItsPropertiesToRestAndLeavesOthersAlone
     animator.AddState("Glow", glow);
     EXPECT_EQ(object.GetBehaviours<AlphaGroup>().size(), 1u) << "the existing group is used";
 
-    Frames(1);
+    Run(1);
     // Game code moves the object: no clip animates position, so nothing puts it back.
     object.GetTransform().SetLocalPosition({5, 6, 0});
     animator.Play("Folded");
-    Frames(4, SIXTEENTH);
+    Run(4, SIXTEENTH);
     EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().y, 0.0f);
     EXPECT_FLOAT_EQ(object.GetTransform().LocalScale().x, 2.0f);
     EXPECT_FLOAT_EQ(group.Alpha(), 0.8f);
@@ -444,14 +439,14 @@ TEST_F(AnimatorTest, RestPositionIsTakenAtStartAndCanBeMoved) {
     nudge.SetCurve(AnimationClip::Property::OffsetX, AnimationCurve::Constant(0, 0.5f, 4));
     animator.AddState("Nudge", nudge);
     object.GetTransform().SetLocalPosition({1, 2, 0});
-    Frames(1);
+    Run(1);
     EXPECT_EQ(animator.RestLocalPosition(), (Vector3{1, 2, 0}));
     EXPECT_EQ(object.GetTransform().LocalPosition(), (Vector3{5, 2, 0}));
     // Offsets do not pile up frame after frame.
-    Frames(5);
+    Run(5);
     EXPECT_EQ(object.GetTransform().LocalPosition(), (Vector3{5, 2, 0}));
     animator.SetRestLocalPosition({-1, 0, 0});
-    Frames(1);
+    Run(1);
     EXPECT_EQ(object.GetTransform().LocalPosition(), (Vector3{3, 2, 0}));
 }
 

@@ -8,9 +8,12 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 using Type = InputScript::Event::Type;
 
@@ -89,7 +92,7 @@ TEST(InputScriptTest, ReplaysByUnscaledTimeThroughTheEngine) {
     };
     std::vector<Seen> seen;
     for (int i = 0; i < 14; ++i) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
         const Input& input = engine.GetInput();
         seen.push_back(
             {input.PointerDown(), input.PointerUp(), input.PointerHeld(), input.PointerPosition()});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 // Replays fixed events at given times.
 struct Replay : Input::Source {
@@ -33,7 +36,7 @@ TEST(InputTest, EdgesLastOneFrameAndAQuickTapShowsBoth) {
     };
     std::vector<Seen> seen;
     for (int i = 0; i < 14; ++i) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
         const Input& input = engine.GetInput();
         seen.push_back({input.PointerDown(), input.PointerUp(), input.PointerHeld()});
     }

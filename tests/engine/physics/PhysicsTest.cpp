@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 #include "support/Journal.h"
 
 namespace slicefall::testing {
@@ -24,7 +25,6 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = PhysicsWorld::FIXED_STEP;
 constexpr float kG = 9.81f;
 
@@ -100,11 +100,7 @@ class Physics : public ::testing::Test {
     }
     static PhysicsBody& Body(SceneObject& object) { return *object.GetBehaviour<PhysicsBody>(); }
     static TriggerProbe& Probe(SceneObject& object) { return *object.GetBehaviour<TriggerProbe>(); }
-    void Run(int frames, float realDelta = kFrame) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(realDelta);
-        }
-    }
+    void Run(int frames, float realDelta = kFrame) { RunFrames(engine, frames, realDelta); }
     // Journal lines written since the mark.
     std::vector<std::string> Since(std::size_t mark) const {
         return {journal.lines.begin() + static_cast<std::ptrdiff_t>(mark), journal.lines.end()};

@@ -3,12 +3,11 @@
 #include <stdexcept>
 
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 #include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Logs when its coroutine frame is freed, so a test can see a routine end for good.
 struct FrameGuard {

@@ -2,12 +2,11 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 #include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Lifetime : public ::testing::Test {
   protected:

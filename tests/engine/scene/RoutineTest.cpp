@@ -3,12 +3,11 @@
 #include <stdexcept>
 
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 #include "support/Journal.h"
 
 namespace slicefall::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Routines : public ::testing::Test {
   protected:
@@ -17,11 +16,7 @@ class Routines : public ::testing::Test {
     Recorder& host = engine.CreateObject("Host").AddBehaviour<Recorder>(journal, "Host");
 
     int FrameNow() { return static_cast<int>(engine.GetTime().FrameCount()); }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
+    void Run(int frames) { RunFrames(engine, frames); }
 };
 
 // A wait object that counts how often it was asked.

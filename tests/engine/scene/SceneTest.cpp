@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/scene/Engine.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 struct Journal {
     std::vector<std::string> lines;

@@ -19,9 +19,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 // Pointer events handed to the next frame.
 struct PendingInput : Input::Source {
@@ -109,7 +112,7 @@ class UiTest : public ::testing::Test {
     }
     void Frame(std::vector<InputScript::Event> events = {}) {
         input->events = std::move(events);
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
     }
     static InputScript::Event Down(Vector2 at) { return {0, InputScript::Event::Type::Down, at}; }
     static InputScript::Event Up(Vector2 at) { return {0, InputScript::Event::Type::Up, at}; }

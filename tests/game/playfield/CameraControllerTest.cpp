@@ -12,11 +12,12 @@
 #include "engine/ui/UiImage.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 // Pointer actions handed to the engine at the start of the next frame.
 struct Finger : Input::Source {

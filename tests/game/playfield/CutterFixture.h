@@ -11,6 +11,7 @@
 #include "game/playfield/Fruit.h"
 #include "game/playfield/FruitTemplateBuilder.h"
 #include "game/progression/SystemManager.h"
+#include "support/EngineFixture.h"
 
 namespace slicefall::testing {
 
@@ -22,10 +23,8 @@ inline PropertyAndUpgrade FlatTable(const std::string& id, float value) {
 
 // One engine with gravity -10, a SystemManager with multipliers of 1, and helpers to make
 // cutters and fruit the way the Main scene does.
-class CutterFixture : public ::testing::Test {
+class CutterFixture : public EngineFixture {
   protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     CutterFixture() {
         PhysicsWorld::Of(engine).SetGravity({0.0f, -10.0f});
         const Template system{
@@ -66,14 +65,6 @@ class CutterFixture : public ::testing::Test {
     }
 
     float BladeX(Cutter& cutter) { return cutter.Handle()->GetTransform().Position().x; }
-
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
-
-    Engine engine;
 };
 
 }  // namespace slicefall::testing

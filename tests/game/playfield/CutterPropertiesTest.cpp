@@ -4,9 +4,12 @@
 #include "game/playfield/Cutter.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/PropertiesData.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 using Level = PropertyAndUpgrade::ValueAndLockDetails;
 
@@ -56,7 +59,7 @@ TEST_F(CutterProperties, EachCutterKeepsItsOwnKey) {
 
     // A cutter made later with the same index reads what the first one stored.
     engine.Destroy(second.Object());
-    engine.Step(1.0f / 60.0f);
+    engine.Step(kFrame);
     EXPECT_EQ(MakeCutter(1).Earnings(), 15);
 }
 

@@ -17,10 +17,10 @@
 #include "game/playfield/FruitSpawnner.h"
 #include "game/playfield/FruitTemplateBuilder.h"
 #include "game/playfield/SpawnerData.h"
+#include "support/EngineFixture.h"
 
 namespace slicefall::fruit_test {
 
-constexpr float kPhysicsFrame = 1.0f / 60.0f;
 // Exact in binary, so timed waits end on a known frame.
 constexpr float kExactFrame = 1.0f / 16.0f;
 constexpr float kGravity = -9.81f;
@@ -36,9 +36,8 @@ inline FruitData TestData() {
 
 // A playfield whose screen spans x from -5 to 5 exactly, real physics, and helpers for
 // cutters and spawners.
-class FruitScene : public ::testing::Test {
+class FruitScene : public testing::EngineFixture {
   protected:
-    Engine engine;
     FruitData data = TestData();
     std::shared_ptr<const Template> fruitTemplate =
         FruitTemplateBuilder::MakeFruitTemplate(data.kinds[0], data);
@@ -50,12 +49,6 @@ class FruitScene : public ::testing::Test {
         eye.GetTransform().SetPosition({0.0f, 7.5f, -10.0f});
         eye.AddBehaviour<Camera>().SetOrthographicSize(10.0f);
         PhysicsWorld::Of(engine).SetGravity(data.gravity);
-    }
-
-    void Run(int frames, float dt = kPhysicsFrame) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(dt);
-        }
     }
 
     // A track for aiming only: its own per-frame step (which needs upgrade tables) stays off.

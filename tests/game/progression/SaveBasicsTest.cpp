@@ -9,11 +9,12 @@
 #include "game/progression/PrefManager.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SaturatingMoney.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 class SaveBasics : public ::testing::Test {
   protected:

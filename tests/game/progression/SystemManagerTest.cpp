@@ -8,11 +8,12 @@
 #include "game/progression/PropertiesData.h"
 #include "game/progression/SpawnRateTarget.h"
 #include "game/progression/SystemManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 PropertyAndUpgrade Table(const std::string& id, std::vector<float> values, int firstPrice,
                          float maxValue) {

@@ -8,12 +8,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/screens/ColliderButton.h"
+#include "support/Frame.h"
 #include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 // 96 pixels to a world unit: a camera 20 units tall on a 1080 x 1920 screen, centred on 0.
 class ColliderButtonTest : public ::testing::Test {

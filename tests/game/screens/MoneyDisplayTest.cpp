@@ -7,11 +7,12 @@
 #include "game/progression/ResourceManager.h"
 #include "game/screens/CoinsText.h"
 #include "game/screens/MoneyUIEffect.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 class MoneyDisplay : public ::testing::Test {
   protected:

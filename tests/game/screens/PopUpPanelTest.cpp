@@ -15,12 +15,13 @@
 #include "engine/ui/UiText.h"
 #include "game/screens/PanelAnimations.h"
 #include "game/screens/PopUpPanel.h"
+#include "support/Frame.h"
 #include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 constexpr int kSlots = 3;
 
 // A pop-up as the scene builds it: a box on a canvas with a title, a message and three button
@@ -65,11 +66,7 @@ class PopUpPanelTest : public ::testing::Test {
         rect.SetAnchoredPosition(at);
         return object.AddBehaviour<UiText>();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.Step(kFrame);
-        }
-    }
+    void Frames(int count) { testing::RunFrames(engine, count); }
     void StepUntil(ShowState state) {
         for (int i = 0; i < 120 && popUp->CurrentShowState() != state; ++i) {
             engine.Step(kFrame);

@@ -12,11 +12,12 @@
 #include "game/screens/PanelAnimations.h"
 #include "game/screens/ShowHidable.h"
 #include "game/util/LateCall.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 // 101 frames long: frame 100 lands at 0.990, inside the completion window below 1, and
 // frame 99 at 0.980, just short of it.
 constexpr float kShowSeconds = 101.0f / 60.0f;
@@ -439,7 +440,7 @@ TEST(PanelAnimationsTest, PopsInAndOutAndRestsFullyVisibleBetween) {
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     float previous = scale();
     while (!shown && frames < 100) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
         ++frames;
         EXPECT_GE(scale(), previous);
         previous = scale();
@@ -457,7 +458,7 @@ TEST(PanelAnimationsTest, PopsInAndOutAndRestsFullyVisibleBetween) {
     bool hidden = false;
     panel.Hide(true, [&] { hidden = true; });
     while (!hidden && frames < 100) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
         ++frames;
     }
     EXPECT_EQ(frames, 12);

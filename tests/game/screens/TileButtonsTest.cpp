@@ -15,11 +15,12 @@
 #include "game/screens/FollowerUI.h"
 #include "game/screens/MainUpgradeBtn.h"
 #include "game/screens/PartUpgradeBtn.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 class TileButtons : public ::testing::Test {
   protected:

@@ -5,11 +5,12 @@
 #include "engine/scene/Engine.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/SceneLoader.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 TEST(GameManagerTest, OnlyABetterScoreIsKeptAndAnnounced) {
     Engine engine;

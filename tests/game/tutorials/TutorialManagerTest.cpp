@@ -6,11 +6,12 @@
 #include "engine/scene/Engine.h"
 #include "game/playfield/CuttersSystem.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 std::size_t Errors(const Log& log) {
     std::size_t errors = 0;

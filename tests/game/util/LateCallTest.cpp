@@ -5,11 +5,12 @@
 
 #include "engine/scene/Engine.h"
 #include "game/util/LateCall.h"
+#include "support/EngineFixture.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 // Records whether a LateCall on its object is still there when the frame's last step runs.
 class Witness : public Behaviour {
@@ -22,18 +23,10 @@ class Witness : public Behaviour {
     }
 };
 
-class LateCallTest : public ::testing::Test {
+class LateCallTest : public testing::EngineFixture {
   protected:
-    Engine engine;
     SceneObject& panel = engine.CreateObject("Panel");
     Witness& witness = panel.AddBehaviour<Witness>();
-
-    int Frame() { return static_cast<int>(engine.GetTime().FrameCount()); }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
 };
 
 TEST_F(LateCallTest, CallsBackOnceTheConditionHoldsThenRemovesItselfAtTheEndOfThatFrame) {
@@ -78,7 +71,7 @@ TEST_F(LateCallTest, CallsBackOnceTheConditionHoldsThenRemovesItselfAtTheEndOfTh
 TEST_F(LateCallTest, OnlyTheLateCallLeavesAGivenObject) {
     LateCall& call = LateCall::Create(&panel);
     int calls = 0;
-    call.Call([&] { return Frame() >= 2; }, [&] { ++calls; });
+    call.Call([&] { return FrameNow() >= 2; }, [&] { ++calls; });
     Run(4);
     EXPECT_EQ(calls, 1);
     // Called back in frame 2 and still there at its last step; gone from frame 3 on.
@@ -111,7 +104,7 @@ TEST_F(LateCallTest, CancelFromInsideTheConditionStillCallsNothing) {
     int calls = 0;
     call.Call(
         [&] {
-            if (Frame() < 2) {
+            if (FrameNow() < 2) {
                 return false;
             }
             ref->Cancel();

@@ -13,11 +13,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 constexpr float kPi = 3.14159265358979f;
 
 // Difference of two angles in degrees, folded into 0..180.

@@ -13,11 +13,12 @@
 #include "game/tutorials/core/TutorialManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 // The shared overlays as the start-up scene holds them, hidden, on a 1080 x 1920 canvas, with
 // a main camera at (1, 3) showing 10 world units of height.

@@ -9,11 +9,12 @@
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/SimpleTutorial.h"
 #include "game/tutorials/core/TutorialManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 constexpr double kPause = 0.2;
 
 class Manager : public Core::TutorialManager {

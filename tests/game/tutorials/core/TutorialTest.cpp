@@ -5,11 +5,12 @@
 
 #include "engine/scene/Engine.h"
 #include "game/tutorials/core/SimpleTutorial.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 class Host : public Behaviour {};
 

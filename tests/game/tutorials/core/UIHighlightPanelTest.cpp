@@ -13,11 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 constexpr Color kFillColor{0.1f, 0.2f, 0.3f, 1.0f};
 
 // Taps handed to the next frame: press and release in one frame.

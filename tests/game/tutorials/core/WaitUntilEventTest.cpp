@@ -12,11 +12,12 @@
 #include "game/screens/SimpleBtn.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/WaitUntilEvent.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::kFrame;
 
 class Host : public Behaviour {};
 
