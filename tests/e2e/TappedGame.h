@@ -77,8 +77,7 @@ class TappedGame {
     }
     // A press in one frame and the release in the next.
     void TapAt(Vector2 at) {
-        pointer->Then([at](Input& input) { input.Press(at); });
-        pointer->Then([at](Input& input) { input.Release(at); });
+        pointer->Tap(at);
         Frames(2);
     }
     // A tap at the middle of a widget, which must be what a click there reaches.

@@ -18,6 +18,19 @@ class PointerScript : public Input::Source {
         return script;
     }
     void Then(std::function<void(Input&)> action) { _next.push_back(std::move(action)); }
+    // A press at `down` in the next frame and the release at `up` in the one after.
+    void PressThenRelease(Vector2 down, Vector2 up) {
+        Then([down](Input& input) { input.Press(down); });
+        Then([up](Input& input) { input.Release(up); });
+    }
+    void Tap(Vector2 at) { PressThenRelease(at, at); }
+    // A press and its release within the next frame.
+    void QuickTap(Vector2 at) {
+        Then([at](Input& input) {
+            input.Press(at);
+            input.Release(at);
+        });
+    }
     void Poll(Input& input, double) override {
         if (!_next.empty()) {
             if (_next.front()) {

@@ -64,10 +64,8 @@ class AdOverlayTest : public ::testing::Test {
     }
     // Press, then release a frame later, at a screen point.
     void Tap(Vector2 at) {
-        pointer.Then([at](Input& input) { input.Press(at); });
-        pointer.Then([at](Input& input) { input.Release(at); });
-        engine.Step(kFrame);
-        engine.Step(kFrame);
+        pointer.Tap(at);
+        testing::RunFrames(engine, 2);
     }
     bool Shows(const SceneObject* object) const {
         return object != nullptr && object->ActiveInHierarchy();

@@ -14,8 +14,6 @@
 namespace slicefall {
 namespace {
 
-using testing::kFrame;
-
 // 96 pixels to a world unit: a camera 20 units tall on a 1080 x 1920 screen, centred on 0.
 class ColliderButtonTest : public ::testing::Test {
   protected:
@@ -45,10 +43,8 @@ class ColliderButtonTest : public ::testing::Test {
     // Press and release at pixel points, a frame each.
     int Tap(Vector2 down, Vector2 up) {
         const int before = clicks;
-        pointer.Then([down](Input& input) { input.Press(down); });
-        pointer.Then([up](Input& input) { input.Release(up); });
-        engine.Step(kFrame);
-        engine.Step(kFrame);
+        pointer.PressThenRelease(down, up);
+        testing::RunFrames(engine, 2);
         return clicks - before;
     }
 

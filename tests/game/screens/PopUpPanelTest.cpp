@@ -76,10 +76,7 @@ class PopUpPanelTest : public ::testing::Test {
     // A tap on the slot's centre through the event system, in one frame.
     void Tap(int slot) {
         const Vector2 at = buttons[slot]->GetBehaviour<RectTransform>()->ScreenPosition();
-        pointer->Then([at](Input& input) {
-            input.Press(at);
-            input.Release(at);
-        });
+        pointer->QuickTap(at);
         engine.Step(kFrame);
     }
     std::vector<bool> ActiveSlots() const {

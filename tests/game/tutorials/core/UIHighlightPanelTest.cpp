@@ -14,24 +14,13 @@
 #include "engine/ui/UiImage.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
 #include "support/Frame.h"
+#include "support/PointerScript.h"
 
 namespace slicefall {
 namespace {
 
 using testing::kFrame;
 constexpr Color kFillColor{0.1f, 0.2f, 0.3f, 1.0f};
-
-// Taps handed to the next frame: press and release in one frame.
-struct Taps : Input::Source {
-    std::vector<Vector2> next;
-    void Poll(Input& input, double /*realTime*/) override {
-        for (const Vector2 at : next) {
-            input.Press(at);
-            input.Release(at);
-        }
-        next.clear();
-    }
-};
 
 struct Box {
     Vector2 min;
@@ -66,9 +55,7 @@ class UIHighlightPanelTest : public ::testing::Test {
     void SetUp() override {
         Screen::Current() = {1080, 1920};
         engine.CreateObject("EventSystem").AddBehaviour<EventSystem>();
-        auto source = std::make_unique<Taps>();
-        taps = source.get();
-        engine.GetInput().AddSource(std::move(source));
+        pointer = &testing::PointerScript::AttachTo(engine);
 
         SceneObject& canvasObject = engine.CreateObject("Canvas");
         canvasObject.AddBehaviour<Canvas>();
@@ -120,12 +107,12 @@ class UIHighlightPanelTest : public ::testing::Test {
         overlay->Show(false, nullptr);
     }
     void Tap(Vector2 at) {
-        taps->next.push_back(at);
+        pointer->QuickTap(at);
         engine.Step(kFrame);
     }
 
     Engine engine;
-    Taps* taps = nullptr;
+    testing::PointerScript* pointer = nullptr;
     RectTransform* screen = nullptr;
     RectTransform* target = nullptr;
     Button* targetButton = nullptr;
