@@ -16,12 +16,12 @@
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/Frame.h"
 #include "support/SimulatedAds.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 class BotGame {
@@ -36,11 +36,7 @@ class BotGame {
         player = bot.get();
         engine.GetInput().AddSource(std::move(bot));
     }
-    void Minutes(int minutes) {
-        for (int i = 0; i < minutes * 3600; ++i) {
-            engine.Step(kFrame);
-        }
-    }
+    void Minutes(int minutes) { testing::RunFrames(engine, minutes * 3600); }
     std::int32_t Upgrades() const {
         std::int32_t levels = 0;
         for (const SimpleSystemProperty& property : SystemManager::Properties()) {

@@ -548,8 +548,7 @@ TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects)
             const Vector2 ok = FirstRun::CentreOf(FirstRun::Object("First Button", message));
             EXPECT_EQ(EventSystem::Current()->ClickTargetAt(ok),
                       &FirstRun::Object("First Button", message));
-            game.pointer->Then([ok](Input& input) { input.Press(ok); });
-            game.pointer->Then([ok](Input& input) { input.Release(ok); });
+            game.pointer->Tap(ok);
         }
         game.Frames(1);
         seen.push_back({game.Now(), full(), screens.ShowingPopUp(), manager->ShowingTutorial()});

@@ -14,9 +14,12 @@
 #include "game/progression/PrefManager.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
+
+using testing::kFrame;
 
 bool Draws(const DrawList& list, const SceneObject& object) {
     return std::any_of(list.items.begin(), list.items.end(),
@@ -33,7 +36,7 @@ TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
         engine, DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());
     // Play a while, then on to a frame with fruit in the air.
     for (int i = 0; i < 5 * 60 || (engine.FindAll<Fruit>().size() < 2 && i < 60 * 60); ++i) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(kFrame);
     }
     DrawList list;
     Renderer::BuildDrawList(engine, list);

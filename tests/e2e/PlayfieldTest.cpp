@@ -20,11 +20,12 @@
 #include "game/startup/MainSceneBuilder.h"
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing::RunFrames;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 void BuildMain(Engine& engine) {
@@ -32,12 +33,6 @@ void BuildMain(Engine& engine) {
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);
     MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
-}
-
-void Frames(Engine& engine, int frames) {
-    for (int i = 0; i < frames; ++i) {
-        engine.Step(kFrame);
-    }
 }
 
 // Every spawner of the scene, of every kind, launched at every cutter in turn with the blades
@@ -52,7 +47,7 @@ TEST(Playfield, LaunchesReachTheTrackTheyAimAt) {
     for (Cutter* cutter : cutters) {
         cutter->Handle()->SetEnabled(false);
     }
-    Frames(engine, 1);
+    RunFrames(engine, 1);
 
     struct Flight {
         Ref<Fruit> fruit;
@@ -65,7 +60,7 @@ TEST(Playfield, LaunchesReachTheTrackTheyAimAt) {
     std::vector<Flight> flights;
     // One frame, following every fruit in the air across its cutter's height.
     auto step = [&] {
-        Frames(engine, 1);
+        RunFrames(engine, 1);
         for (Flight& flight : flights) {
             if (!flight.fruit || flight.crossedInside) {
                 continue;
@@ -149,17 +144,17 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
     Engine engine(1);
     BuildMain(engine);
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
-    Frames(engine, 1);
+    RunFrames(engine, 1);
     // The screens and the first tile; fruit, slices and effects come and go above that.
     const std::size_t built = engine.ObjectCount();
-    Frames(engine, 30 * 60 - 2);
+    RunFrames(engine, 30 * 60 - 2);
     EXPECT_LT(SystemManager::LevelProgress(), 1.0f);
-    Frames(engine, 2);
+    RunFrames(engine, 2);
     EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 1.0f);
 
     std::size_t mostObjects = 0;
     for (int minute = 0; minute < 10; ++minute) {
-        Frames(engine, 60 * 60);
+        RunFrames(engine, 60 * 60);
         mostObjects = std::max(mostObjects, engine.ObjectCount());
     }
     const PlayfieldStats& stats = PlayfieldStats::Of(engine);
@@ -179,13 +174,13 @@ TEST(Playfield, TheSameSeedPlaysTheSameGame) {
         Engine engine(5);
         BuildMain(engine);
         engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
-        Frames(engine, 60 * 60);
+        RunFrames(engine, 60 * 60);
         summary = RunSummary::Write(engine, 60 * 60);
     }
     EXPECT_EQ(summaries[0], summaries[1]);
     Engine other(6);
     BuildMain(other);
-    Frames(other, 60 * 60);
+    RunFrames(other, 60 * 60);
     EXPECT_NE(RunSummary::Write(other, 60 * 60), summaries[0]);
 }
 

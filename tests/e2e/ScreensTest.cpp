@@ -39,11 +39,12 @@
 #include "game/startup/AutoCollector.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
+#include "support/Frame.h"
 
 namespace slicefall {
 namespace {
 
-constexpr float kFrame = testing::TappedGame::FRAME;
+using testing::kFrame;
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 // Short loads and videos, so that a test waits for a video in a few seconds of game time.
 constexpr SimulatedAdVideo::Settings kAdTiming{0.5f, 2.0f};

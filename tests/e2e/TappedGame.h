@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "../screens/PointerScript.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/ShowHidable.h"
+#include "support/Frame.h"
+#include "support/PointerScript.h"
 
 namespace slicefall::testing {
 
@@ -23,7 +24,6 @@ namespace slicefall::testing {
 // (a thrown step or routine) fails the test.
 class TappedGame {
   public:
-    static constexpr float FRAME = 1.0f / 60.0f;
     // A moment in 2024, in local ticks.
     static constexpr std::int64_t SOME_TIME = 638'500'000'000'000'000;
 
@@ -45,11 +45,7 @@ class TappedGame {
     TappedGame(const TappedGame&) = delete;
     TappedGame& operator=(const TappedGame&) = delete;
 
-    void Frames(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(FRAME);
-        }
-    }
+    void Frames(int frames) { RunFrames(engine, frames); }
     void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Frame by frame until `done` holds; false when it never did within `seconds`.
     bool RunUntil(const std::function<bool()>& done, float seconds) {
@@ -81,8 +77,7 @@ class TappedGame {
     }
     // A press in one frame and the release in the next.
     void TapAt(Vector2 at) {
-        pointer->Then([at](Input& input) { input.Press(at); });
-        pointer->Then([at](Input& input) { input.Release(at); });
+        pointer->Tap(at);
         Frames(2);
     }
     // A tap at the middle of a widget, which must be what a click there reaches.

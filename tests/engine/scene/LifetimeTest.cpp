@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Engine.h"
+#include "support/Frame.h"
+#include "support/Journal.h"
+
+namespace slicefall::testing {
+namespace {
+
+class Lifetime : public ::testing::Test {
+  protected:
+    Recorder& Add(const std::string& label, Transform* parent = nullptr) {
+        return engine.CreateObject(label, parent).AddBehaviour<Recorder>(journal, label);
+    }
+    Journal journal;
+    Engine engine;
+};
+
+TEST_F(Lifetime, RefReadsEmptyOnlyOnceTheDestructionHasHappened) {
+    Recorder& a = Add("A");
+    Ref<Recorder> behaviour = &a;
+    Ref<SceneObject> object = &a.Object();
+    engine.Destroy(a.Object());
+    EXPECT_TRUE(behaviour);
+    EXPECT_TRUE(object->IsDestroying());
+    engine.Step(kFrame);
+    EXPECT_FALSE(behaviour);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+
+    Recorder& b = Add("B");
+    Ref<Recorder> now = &b;
+    engine.DestroyAtOnce(b);
+    EXPECT_FALSE(now);
+    EXPECT_EQ(journal.lines.back(), "B.Destroy");
+    EXPECT_EQ(engine.ObjectCount(), 1u);  // only the behaviour went
+}
+
+TEST_F(Lifetime, ChildrenGoWithTheirParentAndEachHookRunsOnce) {
+    Recorder& parent = Add("P");
+    Recorder& child = Add("C", &parent.GetTransform());
+    Ref<Recorder> childRef = &child;
+    engine.Destroy(child.Object());
+    engine.Destroy(parent.Object());
+    engine.Step(kFrame);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "C.Destroy"), 1);
+    EXPECT_TRUE(engine.RootObjects().empty());
+}
+
+TEST_F(Lifetime, DeactivatingAParentDisablesTheSubtreeAndStopsItsRoutines) {
+    Recorder& parent = Add("P");
+    Recorder& child = Add("C", &parent.GetTransform());
+    child.StartRoutine([]() -> Routine {
+        for (;;) {
+            co_await Wait::NextFrame();
+        }
+    }());
+    EXPECT_EQ(child.RoutineCount(), 1u);
+    parent.Object().SetActive(false);
+    EXPECT_FALSE(child.Object().ActiveInHierarchy());
+    EXPECT_TRUE(child.Object().ActiveSelf());
+    EXPECT_EQ(child.RoutineCount(), 0u);
+    EXPECT_THROW(child.StartRoutine([]() -> Routine { co_return; }()), std::logic_error);
+    EXPECT_TRUE(engine.FindAll<Recorder>().empty());
+    parent.Object().SetActive(true);
+    EXPECT_EQ(engine.FindAll<Recorder>().size(), 2u);
+    const std::vector<std::string> tail(journal.lines.end() - 4, journal.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"P.Disable", "C.Disable", "P.Enable", "C.Enable"}));
+}
+
+TEST_F(Lifetime, AnInactiveBehaviourStartsOnTheFirstFrameItIsActive) {
+    Recorder& a = Add("A");
+    a.Object().SetActive(false);
+    engine.Step(kFrame);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "A.Start"), 0);
+    a.Object().SetActive(true);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "A.Start"), 1);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "A.Frame"), 2);
+}
+
+TEST_F(Lifetime, TemplatesRunCreationHooksOnceTheTreeIsBuilt) {
+    SceneObject& parent = engine.CreateObject("Parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    int seenValue = 0;
+    const Template fruit{"Fruit", [&](SceneObject& root) {
+                             Recorder& r = root.AddBehaviour<Recorder>(journal, "Root");
+                             r.onCreate = [&seenValue](Recorder& self) {
+                                 seenValue = self.Object().Tag() == "Fruit" ? 1 : -1;
+                             };
+                             root.SetTag("Fruit");  // set after the behaviour was added
+                             engine.CreateObject("Half", &root.GetTransform())
+                                 .AddBehaviour<Recorder>(journal, "Half");
+                         }};
+    Recorder& root = engine.Instantiate<Recorder>(fruit, &parent.GetTransform(), {12, 3, 0});
+    EXPECT_EQ(seenValue, 1);
+    EXPECT_EQ(root.Object().Name(), "Fruit");
+    EXPECT_EQ(root.GetTransform().Position(), (Vector3{12, 3, 0}));
+    EXPECT_EQ(root.GetTransform().LocalPosition(), (Vector3{2, 3, 0}));
+    EXPECT_EQ(root.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"Root.Create", "Root.Enable", "Half.Create",
+                                                       "Half.Enable"}));
+
+    const Template empty{"Empty", nullptr};
+    EXPECT_THROW(engine.Instantiate<Recorder>(empty, nullptr, {}), std::logic_error);
+}
+
+TEST_F(Lifetime, ClearingTheSceneKeepsOnlySurvivors) {
+    Recorder& kept = Add("Kept");
+    Recorder& gone = Add("Gone");
+    Recorder& nested = Add("Nested", &gone.GetTransform());
+    nested.Object().SetSurvivesSceneChange(true);
+    kept.Object().SetSurvivesSceneChange(true);
+    Ref<Recorder> goneRef = &gone;
+    engine.ClearScene();
+    engine.Step(kFrame);
+    EXPECT_FALSE(goneRef);
+    std::vector<std::string> names;
+    for (SceneObject* root : engine.RootObjects()) {
+        names.push_back(root->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "Nested"}));
+}
+
+TEST_F(Lifetime, TransformsComposeAndKeepChildOrder) {
+    SceneObject& parent = engine.CreateObject("P");
+    parent.GetTransform().SetPosition({1, 1, 0});
+    parent.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    parent.GetTransform().SetLocalScale({2, 2, 1});
+    SceneObject& a = engine.CreateObject("A", &parent.GetTransform());
+    SceneObject& b = engine.CreateObject("B", &parent.GetTransform());
+    a.GetTransform().SetLocalPosition({1, 0, 0});
+    const Vector3 world = a.GetTransform().Position();
+    EXPECT_NEAR(world.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(world.y, 3.0f, 1e-5f);
+    a.GetTransform().SetPosition({5, 5, 0});
+    EXPECT_NEAR(a.GetTransform().Position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(a.GetTransform().Position().y, 5.0f, 1e-5f);
+    b.GetTransform().MakeFirstSibling();
+    EXPECT_EQ(&parent.GetTransform().GetChild(0), &b.GetTransform());
+    EXPECT_EQ(a.GetTransform().SiblingIndex(), 1u);
+    a.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(a.GetTransform().Position().x, 5.0f, 1e-5f);
+    EXPECT_EQ(parent.GetTransform().ChildCount(), 1u);
+    EXPECT_THROW(parent.GetTransform().SetParent(&b.GetTransform()), std::invalid_argument);
+}
+
+TEST(EventTest, SubscribingAndUnsubscribingDuringARaise) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    Event<int>::Token second = 0;
+    Event<int>::Token late = 0;
+    const auto first = event.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        event.Unsubscribe(second);  // skipped from now on
+        if (late == 0) {
+            late = event.Subscribe([&](int w) { calls.push_back("late " + std::to_string(w)); });
+        }
+    });
+    second = event.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
+    event.Subscribe([&](int v) {
+        calls.push_back("self-removing " + std::to_string(v));
+        event.Unsubscribe(first);
+    });
+    event.Raise(1);
+    event.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "self-removing 1", "self-removing 2",
+                                               "late 2"}));
+    EXPECT_EQ(event.SubscriberCount(), 2u);
+}
+
+TEST_F(Lifetime, DelayedCallsByName) {
+    Recorder& a = Add("A");
+    std::vector<std::string> calls;
+    a.ScheduleCall("Hide", 0.5f, [&] { calls.push_back("hide 1"); });
+    a.ScheduleCall("Hide", 0.5f, [&] { calls.push_back("hide 2"); });
+    a.ScheduleCall("Show", 0.1f, [&] {
+        calls.push_back("show");
+        a.ScheduleCall("Show", 0.0f, [&] { calls.push_back("show again"); });
+    });
+    EXPECT_TRUE(a.IsCallScheduled("Hide"));
+    for (int i = 0; i < 6; ++i) {
+        engine.Step(kFrame);  // 0.1 s
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"show"}));
+    engine.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"show", "show again"}));
+    a.CancelScheduledCall("Hide");
+    EXPECT_FALSE(a.IsCallScheduled("Hide"));
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_EQ(calls.size(), 2u);
+
+    a.ScheduleCall("Later", 0.1f, [&] { calls.push_back("never"); });
+    engine.Destroy(a.Object());
+    for (int i = 0; i < 30; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(EngineTest, EnginesComeAndGoWithoutSharingState) {
+    struct Counter {
+        int value = 0;
+    };
+    for (int run = 0; run < 3; ++run) {
+        Engine engine(7);
+        EXPECT_EQ(&Engine::Current(), &engine);
+        EXPECT_EQ(engine.Shared<Counter>().value++, 0);
+        EXPECT_EQ(engine.GetTime().FrameCount(), 0);
+        engine.CreateObject("Thing");
+        engine.Step(kFrame);
+    }
+    EXPECT_FALSE(Engine::HasCurrent());
+}
+
+TEST(EngineTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    Journal journal;
+    Engine engine;
+    Recorder& a = engine.CreateObject("A").AddBehaviour<Recorder>(journal, "A");
+    Recorder& b = engine.CreateObject("B").AddBehaviour<Recorder>(journal, "B");
+    a.onFrame = [](Recorder&) { throw std::runtime_error("bad step"); };
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.GetLog().Count("Exception in OnFrame of 'A': bad step"), 2u);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B.Frame"), 2);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "A.After"), 2);
+    (void)b;
+}
+
+}  // namespace
+}  // namespace slicefall::testing
