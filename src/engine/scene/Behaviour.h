@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 
@@ -52,6 +55,19 @@ class Behaviour {
     bool IsCallScheduled(const std::string& name) const;
 
   protected:
+    // Connects a handler of this behaviour to another object's event (or a static one). Keep
+    // the connection as a member: it ends the subscription when this behaviour's memory goes,
+    // and until then the handler is skipped once this behaviour has been destroyed.
+    template <class... Args>
+    [[nodiscard]] Connection Listen(Event<Args...>& event,
+                                    typename Event<Args...>::Handler handler) {
+        return event.Connect([life = _life.Watch(), handler = std::move(handler)](Args... args) {
+            if (!life.expired()) {
+                handler(args...);
+            }
+        });
+    }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
