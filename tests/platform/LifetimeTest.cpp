@@ -195,14 +195,16 @@ TEST_F(Lifetime, AListenerIsNotCalledOnceDestroyedEvenBeforeItsMemoryGoes) {
     std::vector<int> heard;
     auto& hearer = engine.CreateObject("Hearer").AddBehaviour<Hearer>(heard);
     hearer.Hear(event);
+    // As a scene builder wires it, the connection kept by the behaviour itself.
+    hearer.ListenForLife(event, [&heard](int v) { heard.push_back(-v); });
     event.Raise(1);
     engine.DestroyAtOnce(hearer);  // its memory goes at the end of the frame
     event.Raise(2);
-    EXPECT_EQ(event.SubscriberCount(), 1u);
+    EXPECT_EQ(event.SubscriberCount(), 2u);
     engine.Step(kFrame);
     EXPECT_FALSE(event.HasSubscribers());
     event.Raise(3);
-    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_EQ(heard, (std::vector<int>{1, -1}));
 
     // The event going first leaves the listener nothing to undo.
     auto shortLived = std::make_unique<Event<int>>();
@@ -211,7 +213,7 @@ TEST_F(Lifetime, AListenerIsNotCalledOnceDestroyedEvenBeforeItsMemoryGoes) {
     shortLived.reset();
     engine.Destroy(late.Object());
     engine.Step(kFrame);
-    EXPECT_EQ(heard, (std::vector<int>{1}));
+    EXPECT_EQ(heard, (std::vector<int>{1, -1}));
 }
 
 TEST_F(Lifetime, DelayedCallsByName) {
