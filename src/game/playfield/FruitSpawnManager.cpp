@@ -144,8 +144,7 @@ Routine FruitSpawnManager::SpawnRoutine(Ref<FruitSpawnManager> self) {
     }
 
     // The burst's first fruit went up inside Spawn, before this subscription: it is not
-    // counted.
-    // The routine ends with its host, and the connection with the routine.
+    // counted. The connection ends with this routine, which ends with its host.
     Connection counted =
         task->Spawnned().Connect([self](SpanTask&, Fruit&) { self->_elapsedSpawnCount += 1.0f; });
     co_await Wait::For(task);
