@@ -99,24 +99,15 @@ void SimulatedAdOverlay::Build() {
     Place(countdown, centre, centre, kCountdownSize, kCountdownPosition);
     _countdown = Label(countdown, kCountdownFontSize, kTextColor);
 
-    const Ref<SimulatedAdOverlay> self(this);
     Button& close =
         MakeButton(engine, CLOSE_BUTTON_NAME, "Close", cover.GetTransform(), {1.0f, 1.0f},
                    {1.0f, 1.0f}, kCloseSize, {-kCloseMargin.x, -kCloseMargin.y});
-    close.Clicked().Subscribe([self] {
-        if (self) {
-            self->OnClickClose();
-        }
-    });
+    _closeClicked = Listen(close.Clicked(), [this] { OnClickClose(); });
     _closeButton = close.Object();
 
     Button& skip = MakeButton(engine, SKIP_BUTTON_NAME, "Skip", cover.GetTransform(), {0.5f, 0.0f},
                               {0.5f, 0.0f}, kSkipSize, {0.0f, kSkipBottom});
-    skip.Clicked().Subscribe([self] {
-        if (self) {
-            self->OnClickSkip();
-        }
-    });
+    _skipClicked = Listen(skip.Clicked(), [this] { OnClickSkip(); });
     _skipButton = skip.Object();
 
     cover.SetActive(false);

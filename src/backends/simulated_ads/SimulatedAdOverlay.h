@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
@@ -62,6 +63,8 @@ class SimulatedAdOverlay : public Behaviour {
     Ref<SceneObject> _overlay;
     Ref<SceneObject> _closeButton;
     Ref<SceneObject> _skipButton;
+    Connection _closeClicked;
+    Connection _skipClicked;
     Ref<UiText> _countdown;
     Ref<UiText> _caption;
 };

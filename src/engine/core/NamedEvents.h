@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 
 namespace slicefall {
@@ -49,6 +50,9 @@ class NamedEvents {
             return _event.Subscribe(std::move(handler));
         }
         void Unsubscribe(Token token) override { _event.Unsubscribe(token); }
+        [[nodiscard]] Connection Connect(typename Event<Args...>::Handler handler) {
+            return _event.Connect(std::move(handler));
+        }
 
       private:
         Event<Args...>& _event;

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 
@@ -51,7 +54,27 @@ class Behaviour {
     void CancelScheduledCall(const std::string& name);
     bool IsCallScheduled(const std::string& name) const;
 
+    // For wiring made from outside, by a scene builder: `handler` hears `event` for as long as
+    // this behaviour lives, through a connection this behaviour keeps.
+    template <class... Args>
+    void ListenForLife(Event<Args...>& event, typename Event<Args...>::Handler handler) {
+        _connections.push_back(Listen(event, std::move(handler)));
+    }
+
   protected:
+    // Connects a handler of this behaviour to another object's event (or a static one). Keep
+    // the connection as a member: it ends the subscription when this behaviour's memory goes,
+    // and until then the handler is skipped once this behaviour has been destroyed.
+    template <class... Args>
+    [[nodiscard]] Connection Listen(Event<Args...>& event,
+                                    typename Event<Args...>::Handler handler) {
+        return event.Connect([life = _life.Watch(), handler = std::move(handler)](Args... args) {
+            if (!life.expired()) {
+                handler(args...);
+            }
+        });
+    }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -74,6 +97,7 @@ class Behaviour {
 
     SceneObject* _object = nullptr;
     std::vector<RoutineState*> _routines;
+    std::vector<Connection> _connections;
     LifeToken _life;
     bool _enabled = true;
     bool _created = false;

@@ -117,12 +117,8 @@ void Cutter::OnClick() {
 void Cutter::OnCreate() {
     if (CutterHandle* handle = _handle.Get()) {
         handle->SetCutter(this);
-        Ref<Cutter> self = this;
-        handle->CutFruit().Subscribe([self](Fruit& fruit) {
-            if (self) {
-                self->HandleOnCutFruit(fruit);
-            }
-        });
+        _cutFruitConnection =
+            Listen(handle->CutFruit(), [this](Fruit& fruit) { HandleOnCutFruit(fruit); });
     }
     if (SpriteRenderer* background = _background.Get()) {
         background->SetSortingOrder(_index * 20);
@@ -282,12 +278,8 @@ void Cutter::OnTriggerLeft(Collider& other) {
 }
 
 void Cutter::FruitEnteredZone(Fruit& fruit) {
-    Ref<Cutter> self = this;
-    fruit.Cut().Subscribe([self](Fruit& cut) {
-        if (self) {
-            self->FruitOnCut(cut);
-        }
-    });
+    std::erase_if(_fruitCutConnections, [](const Connection& c) { return !c.Connected(); });
+    _fruitCutConnections.push_back(Listen(fruit.Cut(), [this](Fruit& cut) { FruitOnCut(cut); }));
     _fieldFruits.emplace_back(&fruit);
     try {
         UpdateTheTargetFruitIfCan();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
@@ -139,6 +140,10 @@ class Cutter : public Behaviour {
     Ref<SceneObject> _bottomTargetPoint;
     Ref<SceneObject> _topTargetPoint;
     std::vector<Ref<Fruit>> _fieldFruits;
+    Connection _cutFruitConnection;
+    // One per entry of a fruit into the zone, kept for the fruit's life like the old
+    // subscriptions were; those of gone fruit are dropped at the next entry.
+    std::vector<Connection> _fruitCutConnections;
     State _currentState = State::Wait;
     Ref<Fruit> _targetFruit;
     float _velocity = 0.0f;

@@ -100,16 +100,12 @@ void CuttersSystem::OnCreate() {
 }
 
 void CuttersSystem::OnEnable() {
-    Ref<CuttersSystem> self = this;
-    _levelCompletedToken = SystemManager::LevelCompleted().Subscribe([self](std::int32_t level) {
-        if (self) {
-            self->SystemManagerOnLevelCompleted(level);
-        }
-    });
+    _levelCompleted = Listen(SystemManager::LevelCompleted(),
+                             [this](std::int32_t level) { SystemManagerOnLevelCompleted(level); });
 }
 
 void CuttersSystem::OnDisable() {
-    SystemManager::LevelCompleted().Unsubscribe(_levelCompletedToken);
+    _levelCompleted.Disconnect();
 }
 
 void CuttersSystem::SetNextUnlockPart(Cutter* cutter) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
@@ -54,7 +55,7 @@ class CuttersSystem : public SceneInstance<CuttersSystem> {
     Ref<PartLockEffect> _lockEffect;
     Template _unlockParticleEffect;
     Ref<Cutter> _nextUnlockPart;
-    Event<std::int32_t>::Token _levelCompletedToken = 0;
+    Connection _levelCompleted;
 };
 
 }  // namespace slicefall

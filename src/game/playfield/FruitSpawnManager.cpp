@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Connection.h"
 #include "engine/scene/Engine.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/SpanTask.h"
@@ -143,14 +144,11 @@ Routine FruitSpawnManager::SpawnRoutine(Ref<FruitSpawnManager> self) {
     }
 
     // The burst's first fruit went up inside Spawn, before this subscription: it is not
-    // counted.
-    const auto subscription = task->Spawnned().Subscribe([self](SpanTask&, Fruit&) {
-        if (self) {
-            self->_elapsedSpawnCount += 1.0f;
-        }
-    });
+    // counted. The connection ends with this routine, which ends with its host.
+    Connection counted =
+        task->Spawnned().Connect([self](SpanTask&, Fruit&) { self->_elapsedSpawnCount += 1.0f; });
     co_await Wait::For(task);
-    task->Spawnned().Unsubscribe(subscription);
+    counted.Disconnect();
     if (self) {
         self->Release(spawnner);
     }

@@ -54,17 +54,11 @@ bool FruitSpawnner::Active() const {
 }
 
 void FruitSpawnner::SetCurrentSpanTask(std::shared_ptr<SpanTask> task) {
-    if (_currentSpanTask) {
-        _currentSpanTask->Completed().Unsubscribe(_completedSubscription);
-    }
+    _completedConnection.Disconnect();
     _currentSpanTask = std::move(task);
     if (_currentSpanTask) {
-        Ref<FruitSpawnner> self = this;
-        _completedSubscription = _currentSpanTask->Completed().Subscribe([self](SpanTask&) {
-            if (self) {
-                self->SetCurrentSpanTask(nullptr);
-            }
-        });
+        _completedConnection = Listen(_currentSpanTask->Completed(),
+                                      [this](SpanTask&) { SetCurrentSpanTask(nullptr); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -101,7 +102,7 @@ class FruitSpawnner : public Behaviour {
     std::shared_ptr<SpanTask> _currentSpanTask;
     CutterSource _cutterProvider;
     TemplateList _fruitTemplates;
-    Event<SpanTask&>::Token _completedSubscription = 0;
+    Connection _completedConnection;
 };
 
 }  // namespace slicefall

@@ -42,12 +42,7 @@ void CoinsMultiplexerButton::SetWidgets(UiText* timerTxt, SceneObject* rewardEff
 void CoinsMultiplexerButton::OnCreate() {
     _button = GetBehaviour<Button>();
     if (Button* button = _button.Get()) {
-        Ref<CoinsMultiplexerButton> self = this;
-        button->Clicked().Subscribe([self] {
-            if (self) {
-                self->OnClick();
-            }
-        });
+        _buttonClicked = Listen(button->Clicked(), [this] { OnClick(); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
@@ -33,6 +34,7 @@ class CoinsMultiplexerButton : public Behaviour {
     Ref<UiText> _timerTxt;
     Ref<SceneObject> _rewardEffect;
     Ref<Button> _button;
+    Connection _buttonClicked;
 };
 
 }  // namespace slicefall

@@ -24,17 +24,13 @@ void CoinsText::SetCoins(std::int32_t coins) {
 
 void CoinsText::OnEnable() {
     SetCoins(ResourceManager::Money());
-    Ref<CoinsText> self = this;
-    _moneyChanged = ResourceManager::MoneyChanged().Subscribe([self](std::int32_t money) {
-        if (self) {
-            self->ResourceManagerOnCoinChanged(money);
-        }
-    });
+    _moneyChanged = Listen(ResourceManager::MoneyChanged(),
+                           [this](std::int32_t money) { ResourceManagerOnCoinChanged(money); });
 }
 
 // Dropped when disabled rather than only when destroyed: each enabling subscribes anew.
 void CoinsText::OnDisable() {
-    ResourceManager::MoneyChanged().Unsubscribe(_moneyChanged);
+    _moneyChanged.Disconnect();
 }
 
 void CoinsText::ResourceManagerOnCoinChanged(std::int32_t /*money*/) {

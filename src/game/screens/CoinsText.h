@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
@@ -35,7 +36,7 @@ class CoinsText : public Behaviour {
     Ref<UiText> _text;
     std::int32_t _coins = 0;
     float _coinsChangeSpeed = 0.0f;
-    Event<std::int32_t>::Token _moneyChanged = 0;
+    Connection _moneyChanged;
 };
 
 }  // namespace slicefall

@@ -32,13 +32,9 @@ void CutterTileUI::SetCutter(Cutter* cutter) {
     }
     _bound = true;
     _cutter = cutter;
-    Ref<CutterTileUI> self = this;
-    _upgradeSubscription =
-        cutter->PropertyUpgraded().Subscribe([self](Cutter& from, const ISystemProperty& p) {
-            if (self) {
-                self->CutterOnPropertyUpgraded(from, p);
-            }
-        });
+    _cutterUpgraded = Listen(
+        cutter->PropertyUpgraded(),
+        [this](Cutter& from, const ISystemProperty& p) { CutterOnPropertyUpgraded(from, p); });
     if (FollowerUI* follower = _bottomFollower.Get()) {
         follower->SetTarget(cutter->BottomTargetPoint());
     }
@@ -118,21 +114,14 @@ void CutterTileUI::CutterOnPropertyUpgraded(Cutter&, const ISystemProperty& prop
 }
 
 void CutterTileUI::OnStart() {
-    Ref<CutterTileUI> self = this;
     if (CollectButton* collect = _collectBtn.Get()) {
-        collect->Clicked().Subscribe([self](SimpleBtn& b) {
-            if (self) {
-                self->CollectBtnOnClicked(b);
-            }
-        });
+        _buttonClicks.push_back(
+            Listen(collect->Clicked(), [this](SimpleBtn& b) { CollectBtnOnClicked(b); }));
     }
     for (PartUpgradeBtn* upgrade : {_speedBtn.Get(), _earningBtn.Get(), _storeBtn.Get()}) {
         if (upgrade != nullptr) {
-            upgrade->Clicked().Subscribe([self](SimpleBtn& b) {
-                if (self) {
-                    self->PropertyBtnOnClicked(b);
-                }
-            });
+            _buttonClicks.push_back(
+                Listen(upgrade->Clicked(), [this](SimpleBtn& b) { PropertyBtnOnClicked(b); }));
         }
     }
     if (ExpandButton* expand = _expandBtn.Get()) {
@@ -167,12 +156,6 @@ void CutterTileUI::OnFrame() {
         }
     }
     expand->SetHighlighting(affordable);
-}
-
-void CutterTileUI::OnDestroy() {
-    if (Cutter* cutter = _cutter.Get()) {
-        cutter->PropertyUpgraded().Unsubscribe(_upgradeSubscription);
-    }
 }
 
 }  // namespace slicefall

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
 
@@ -57,7 +58,6 @@ class CutterTileUI : public Behaviour {
   protected:
     void OnStart() override;
     void OnFrame() override;
-    void OnDestroy() override;
 
   private:
     Ref<PartUpgradeBtn> _speedBtn;
@@ -69,7 +69,8 @@ class CutterTileUI : public Behaviour {
     Ref<FollowerUI> _topFollower;
     Ref<Cutter> _cutter;
     Ref<GamePlayPanel> _gamePlayPanel;
-    std::uint64_t _upgradeSubscription = 0;
+    Connection _cutterUpgraded;
+    std::vector<Connection> _buttonClicks;
     bool _bound = false;
 };
 

@@ -92,13 +92,9 @@ void EffectPanel::OnStart() {
     if (roster == nullptr) {
         return;
     }
-    Ref<EffectPanel> self = this;
     for (Cutter* cutter : roster->Cutters()) {
-        cutter->Clicked().Subscribe([self](Cutter& clicked) {
-            if (self) {
-                self->CutterOnClicked(clicked);
-            }
-        });
+        _cutterClicks.push_back(
+            Listen(cutter->Clicked(), [this](Cutter& clicked) { CutterOnClicked(clicked); }));
     }
 }
 

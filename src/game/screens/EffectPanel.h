@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -66,6 +67,7 @@ class EffectPanel : public Behaviour {
     Template _tapEffect;
     Ref<RectTransform> _moneyTextArea;
     std::vector<LiveText> _liveTexts;
+    std::vector<Connection> _cutterClicks;
 };
 
 }  // namespace slicefall

@@ -215,38 +215,32 @@ void GamePlayPanel::OnStart() {
             CreateTile(*cutter);
         }
     }
-    Ref<GamePlayPanel> self = this;
     for (MainUpgradeBtn* button :
          {_speedUpgradeBtn.Get(), _earningUpgradeBtn.Get(), _fruitUpgradeBtn.Get()}) {
         if (button != nullptr) {
-            button->Clicked().Subscribe([self](SimpleBtn& b) {
-                if (self) {
-                    self->MainUpgradeBtnOnClicked(b);
-                }
-            });
+            _buttonClicks.push_back(
+                Listen(button->Clicked(), [this](SimpleBtn& b) { MainUpgradeBtnOnClicked(b); }));
         }
     }
     if (RewardTile* tile = _rewardTile.Get()) {
-        tile->Clicked().Subscribe([self](RewardTile& t) {
-            if (self) {
-                self->RewardTileOnClicked(t);
-            }
-        });
+        _buttonClicks.push_back(
+            Listen(tile->Clicked(), [this](RewardTile& t) { RewardTileOnClicked(t); }));
     }
     RefreshMainProperties({});
     _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval());
 }
 
 void GamePlayPanel::OnEnable() {
-    _propertyUpgradedToken = SystemManager::PropertyUpgraded().Subscribe(
-        [this](const ISystemProperty& property) { SystemManagerOnPropertyUpgraded(property); });
-    _cutterActivatedToken = CuttersSystem::CutterActivated().Subscribe(
-        [this](Cutter& cutter) { CuttersSystemOnCutterActivated(cutter); });
+    _propertyUpgraded = Listen(SystemManager::PropertyUpgraded(), [this](const ISystemProperty& p) {
+        SystemManagerOnPropertyUpgraded(p);
+    });
+    _cutterActivated = Listen(CuttersSystem::CutterActivated(),
+                              [this](Cutter& cutter) { CuttersSystemOnCutterActivated(cutter); });
 }
 
 void GamePlayPanel::OnDisable() {
-    SystemManager::PropertyUpgraded().Unsubscribe(_propertyUpgradedToken);
-    CuttersSystem::CutterActivated().Unsubscribe(_cutterActivatedToken);
+    _propertyUpgraded.Disconnect();
+    _cutterActivated.Disconnect();
 }
 
 void GamePlayPanel::OnFrame() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
@@ -93,8 +94,9 @@ class GamePlayPanel : public Behaviour {
     std::vector<Ref<CutterTileUI>> _cutters;
     float _timeLeftForReward = 0.0f;
 
-    std::uint64_t _propertyUpgradedToken = 0;
-    std::uint64_t _cutterActivatedToken = 0;
+    std::vector<Connection> _buttonClicks;  // the upgrade buttons and the reward tile
+    Connection _propertyUpgraded;
+    Connection _cutterActivated;
 };
 
 }  // namespace slicefall

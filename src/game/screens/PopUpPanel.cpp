@@ -19,7 +19,7 @@ void PopUpPanel::SetMViewModel(ViewModel viewModel) {
     if (UiText* message = _messageTxt.Get()) {
         message->SetText(viewModel.Message);
     }
-    const Ref<PopUpPanel> self(this);
+    _buttonClicks.resize(_buttons.size());
     for (std::size_t j = 0; j < _buttons.size(); ++j) {
         Button* button = _buttons[j].Get();
         if (button == nullptr) {
@@ -33,11 +33,8 @@ void PopUpPanel::SetMViewModel(ViewModel viewModel) {
         const ViewModel::Button& content = viewModel.Buttons[j];
         // The box owns its slots: whatever listened before belongs to older content.
         button->Clicked().Clear();
-        button->Clicked().Subscribe([self, callback = content.Callback] {
-            if (PopUpPanel* panel = self.Get()) {
-                panel->OnClickButton(callback);
-            }
-        });
+        _buttonClicks[j] = Listen(button->Clicked(),
+                                  [this, callback = content.Callback] { OnClickButton(callback); });
         if (UiText* label = button->Object().GetBehaviourInChildren<UiText>()) {
             label->SetText(content.Title);
         }

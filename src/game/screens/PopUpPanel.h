@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "game/screens/ShowHidable.h"
 
@@ -54,6 +55,7 @@ class PopUpPanel : public ShowHidable {
     Ref<UiText> _titleTxt;
     Ref<UiText> _messageTxt;
     std::vector<Ref<Button>> _buttons;
+    std::vector<Connection> _buttonClicks;  // one a slot
     ViewModel _mViewModel;
 };
 

@@ -19,12 +19,9 @@ void SimpleBtn::OnCreate() {
     if (Button* button = _btn.Get()) {
         // The look carries the state; the widget's own grey tint would darken it twice.
         button->SetDisabledColor(button->NormalColor());
-        Ref<SimpleBtn> self = this;
-        button->Clicked().Subscribe([self] {
-            if (self) {
-                self->OnClicked();
-                self->_clicked.Raise(*self);
-            }
+        _btnClicked = Listen(button->Clicked(), [this] {
+            OnClicked();
+            _clicked.Raise(*this);
         });
     }
     SetIntractable(_intractable);

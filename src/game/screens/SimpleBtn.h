@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/core/NamedEvents.h"
 #include "engine/core/Ref.h"
@@ -34,6 +35,7 @@ class SimpleBtn : public Behaviour, public NamedEvents {
   private:
     Event<SimpleBtn&> _clicked;
     Ref<Button> _btn;
+    Connection _btnClicked;
     bool _intractable = true;
 };
 

@@ -183,13 +183,10 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
         box.SetSize({cutter->Width(), height});
         auto& button = area.AddBehaviour<ColliderButton>();
         cutter->SetTapBtn(&button);
-        Ref<Cutter> target = cutter;
-        button.OnClick().Subscribe([target] {
-            if (target) {
-                target->OnClick();
-                if (auto* pulse = target->GetBehaviour<CutterTapEffector>()) {
-                    pulse->Tap();
-                }
+        cutter->ListenForLife(button.OnClick(), [cutter] {
+            cutter->OnClick();
+            if (auto* pulse = cutter->GetBehaviour<CutterTapEffector>()) {
+                pulse->Tap();
             }
         });
     }

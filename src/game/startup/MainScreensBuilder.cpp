@@ -260,12 +260,7 @@ class Builder {
             _ui.Rect("Level Complete Button", at, kBottom, _layout.completeButtonSize);
         Button& button = _ui.ButtonOn(complete, Colors().collect, "Level Complete!", Fonts().medium,
                                       Colors().darkText);
-        Ref<GamePlayPanel> panel = &play;
-        button.Clicked().Subscribe([panel] {
-            if (panel) {
-                panel->OnClickLevelUp();
-            }
-        });
+        play.ListenForLife(button.Clicked(), [&play] { play.OnClickLevelUp(); });
         AddPulse(complete, _layout).SetBool("Highlighting", true);
         complete.SetActive(false);
         widgets.levelCompleteBtn = &complete;
@@ -380,12 +375,8 @@ class Builder {
         widgets.storeBtn = &BuildUpgradeRow(bottom.GetTransform(), "Max Balance Upgrade", step);
         widgets.earningBtn = &BuildUpgradeRow(bottom.GetTransform(), "Earnings Upgrade", 2 * step);
         tile.SetWidgets(widgets);
-        Ref<CutterTileUI> owner = &tile;
-        expandBtn.Clicked().Subscribe([owner](ExpandButton&) {
-            if (owner) {
-                owner->OnClickExpandButton();
-            }
-        });
+        tile.ListenForLife(expandBtn.Clicked(),
+                           [&tile](ExpandButton&) { tile.OnClickExpandButton(); });
     }
 
     Template MakeCoinTemplate() {

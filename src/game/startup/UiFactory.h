@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/SpriteRenderer.h"
@@ -64,12 +63,7 @@ class UiFactory {
     // Binds a button to a handler of a behaviour, for as long as that behaviour lives.
     template <class T>
     static void OnClick(Button& button, T& target, void (T::*handler)()) {
-        Ref<T> owner = &target;
-        button.Clicked().Subscribe([owner, handler] {
-            if (owner) {
-                (owner.Get()->*handler)();
-            }
-        });
+        target.ListenForLife(button.Clicked(), [&target, handler] { (target.*handler)(); });
     }
 
   private:

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/EventSystem.h"
@@ -233,12 +234,11 @@ Routine TutorialManager::ShowBaseTutorial() {
     }
 
     auto taps = std::make_shared<int>(0);
-    const auto token = first ? first->Clicked().Subscribe([taps](Cutter&) { ++*taps; }) : 0;
+    Connection counting =
+        first ? first->Clicked().Connect([taps](Cutter&) { ++*taps; }) : Connection();
     const std::function<bool()> tapped = [taps] { return *taps >= BASIC_TAPS; };
     co_await Wait::Until(tapped);
-    if (first) {
-        first->Clicked().Unsubscribe(token);
-    }
+    counting.Disconnect();
     for (RectTransform* fill : fills) {
         if (tap) {
             tap->RemoveIgnoreUIRayCast(fill);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Connection.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Engine.h"
 #include "support/Frame.h"
@@ -170,6 +174,45 @@ TEST(EventTest, SubscribingAndUnsubscribingDuringARaise) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "self-removing 1", "self-removing 2",
                                                "late 2"}));
     EXPECT_EQ(event.SubscriberCount(), 2u);
+}
+
+// Listens to an event it does not own, writing what it hears to the test's list.
+class Hearer : public Behaviour {
+  public:
+    explicit Hearer(std::vector<int>& heard) : _heard(heard) {}
+    void Hear(Event<int>& event) {
+        _connection = Listen(event, [this](int v) { _heard.push_back(v); });
+    }
+
+  private:
+    std::vector<int>& _heard;
+    Connection _connection;
+};
+
+TEST_F(Lifetime, AListenerIsNotCalledOnceDestroyedEvenBeforeItsMemoryGoes) {
+    Event<int> event;
+    std::vector<int> heard;
+    auto& hearer = engine.CreateObject("Hearer").AddBehaviour<Hearer>(heard);
+    hearer.Hear(event);
+    // As a scene builder wires it, the connection kept by the behaviour itself.
+    hearer.ListenForLife(event, [&heard](int v) { heard.push_back(-v); });
+    event.Raise(1);
+    engine.DestroyAtOnce(hearer);  // its memory goes at the end of the frame
+    event.Raise(2);
+    EXPECT_EQ(event.SubscriberCount(), 2u);
+    engine.Step(kFrame);
+    EXPECT_FALSE(event.HasSubscribers());
+    event.Raise(3);
+    EXPECT_EQ(heard, (std::vector<int>{1, -1}));
+
+    // The event going first leaves the listener nothing to undo.
+    auto shortLived = std::make_unique<Event<int>>();
+    auto& late = engine.CreateObject("Late").AddBehaviour<Hearer>(heard);
+    late.Hear(*shortLived);
+    shortLived.reset();
+    engine.Destroy(late.Object());
+    engine.Step(kFrame);
+    EXPECT_EQ(heard, (std::vector<int>{1, -1}));
 }
 
 TEST_F(Lifetime, DelayedCallsByName) {

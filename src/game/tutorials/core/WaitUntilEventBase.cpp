@@ -22,21 +22,8 @@ WaitUntilEventBase::WaitUntilEventBase(const NamedEvents& target, std::string_vi
     eventInfo = found;
 }
 
-WaitUntilEventBase::~WaitUntilEventBase() {
-    if (_subscribed) {
-        if (std::shared_ptr<NamedEvents::Binding> binding = eventInfo.lock()) {
-            binding->Unsubscribe(eventDelegate);
-        }
-    }
-}
-
 void WaitUntilEventBase::CompleteAndRemoveEventHandler() {
-    if (_subscribed) {
-        _subscribed = false;
-        if (std::shared_ptr<NamedEvents::Binding> binding = eventInfo.lock()) {
-            binding->Unsubscribe(eventDelegate);
-        }
-    }
+    eventDelegate.Disconnect();
     *_isCompleted = true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/Connection.h"
 #include "engine/core/NamedEvents.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/WaitObject.h"
@@ -12,11 +13,11 @@ namespace slicefall {
 // Waits for the first raise of a named event of some object. It subscribes when it is made and
 // unsubscribes at that first raise, so later raises reach nobody. Single-use.
 //
-// A wait object dropped before its event fired unsubscribes as it goes, since its handler
-// would otherwise call into freed memory.
+// A wait object dropped before its event fired unsubscribes as it goes (its connection
+// ends), since its handler would otherwise call into freed memory.
 class WaitUntilEventBase : public WaitObject {
   public:
-    ~WaitUntilEventBase() override;
+    ~WaitUntilEventBase() override = default;
     // The handler refers to this object, so it stays where it was made.
     WaitUntilEventBase(const WaitUntilEventBase&) = delete;
     WaitUntilEventBase& operator=(const WaitUntilEventBase&) = delete;
@@ -39,17 +40,15 @@ class WaitUntilEventBase : public WaitObject {
     template <class... Args>
     void SubscribeHandler(typename Event<Args...>::Handler handler) {
         auto typed = NamedEvents::Typed<Args...>(eventInfo.lock());
-        eventDelegate = typed->Subscribe(std::move(handler));
-        _subscribed = true;
+        eventDelegate = typed->Connect(std::move(handler));
     }
 
-    // Weak: it expires with the target, and then there is nothing left to unsubscribe from.
+    // Weak: it expires with the target.
     std::weak_ptr<NamedEvents::Binding> eventInfo;
-    NamedEvents::Token eventDelegate = 0;
+    Connection eventDelegate;
 
   private:
     std::shared_ptr<bool> _isCompleted = std::make_shared<bool>(false);
-    bool _subscribed = false;
 };
 
 }  // namespace slicefall
