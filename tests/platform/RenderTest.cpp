@@ -16,6 +16,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
@@ -280,6 +281,38 @@ TEST_F(RenderTest, EveryBasicShapeCoversItsBodyAndLeavesItsCorners) {
                 << row.shape.View() << " at " << p.x << ", " << p.y;
         }
     }
+}
+
+// A shape the game brings: a right triangle filling the lower-left half of its box.
+void Wedge(ShapeBuilder& shape, Vector2 size, Color color) {
+    const Vector2 half{0.5f * size.x, 0.5f * size.y};
+    shape.Triangle({-half.x, -half.y}, {half.x, -half.y}, {-half.x, half.y}, color);
+}
+
+TEST_F(RenderTest, ARegisteredShapeIsDrawnAndAnUnknownOneIsReportedOnce) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    constexpr ShapeName kWedge{"Wedge"};
+    ShapeRegistry::Of(engine).Register(kWedge, Wedge);
+    AddSprite(kWedge, {-2, 0, 0}, {2, 2}, kRed);
+    AddSprite(ShapeName("Star"), {2, 0, 0}, {2, 2}, kRed);
+    AddSprite(BasicShapes::BOX, {0, -4, 0}, {1, 1}, kBlue);
+    Draw(backend);
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-2.5f, -0.5f}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1.5f, 0.5f}), kBackground));
+    // The unknown shape leaves its place empty, and what comes after it is still drawn.
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {2, 0}), kBackground));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, -4}), kBlue));
+    EXPECT_EQ(engine.GetLog().Count("\"Star\""), 1u) << "once, not every frame";
+    EXPECT_EQ(engine.GetLog().Count("Wedge"), 0u);
+
+    // Registered again, a name takes its new outline: the wedge turns into a box.
+    ShapeRegistry::Of(engine).Register(kWedge, [](ShapeBuilder& shape, Vector2 size, Color c) {
+        shape.Rect(-0.5f * size.x, -0.5f * size.y, 0.5f * size.x, 0.5f * size.y, c);
+    });
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1.5f, 0.5f}), kRed));
 }
 
 TEST_F(RenderTest, RotationAndNegativeScaleTurnAndMirrorThePicture) {
