@@ -9,19 +9,20 @@
 
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "game/look/GameShapes.h"
 
 namespace slicefall {
 namespace {
-
-using Shape = SpriteRenderer::Shape;
 
 const std::string kFont =
     (std::filesystem::path(__FILE__).parent_path() / "../data/fonts/DejaVuSans.ttf").string();
@@ -35,8 +36,9 @@ struct Scene {
         SceneObject& eye = engine->CreateObject("Main Camera");
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.AddBehaviour<Camera>().SetOrthographicSize(8);
+        GameShapes::Register(ShapeRegistry::Of(*engine));
         Random& random = engine->GetRandom();
-        const auto add = [&](Shape shape, Vector2 size, int order, int count) {
+        const auto add = [&](ShapeName shape, Vector2 size, int order, int count) {
             for (int i = 0; i < count; ++i) {
                 SceneObject& object = engine->CreateObject("Picture");
                 object.GetTransform().SetPosition(
@@ -50,14 +52,14 @@ struct Scene {
                 sprite.SetSortingOrder(order + random.Range(0, 10));
             }
         };
-        add(Shape::Circle, {0.6f, 0.6f}, 100, 260);
-        add(Shape::HalfDisc, {0.6f, 0.3f}, 100, 80);
-        add(Shape::Blade, {1.0f, 1.0f}, 15, 20);
-        add(Shape::Circle, {0.3f, 0.3f}, 16, 20);
-        add(Shape::Bar, {7.0f, 0.15f}, 0, 20);
-        add(Shape::Coin, {0.4f, 0.4f}, 200, 20);
-        add(Shape::RoundedRect, {1.5f, 0.6f}, 50, 10);
-        add(Shape::Hand, {1.0f, 1.0f}, 300, 2);
+        add(BasicShapes::CIRCLE, {0.6f, 0.6f}, 100, 260);
+        add(BasicShapes::HALF_DISC, {0.6f, 0.3f}, 100, 80);
+        add(GameShapes::BLADE, {1.0f, 1.0f}, 15, 20);
+        add(BasicShapes::CIRCLE, {0.3f, 0.3f}, 16, 20);
+        add(BasicShapes::BAR, {7.0f, 0.15f}, 0, 20);
+        add(GameShapes::COIN, {0.4f, 0.4f}, 200, 20);
+        add(BasicShapes::ROUNDED_RECT, {1.5f, 0.6f}, 50, 10);
+        add(GameShapes::HAND, {1.0f, 1.0f}, 300, 2);
         for (int i = 0; i < 20; ++i) {
             SceneObject& object = engine->CreateObject("Label");
             object.GetTransform().SetPosition({0, -7.0f + 0.7f * static_cast<float>(i), 0});

@@ -13,6 +13,7 @@ set(SLICEFALL_LAYERS
   "engine/render"
   "engine/animation engine/ui"
   "game/util"
+  "game/look"
   "game/progression"
   "game/playfield"
   "game/ads"

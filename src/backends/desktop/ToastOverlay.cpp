@@ -1,6 +1,7 @@
 #include "backends/desktop/ToastOverlay.h"
 
 #include "engine/math/Color.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +41,7 @@ void ToastOverlay::Build() {
     rect.SetSizeDelta(kSize);
     rect.SetAnchoredPosition({0.0f, kBottom});
     auto& back = toast.AddBehaviour<UiImage>();
-    back.SetShape(SpriteRenderer::Shape::RoundedRect);
+    back.SetShape(BasicShapes::ROUNDED_RECT);
     back.SetColor(kBackColor);
     // A notice must not take the tap meant for the game under it.
     back.SetRaycastTarget(false);

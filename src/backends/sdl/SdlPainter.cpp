@@ -7,6 +7,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ShapeRegistry.h"
 
 namespace slicefall {
 
@@ -123,7 +124,9 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
             continue;
         }
         if (item.kind == DrawItem::Kind::Shape) {
-            AddShape(item, *map);
+            if (list.shapes != nullptr) {
+                AddShape(item, *list.shapes, *map);
+            }
         } else {
             FlushShapes();
             DrawText(item, *map);
@@ -133,9 +136,9 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
     Sweep();
 }
 
-void SdlPainter::AddShape(const DrawItem& item, const SpaceMap& map) {
+void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map) {
     _shape.clear();
-    ShapeGeometry::Append(item.shape, item.size, item.color, map.PixelsPerUnit(), _shape);
+    shapes.Append(item.shape, item.size, item.color, map.PixelsPerUnit(), _shape);
     if (_shape.empty()) {
         return;
     }
@@ -153,7 +156,7 @@ void SdlPainter::AddShape(const DrawItem& item, const SpaceMap& map) {
     const Vector2 pivot = map.Apply(item.position.XY());
     const Vector2 ax = map.ex * cosine + map.ey * sine;
     const Vector2 ay = map.ey * cosine - map.ex * sine;
-    for (const ShapeGeometry::Vertex& v : _shape) {
+    for (const ShapeBuilder::Vertex& v : _shape) {
         SDL_Vertex& out = _vertices.emplace_back();
         out.position = {pivot.x + ax.x * v.position.x + ay.x * v.position.y,
                         pivot.y + ax.y * v.position.x + ay.y * v.position.y};

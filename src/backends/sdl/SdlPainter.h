@@ -13,11 +13,12 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/ShapeGeometry.h"
+#include "engine/render/ShapeBuilder.h"
 
 namespace slicefall {
 
 class Camera;
+class ShapeRegistry;
 
 // Draws a frame's draw list on an SDL renderer: shapes as triangles, text through SDL_ttf with
 // its textures kept while they are in use. Shared by the window and the offscreen backends.
@@ -75,7 +76,7 @@ class SdlPainter {
     };
 
     void FlushShapes();
-    void AddShape(const DrawItem& item, const SpaceMap& map);
+    void AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map);
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
@@ -87,7 +88,7 @@ class SdlPainter {
     float _pointsPerLineHeight = 1.0f;
     std::map<int, FontEntry> _fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;
-    std::vector<ShapeGeometry::Vertex> _shape;
+    std::vector<ShapeBuilder::Vertex> _shape;
     std::vector<SDL_Vertex> _vertices;
     bool _opaqueRun = false;
     std::uint64_t _frame = 0;

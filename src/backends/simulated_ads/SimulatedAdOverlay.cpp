@@ -6,6 +6,7 @@
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/math/Color.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -62,7 +63,7 @@ Button& MakeButton(Engine& engine, const char* name, const char* caption, Transf
     SceneObject& object = engine.CreateObject(name, &parent);
     Place(object, anchor, pivot, size, position);
     auto& image = object.AddBehaviour<UiImage>();
-    image.SetShape(SpriteRenderer::Shape::RoundedRect);
+    image.SetShape(BasicShapes::ROUNDED_RECT);
     image.SetColor(kButtonColor);
     auto& button = object.AddBehaviour<Button>();
     SceneObject& label = engine.CreateObject(std::string(name) + " Label", &object.GetTransform());

@@ -6,11 +6,13 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeName.h"
 
 namespace slicefall {
 
 class SceneObject;
+class ShapeRegistry;
 
 // One thing to draw this frame. The scene produces the list; a backend draws it. Tests read it.
 struct DrawItem {
@@ -21,10 +23,10 @@ struct DrawItem {
 
     Kind kind = Kind::Shape;
     Space space = Space::World;
-    SpriteRenderer::Shape shape = SpriteRenderer::Shape::Box;
-    Vector3 position;              // centre of the item
-    Vector2 size;                  // full width and height, scale applied
-    float rotationDegrees = 0.0f;  // counter-clockwise
+    ShapeName shape = BasicShapes::BOX;  // Shape items
+    Vector3 position;                    // centre of the item
+    Vector2 size;                        // full width and height, scale applied
+    float rotationDegrees = 0.0f;        // counter-clockwise
     Color color;
     int sortingOrder = 0;   // world items: higher on top
     std::string text;       // Text items
@@ -38,6 +40,9 @@ struct DrawItem {
 // then screen items in canvas order.
 struct DrawList {
     std::vector<DrawItem> items;
+    // What the shape items' names stand for; the renderer sets the engine's. Without it no shape
+    // is drawn.
+    ShapeRegistry* shapes = nullptr;
 
     void Clear() { items.clear(); }
 };

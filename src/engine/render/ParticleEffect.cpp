@@ -50,7 +50,7 @@ void ParticleEffect::AppendDrawItems(DrawList& list) const {
         DrawItem& item = list.items.emplace_back();
         item.kind = DrawItem::Kind::Shape;
         item.space = DrawItem::Space::World;
-        item.shape = SpriteRenderer::Shape::Circle;
+        item.shape = BasicShapes::CIRCLE;
         item.position = origin + Vector3{std::cos(angle) * distance, std::sin(angle) * distance};
         item.size = {diameter * scale.x, diameter * scale.y};
         item.color = _color;

@@ -4,12 +4,14 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
 
 namespace slicefall {
 
 void Renderer::BuildDrawList(Engine& engine, DrawList& list) {
     list.Clear();
+    list.shapes = &ShapeRegistry::Of(engine);
     for (const Drawable* drawable : engine.FindAll<Drawable>()) {
         drawable->AppendDrawItems(list);
     }

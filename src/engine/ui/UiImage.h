@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeName.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace slicefall {
@@ -11,15 +12,15 @@ class UiImage : public UiGraphic {
   public:
     UiImage() : UiGraphic(true) {}
 
-    SpriteRenderer::Shape GetShape() const { return _shape; }
-    void SetShape(SpriteRenderer::Shape shape) { _shape = shape; }
+    ShapeName GetShape() const { return _shape; }
+    void SetShape(ShapeName shape) { _shape = shape; }
 
   protected:
     void AppendDrawItem(DrawList& list, const std::array<Vector3, 4>& corners, float groupAlpha,
                         int sortingOrder) const override;
 
   private:
-    SpriteRenderer::Shape _shape = SpriteRenderer::Shape::Box;
+    ShapeName _shape = BasicShapes::BOX;
 };
 
 }  // namespace slicefall

@@ -4,8 +4,10 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
+#include "game/look/GameShapes.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CutterHandle.h"
 #include "game/playfield/CutterTapEffector.h"
@@ -34,7 +36,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 SceneObject& track = engine.CreateObject("Track", &rootTransform);
                 track.GetTransform().SetLocalPosition({0, 0, 0});
                 auto& trackPicture = track.AddBehaviour<SpriteRenderer>();
-                trackPicture.SetShape(SpriteRenderer::Shape::Bar);
+                trackPicture.SetShape(BasicShapes::BAR);
                 trackPicture.SetColor(kTrackColor);
                 trackPicture.SetSize({data.width, parts.trackThickness});
 
@@ -44,11 +46,11 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 cutting.SetIsTrigger(true);
                 cutting.SetRadius(parts.bladeRadius);
                 auto& saw = blade.AddBehaviour<SpriteRenderer>();
-                saw.SetShape(SpriteRenderer::Shape::Blade);
+                saw.SetShape(GameShapes::BLADE);
                 saw.SetColor(kBladeColor);
                 saw.SetSize({2.0f * parts.bladeRadius, 2.0f * parts.bladeRadius});
                 auto& hub = blade.AddBehaviour<SpriteRenderer>();
-                hub.SetShape(SpriteRenderer::Shape::Circle);
+                hub.SetShape(BasicShapes::CIRCLE);
                 hub.SetColor(kHubColor);
                 hub.SetSize({0.6f * parts.bladeRadius, 0.6f * parts.bladeRadius});
                 auto& handle = blade.AddBehaviour<CutterHandle>();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
@@ -17,8 +18,7 @@ namespace {
 // The flesh sits inside the peel, so a rim of peel shows around the cut face.
 constexpr float kFleshShare = 0.85f;
 
-SpriteRenderer& AddPicture(SceneObject& object, SpriteRenderer::Shape shape, Color color,
-                           Vector2 size) {
+SpriteRenderer& AddPicture(SceneObject& object, ShapeName shape, Color color, Vector2 size) {
     auto& renderer = object.AddBehaviour<SpriteRenderer>();
     renderer.SetShape(shape);
     renderer.SetColor(color);
@@ -56,9 +56,9 @@ std::shared_ptr<const Template> FruitTemplateBuilder::MakeSliceTemplate(
             SceneObject& center = engine.CreateObject("Center", &root.GetTransform());
             SceneObject& peel = engine.CreateObject("Peel", &center.GetTransform());
             SceneObject& flesh = engine.CreateObject("Flesh", &center.GetTransform());
-            auto& peelPicture = AddPicture(peel, SpriteRenderer::Shape::HalfDisc, kind.color,
-                                           {2.0f * radius, radius});
-            auto& fleshPicture = AddPicture(flesh, SpriteRenderer::Shape::HalfDisc, kind.sliceColor,
+            auto& peelPicture =
+                AddPicture(peel, BasicShapes::HALF_DISC, kind.color, {2.0f * radius, radius});
+            auto& fleshPicture = AddPicture(flesh, BasicShapes::HALF_DISC, kind.sliceColor,
                                             {2.0f * radius * kFleshShare, radius * kFleshShare});
             auto& slice = root.AddBehaviour<FruitSlice>();
             slice.SetCenter(&center);
@@ -94,7 +94,7 @@ std::shared_ptr<const Template> FruitTemplateBuilder::MakeFruitTemplate(const Fr
                      root.SetTag(Fruit::TAG);
                      auto& body = AddDynamicBody(root, kind.gravityScale);
                      AddTriggerDisc(root, kind.radius);
-                     auto& picture = AddPicture(root, SpriteRenderer::Shape::Circle, kind.color,
+                     auto& picture = AddPicture(root, BasicShapes::CIRCLE, kind.color,
                                                 {2.0f * kind.radius, 2.0f * kind.radius});
                      picture.SetSortingOrder(FRUIT_SORTING_ORDER);
                      auto& fruit = root.AddBehaviour<Fruit>();

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/AlphaGroup.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -49,7 +50,7 @@ Template EffectTemplates::MakeTapBurst(const TapBurst& look) {
                 rect.SetAnchorMax({0, 0});
                 rect.SetSizeDelta({look.size, look.size});
                 auto& ring = root.AddBehaviour<UiImage>();
-                ring.SetShape(SpriteRenderer::Shape::Circle);
+                ring.SetShape(BasicShapes::CIRCLE);
                 ring.SetColor(look.color);
                 ring.SetRaycastTarget(false);
                 AnimationClip clip(look.duration);

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/NamedEvents.h"
 #include "engine/core/Ref.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/scene/Behaviour.h"
 #include "game/screens/SpriteLook.h"
 
@@ -29,8 +30,8 @@ class SimpleBtn : public Behaviour, public NamedEvents {
     void OnCreate() override;
     virtual void OnClicked() {}
 
-    SpriteLook disableSprite{SpriteRenderer::Shape::RoundedRect, {0.45f, 0.45f, 0.5f, 1.0f}};
-    SpriteLook normalSprite{SpriteRenderer::Shape::RoundedRect, {0.25f, 0.6f, 0.95f, 1.0f}};
+    SpriteLook disableSprite{BasicShapes::ROUNDED_RECT, {0.45f, 0.45f, 0.5f, 1.0f}};
+    SpriteLook normalSprite{BasicShapes::ROUNDED_RECT, {0.25f, 0.6f, 0.95f, 1.0f}};
 
   private:
     Event<SimpleBtn&> _clicked;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/math/Color.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeName.h"
 
 namespace slicefall {
 
 // What a "sprite" is in a game drawn from procedural shapes: a shape and its colour.
 struct SpriteLook {
-    SpriteRenderer::Shape shape = SpriteRenderer::Shape::RoundedRect;
+    ShapeName shape = BasicShapes::ROUNDED_RECT;
     Color color;
 
     friend bool operator==(const SpriteLook&, const SpriteLook&) = default;

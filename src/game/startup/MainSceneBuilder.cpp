@@ -9,9 +9,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/look/GameShapes.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
 #include "game/playfield/Cutter.h"
@@ -201,6 +203,8 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
 }
 
 void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {
+    // Here rather than in main, so that every engine with the scene can draw it.
+    GameShapes::Register(ShapeRegistry::Of(engine));
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/DisableButtonIfNoAds.h"
+#include "game/look/GameShapes.h"
 #include "game/playfield/CameraController.h"
 #include "game/screens/CoinsMultiplexerButton.h"
 #include "game/screens/CoinsText.h"
@@ -43,7 +45,6 @@ namespace slicefall {
 
 namespace {
 
-using Shape = SpriteRenderer::Shape;
 using Align = UiText::Align;
 
 constexpr Vector2 kTop{0.5f, 1.0f};
@@ -179,7 +180,7 @@ class Builder {
         // Opaque: what scrolls under it is hidden, and taps on it do not reach the playfield.
         Color color = Colors().panel;
         color.a = 1.0f;
-        _ui.Image(bar, Shape::Box, color);
+        _ui.Image(bar, BasicShapes::BOX, color);
     }
 
     // The middle of the playfield between the bars, below the top bar by the texts' rise: the
@@ -211,8 +212,8 @@ class Builder {
         SceneObject& object = _ui.Rect("2x Button", parent, kTopRight, _layout.twoXSize,
                                        {-_layout.topBarSide, -_layout.topBarTop});
         SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
-        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
-        _ui.Image(object, Shape::RoundedRect, Colors().video);
+        _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().video);
         object.AddBehaviour<Button>();
         const Vector2 size = _layout.twoXSize;
         _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
@@ -227,7 +228,7 @@ class Builder {
             _ui.Rect("Reward Container", parent, kTopLeft, _layout.rewardTileSize,
                      {_layout.topBarSide, -_layout.topBarTop});
         SceneObject& tile = _ui.Fill("Reward Tile", container.GetTransform());
-        _ui.Image(tile, Shape::Coin, Colors().coin);
+        _ui.Image(tile, GameShapes::COIN, Colors().coin);
         _ui.LabelOn(_ui.Fill("Caption", tile.GetTransform()), Fonts().small, Colors().darkText,
                     "Free");
         widgets.rewardTile = &tile.AddBehaviour<RewardTile>();
@@ -248,9 +249,9 @@ class Builder {
                        Fonts().large, Colors().text);
 
         SceneObject& group = _ui.Rect("Level Progress", at, kBottom, _layout.sliderSize);
-        _ui.Image(group, Shape::RoundedRect, Colors().sliderBack).SetRaycastTarget(false);
+        _ui.Image(group, BasicShapes::ROUNDED_RECT, Colors().sliderBack).SetRaycastTarget(false);
         SceneObject& fill = _ui.Fill("Fill", group.GetTransform());
-        _ui.Image(fill, Shape::RoundedRect, Colors().sliderFill).SetRaycastTarget(false);
+        _ui.Image(fill, BasicShapes::ROUNDED_RECT, Colors().sliderFill).SetRaycastTarget(false);
         auto& slider = group.AddBehaviour<Slider>();
         slider.SetFillRect(fill.GetBehaviour<RectTransform>());
         widgets.levelProgressGroup = &group;
@@ -272,27 +273,27 @@ class Builder {
         SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size);
         SceneObject& coin =
             _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
-        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
         UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
                                      {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
         priceTxt.SetAlignment(Align::Right);
         SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
-        _ui.Image(video, Shape::RoundedRect, Colors().video).SetRaycastTarget(false);
+        _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
         _ui.LabelOn(_ui.Fill("Caption", video.GetTransform()), fontSize * 0.8f, Colors().text,
                     "Video");
         button.SetPriceWidgets(&priceTxt, &price, &video);
     }
 
     void Looks(SimpleBtn& button, Color normal) {
-        button.SetLooks({Shape::RoundedRect, normal},
-                        {Shape::RoundedRect, Colors().buttonDisabled});
+        button.SetLooks({BasicShapes::ROUNDED_RECT, normal},
+                        {BasicShapes::ROUNDED_RECT, Colors().buttonDisabled});
     }
 
     PartUpgradeBtn& BuildUpgradeRow(Transform& parent, const std::string& name, float top) {
         const float width = _layout.tileWidth;
         const float height = _layout.tileRowHeight;
         SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
-        _ui.Image(row, Shape::RoundedRect, Colors().button);
+        _ui.Image(row, BasicShapes::ROUNDED_RECT, Colors().button);
         row.AddBehaviour<Button>();
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
@@ -341,14 +342,14 @@ class Builder {
         auto& collectRect = *collect.GetBehaviour<RectTransform>();
         collectRect.SetPivot(kCentre);
         collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
-        _ui.Image(collect, Shape::RoundedRect, Colors().collect);
+        _ui.Image(collect, BasicShapes::ROUNDED_RECT, Colors().collect);
         collect.AddBehaviour<Button>();
         auto& collectBtn = collect.AddBehaviour<CollectButton>();
         Looks(collectBtn, Colors().collect);
         const float coinSize = 0.8f * Fonts().medium;
         SceneObject& coin =
             _ui.Rect("Coin", collect.GetTransform(), kLeft, {coinSize, coinSize}, {gap * 2, 0});
-        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
         const float besideCoin = gap * 3 + coinSize;
         UiText& money = _ui.Label("Balance", collect.GetTransform(), kRight,
                                   {collectWidth - besideCoin - gap, _layout.tileCollectHeight}, {},
@@ -358,8 +359,8 @@ class Builder {
 
         SceneObject& fold = _ui.Rect("Expand Button", top.GetTransform(), kRight, {expand, expand});
         SceneObject& glow = _ui.Fill("Glow", fold.GetTransform());
-        _ui.Image(glow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
-        _ui.Image(fold, Shape::RoundedRect, Colors().window);
+        _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(fold, BasicShapes::ROUNDED_RECT, Colors().window);
         UiText& sign =
             _ui.LabelOn(_ui.Fill("Sign", fold.GetTransform()), Fonts().large, Colors().text, "-");
         auto& expandBtn = fold.AddBehaviour<ExpandButton>();
@@ -388,7 +389,7 @@ class Builder {
                     rect.SetAnchorMax({0.0f, 0.0f});
                     rect.SetSizeDelta({size, size});
                     auto& image = root.AddBehaviour<UiImage>();
-                    image.SetShape(Shape::Coin);
+                    image.SetShape(GameShapes::COIN);
                     image.SetColor(color);
                     image.SetRaycastTarget(false);
                 }};
@@ -406,7 +407,7 @@ class Builder {
         for (int i = 0; i < 3; ++i) {
             SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
                                            {static_cast<float>(i) * (size.x + spacing), 0.0f});
-            _ui.Image(object, Shape::RoundedRect, Colors().button);
+            _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().button);
             object.AddBehaviour<Button>();
             auto& button = object.AddBehaviour<MainUpgradeBtn>();
             Looks(button, Colors().button);
@@ -449,7 +450,7 @@ class Builder {
                                      {0.0f, -fromTop * _layout.popUpSize.y});
         SceneObject& coin =
             _ui.Rect("Coin", line.GetTransform(), kLeft, {Fonts().title, Fonts().title});
-        _ui.Image(coin, Shape::Coin, Colors().coin).SetRaycastTarget(false);
+        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
         return _ui.LabelOn(_ui.Fill("Amount", line.GetTransform()), Fonts().title, Colors().coin);
     }
 

@@ -3,6 +3,8 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameShapes.h"
 #include "game/screens/ConsentPanel.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ScreenLayout.h"
@@ -23,8 +26,6 @@
 namespace slicefall {
 
 namespace {
-
-using Shape = SpriteRenderer::Shape;
 
 // Above the screens of every scene, below the ad overlay.
 constexpr int kSharedCanvasOrder = 100;
@@ -80,7 +81,7 @@ class Builder {
                                     }});
         SceneObject& arrow =
             _ui.Rect("Arrow", object.GetTransform(), {0.5f, 0.5f}, _layout.arrowSize);
-        _ui.Image(arrow, Shape::Circle, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(arrow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
         arrow.SetActive(false);
         panel.SetArrowEffect(arrow.GetBehaviour<RectTransform>());
         _hidden.push_back(&object);
@@ -93,7 +94,7 @@ class Builder {
         // The fingertip is the hand's pivot, so it is what lands on the point.
         SceneObject& hand = _ui.Rect("Hand", object.GetTransform(), {0.0f, 0.0f}, _layout.handSize);
         hand.GetBehaviour<RectTransform>()->SetPivot({0.3f, 1.0f});
-        _ui.Image(hand, Shape::Hand, Colors().text).SetRaycastTarget(false);
+        _ui.Image(hand, GameShapes::HAND, Colors().text).SetRaycastTarget(false);
         auto& animator = hand.AddBehaviour<Animator>();
         AnimationClip released;
         released.SetUniformScale(AnimationCurve::Constant(0.0f, released.Length(), 1.0f));
@@ -123,7 +124,7 @@ class Builder {
         SceneObject& object =
             _ui.Rect("Tutorial Panel", parent, {0.5f, 0.0f}, _layout.tutorialPanelSize,
                      {0.0f, _layout.tutorialPanelBottom});
-        _ui.Image(object, Shape::RoundedRect, Colors().window);
+        _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().window);
         auto& panel = object.AddBehaviour<TutorialPanel>();
         panel.SetAnim(
             &PanelAnimations::Add(object, _layout.popUpShowSeconds, _layout.popUpHideSeconds));
@@ -175,6 +176,8 @@ class Builder {
 }  // namespace
 
 void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    // Here rather than in main, so that every engine with the scene can draw it.
+    GameShapes::Register(ShapeRegistry::Of(engine));
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder(engine, layout).Build();
 }

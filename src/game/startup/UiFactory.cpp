@@ -1,5 +1,6 @@
 #include "game/startup/UiFactory.h"
 
+#include "engine/render/BasicShapes.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -26,7 +27,7 @@ SceneObject& UiFactory::Fill(const std::string& name, Transform& parent) {
     return object;
 }
 
-UiImage& UiFactory::Image(SceneObject& object, SpriteRenderer::Shape shape, Color color) {
+UiImage& UiFactory::Image(SceneObject& object, ShapeName shape, Color color) {
     auto& image = object.AddBehaviour<UiImage>();
     image.SetShape(shape);
     image.SetColor(color);
@@ -49,7 +50,7 @@ UiText& UiFactory::LabelOn(SceneObject& object, float fontSize, Color color, std
 
 Button& UiFactory::ButtonOn(SceneObject& object, Color color, const std::string& caption,
                             float fontSize, Color captionColor) {
-    Image(object, SpriteRenderer::Shape::RoundedRect, color);
+    Image(object, BasicShapes::ROUNDED_RECT, color);
     auto& button = object.AddBehaviour<Button>();
     if (!caption.empty()) {
         LabelOn(Fill("Caption", object.GetTransform()), fontSize, captionColor, caption);

@@ -5,7 +5,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/screens/PanelAnimations.h"
@@ -29,7 +30,7 @@ class UiFactory {
                       Vector2 offset = {});
     // A rectangle filling its parent.
     SceneObject& Fill(const std::string& name, Transform& parent);
-    UiImage& Image(SceneObject& object, SpriteRenderer::Shape shape, Color color);
+    UiImage& Image(SceneObject& object, ShapeName shape, Color color);
     UiText& Label(const std::string& name, Transform& parent, Vector2 anchor, Vector2 size,
                   Vector2 offset, float fontSize, Color color, std::string text = {});
     // A filled label over the whole of `object`, letting the pointer through.
@@ -51,9 +52,9 @@ class UiFactory {
     T& PopUp(Transform& parent, const std::string& name, const PopUpLook& look,
              SceneObject*& window) {
         SceneObject& object = Fill(name, parent);
-        Image(object, SpriteRenderer::Shape::Box, look.dim);
+        Image(object, BasicShapes::BOX, look.dim);
         window = &Rect("Window", object.GetTransform(), {0.5f, 0.5f}, look.size);
-        Image(*window, SpriteRenderer::Shape::RoundedRect, look.window);
+        Image(*window, BasicShapes::ROUNDED_RECT, look.window);
         Animator& animator = PanelAnimations::Add(*window, look.showSeconds, look.hideSeconds);
         auto& panel = object.AddBehaviour<T>();
         panel.SetAnim(&animator);

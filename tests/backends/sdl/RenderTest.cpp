@@ -10,11 +10,13 @@
 
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
@@ -25,8 +27,6 @@ namespace slicefall {
 namespace {
 
 using testing::kFrame;
-
-using Shape = SpriteRenderer::Shape;
 
 const std::string kFont =
     (std::filesystem::path(SLICEFALL_DATA_DIR) / "fonts" / "DejaVuSans.ttf").string();
@@ -81,7 +81,7 @@ class RenderTest : public ::testing::Test {
         camera->SetOrthographicSize(6);
     }
 
-    SpriteRenderer& AddSprite(Shape shape, Vector3 position, Vector2 size, Color color,
+    SpriteRenderer& AddSprite(ShapeName shape, Vector3 position, Vector2 size, Color color,
                               int order = 0) {
         SceneObject& object = engine.CreateObject("Sprite");
         object.GetTransform().SetPosition(position);
@@ -118,7 +118,7 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
     child.GetTransform().SetLocalPosition({1, 0, 0});
     child.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 15));
     auto& sprite = child.AddBehaviour<SpriteRenderer>();
-    sprite.SetShape(Shape::HalfDisc);
+    sprite.SetShape(BasicShapes::HALF_DISC);
     sprite.SetSize({0.5f, 0.25f});
     sprite.SetColor(kRed);
     sprite.SetSortingOrder(5);
@@ -129,14 +129,14 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
     text.SetCharacterSize(0.4f);
     text.SetSortingOrder(5);  // ties with the sprite: the sprite came first
 
-    auto& low = AddSprite(Shape::Box, {0, 0, 0}, {1, 1}, kBlue, -2);
+    auto& low = AddSprite(BasicShapes::BOX, {0, 0, 0}, {1, 1}, kBlue, -2);
     engine.CreateObject("Hud").AddBehaviour<ScreenMark>().canvasOrder = 5;
-    auto& high = AddSprite(Shape::Circle, {0, 0, 0}, {1, 1}, kBlue, 9);
+    auto& high = AddSprite(BasicShapes::CIRCLE, {0, 0, 0}, {1, 1}, kBlue, 9);
     engine.CreateObject("Hud 2").AddBehaviour<ScreenMark>().canvasOrder = 5;
     engine.CreateObject("Pop-up").AddBehaviour<ScreenMark>().canvasOrder = 9;
     engine.CreateObject("Backdrop").AddBehaviour<ScreenMark>().canvasOrder = -1;
-    AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).SetEnabled(false);
-    AddSprite(Shape::Coin, {0, 0, 0}, {1, 1}, kBlue, 7).Object().SetActive(false);
+    AddSprite(BasicShapes::CIRCLE, {0, 0, 0}, {1, 1}, kBlue, 7).SetEnabled(false);
+    AddSprite(BasicShapes::CIRCLE, {0, 0, 0}, {1, 1}, kBlue, 7).Object().SetActive(false);
     engine.Step(kFrame);
 
     const DrawList list = Build();
@@ -151,7 +151,7 @@ TEST_F(RenderTest, DrawListCarriesSpaceSizeRotationAndOrder) {
 
     const DrawItem& slice = list.items[1];
     EXPECT_EQ(slice.kind, DrawItem::Kind::Shape);
-    EXPECT_EQ(slice.shape, Shape::HalfDisc);
+    EXPECT_EQ(slice.shape, BasicShapes::HALF_DISC);
     EXPECT_EQ(slice.object, &child);
     EXPECT_NEAR(slice.size.x, 1.0f, 1e-5f);
     EXPECT_NEAR(slice.size.y, 0.75f, 1e-5f);
@@ -202,7 +202,7 @@ TEST_F(RenderTest, ParticlesFlyOutAndFadeTheSameWayEveryRun) {
     float smallestGap = 1e9f;
     for (std::size_t i = 0; i < early.size(); ++i) {
         EXPECT_EQ(early[i].position, again[i].position) << i;
-        EXPECT_EQ(early[i].shape, Shape::Circle);
+        EXPECT_EQ(early[i].shape, BasicShapes::CIRCLE);
         EXPECT_EQ(early[i].space, DrawItem::Space::World);
         EXPECT_EQ(early[i].sortingOrder, 3);
         const Vector3 origin{1, 2, 0};
@@ -225,7 +225,7 @@ TEST_F(RenderTest, ParticlesFlyOutAndFadeTheSameWayEveryRun) {
 TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
     SoftwareBackend backend(120, 240, "");
     backend.SetClearColor(kBackground);
-    AddSprite(Shape::Circle, {1, 2, 0}, {1, 1}, kRed);
+    AddSprite(BasicShapes::CIRCLE, {1, 2, 0}, {1, 1}, kRed);
     Draw(backend);
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kRed));
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.4f, 2.0f}), kRed));
@@ -235,11 +235,11 @@ TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
 
     // A higher order covers a lower one whatever the creation order; without a camera only
     // screen items show.
-    AddSprite(Shape::Box, {1, 2, 0}, {0.4f, 0.4f}, kBlue, 1);
-    AddSprite(Shape::Box, {1, 2, 0}, {0.6f, 0.6f}, kWhite, -1);
+    AddSprite(BasicShapes::BOX, {1, 2, 0}, {0.4f, 0.4f}, kBlue, 1);
+    AddSprite(BasicShapes::BOX, {1, 2, 0}, {0.6f, 0.6f}, kWhite, -1);
     // A translucent picture blends with what is under it.
-    AddSprite(Shape::Box, {-1, -2, 0}, {1, 1}, {0, 0, 1, 0.5f}, 5);
-    AddSprite(Shape::Box, {-1, -2, 0}, {1, 1}, kRed, 4);
+    AddSprite(BasicShapes::BOX, {-1, -2, 0}, {1, 1}, {0, 0, 1, 0.5f}, 5);
+    AddSprite(BasicShapes::BOX, {-1, -2, 0}, {1, 1}, kRed, 4);
     Draw(backend);
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBlue));
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.25f, 2.0f}), kRed));
@@ -249,62 +249,85 @@ TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBackground));
 }
 
-TEST_F(RenderTest, EveryShapeCoversItsBodyAndLeavesItsCorners) {
+TEST_F(RenderTest, EveryBasicShapeCoversItsBodyAndLeavesItsCorners) {
     // Points in the picture's unit box (times its size), inside and outside its outline.
     struct Row {
-        Shape shape;
+        ShapeName shape;
         std::vector<Vector2> inside;
         std::vector<Vector2> outside;
     };
     const std::vector<Row> rows{
-        {Shape::Box, {{0, 0}, {0.45f, 0.45f}, {-0.45f, -0.45f}}, {{0.55f, 0}}},
-        {Shape::Circle, {{0, 0}, {0.45f, 0}, {0, -0.45f}}, {{0.45f, 0.45f}}},
+        {BasicShapes::BOX, {{0, 0}, {0.45f, 0.45f}, {-0.45f, -0.45f}}, {{0.55f, 0}}},
+        {BasicShapes::CIRCLE, {{0, 0}, {0.45f, 0}, {0, -0.45f}}, {{0.45f, 0.45f}}},
         // The pivot is the middle of the flat edge; the arc rises a whole height above it.
-        {Shape::HalfDisc, {{0, 0.5f}, {0, 0.95f}, {-0.4f, 0.1f}}, {{0, -0.1f}, {0.45f, 0.9f}}},
-        {Shape::Blade, {{0, 0}, {0.35f, 0}, {0, 0.35f}}, {{0.45f, 0.45f}, {0, -0.55f}}},
-        {Shape::Bar, {{0, 0}, {0.3f, 0.45f}}, {{0.48f, 0.48f}, {-0.48f, -0.48f}}},
-        {Shape::RoundedRect, {{0, 0}, {0.3f, 0.45f}, {0.45f, 0.2f}}, {{0.49f, 0.49f}}},
-        {Shape::Coin, {{0, 0}, {0.45f, 0}}, {{0.45f, 0.45f}}},
-        // Pointing up: the finger's tip is above the middle, the space beside it is empty.
-        {Shape::Hand, {{0, 0}, {-0.08f, 0.45f}, {0.1f, -0.3f}}, {{0.3f, 0.4f}, {-0.45f, 0.4f}}},
+        {BasicShapes::HALF_DISC,
+         {{0, 0.5f}, {0, 0.95f}, {-0.4f, 0.1f}},
+         {{0, -0.1f}, {0.45f, 0.9f}}},
+        {BasicShapes::BAR, {{0, 0}, {0.3f, 0.45f}}, {{0.48f, 0.48f}, {-0.48f, -0.48f}}},
+        {BasicShapes::ROUNDED_RECT, {{0, 0}, {0.3f, 0.45f}, {0.45f, 0.2f}}, {{0.49f, 0.49f}}},
     };
     SoftwareBackend backend(120, 240, "");
     backend.SetClearColor(kBackground);
     const Vector2 size{4, 2};
-    SpriteRenderer& sprite = AddSprite(Shape::Box, {0, 0, 0}, size, kRed);
+    SpriteRenderer& sprite = AddSprite(BasicShapes::BOX, {0, 0, 0}, size, kRed);
     for (const Row& row : rows) {
         sprite.SetShape(row.shape);
         Draw(backend);
         for (const Vector2 p : row.inside) {
             const Color seen = PixelAtWorld(backend, {p.x * size.x, p.y * size.y});
-            EXPECT_GT(seen.r, 0.5f) << static_cast<int>(row.shape) << " at " << p.x << ", " << p.y
-                                    << ": " << Describe(seen);
+            EXPECT_GT(seen.r, 0.5f)
+                << row.shape.View() << " at " << p.x << ", " << p.y << ": " << Describe(seen);
         }
         for (const Vector2 p : row.outside) {
             const Color seen = PixelAtWorld(backend, {p.x * size.x, p.y * size.y});
             EXPECT_TRUE(SameColor(seen, kBackground))
-                << static_cast<int>(row.shape) << " at " << p.x << ", " << p.y;
+                << row.shape.View() << " at " << p.x << ", " << p.y;
         }
     }
-    // The coin's rim is a darker red than its face.
-    sprite.SetShape(Shape::Coin);
+}
+
+// A shape the game brings: a right triangle filling the lower-left half of its box.
+void Wedge(ShapeBuilder& shape, Vector2 size, Color color) {
+    const Vector2 half{0.5f * size.x, 0.5f * size.y};
+    shape.Triangle({-half.x, -half.y}, {half.x, -half.y}, {-half.x, half.y}, color);
+}
+
+TEST_F(RenderTest, ARegisteredShapeIsDrawnAndAnUnknownOneIsReportedOnce) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    constexpr ShapeName kWedge{"Wedge"};
+    ShapeRegistry::Of(engine).Register(kWedge, Wedge);
+    AddSprite(kWedge, {-2, 0, 0}, {2, 2}, kRed);
+    AddSprite(ShapeName("Star"), {2, 0, 0}, {2, 2}, kRed);
+    AddSprite(BasicShapes::BOX, {0, -4, 0}, {1, 1}, kBlue);
     Draw(backend);
-    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, 0}), kRed));
-    const Color rim = PixelAtWorld(backend, {0.47f * size.x, 0});
-    EXPECT_GT(rim.r, 0.3f);
-    EXPECT_LT(rim.r, 0.9f);
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-2.5f, -0.5f}), kRed));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1.5f, 0.5f}), kBackground));
+    // The unknown shape leaves its place empty, and what comes after it is still drawn.
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {2, 0}), kBackground));
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, -4}), kBlue));
+    EXPECT_EQ(engine.GetLog().Count("\"Star\""), 1u) << "once, not every frame";
+    EXPECT_EQ(engine.GetLog().Count("Wedge"), 0u);
+
+    // Registered again, a name takes its new outline: the wedge turns into a box.
+    ShapeRegistry::Of(engine).Register(kWedge, [](ShapeBuilder& shape, Vector2 size, Color c) {
+        shape.Rect(-0.5f * size.x, -0.5f * size.y, 0.5f * size.x, 0.5f * size.y, c);
+    });
+    Draw(backend);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1.5f, 0.5f}), kRed));
 }
 
 TEST_F(RenderTest, RotationAndNegativeScaleTurnAndMirrorThePicture) {
     SoftwareBackend backend(120, 240, "");
     backend.SetClearColor(kBackground);
-    SpriteRenderer& bar = AddSprite(Shape::Box, {0, 0, 0}, {4, 0.5f}, kRed);
+    SpriteRenderer& bar = AddSprite(BasicShapes::BOX, {0, 0, 0}, {4, 0.5f}, kRed);
     bar.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
     Draw(backend);
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {0, 1.5f}), kRed));
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.5f, 0}), kBackground));
 
-    bar.SetShape(Shape::HalfDisc);
+    bar.SetShape(BasicShapes::HALF_DISC);
     bar.SetSize({2, 1});
     bar.GetTransform().SetRotation(Quaternion::Identity());
     bar.GetTransform().SetLocalScale({1, -1, 1});
@@ -316,7 +339,7 @@ TEST_F(RenderTest, RotationAndNegativeScaleTurnAndMirrorThePicture) {
 TEST_F(RenderTest, TheGameScreenStretchesOntoAnOffscreenPictureOfAnotherSize) {
     SoftwareBackend backend(60, 120, "");
     backend.SetClearColor(kBackground);
-    AddSprite(Shape::Box, {-2, -4, 0}, {1, 1}, kRed);
+    AddSprite(BasicShapes::BOX, {-2, -4, 0}, {1, 1}, kRed);
     Draw(backend);
     // World (-2, -4) is screen pixel (20, 40) of 120 x 240, so (10, 20) of the half-size picture.
     EXPECT_TRUE(SameColor(backend.PixelAt(10, 20), kRed));
@@ -436,7 +459,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLastFrame) {
     const std::string path = (dir / "frame.png").string();
     EXPECT_THROW(backend.SaveScreenshot(path), std::runtime_error) << "nothing drawn yet";
 
-    AddSprite(Shape::Box, {-3, -6, 0}, {2, 2}, kRed);  // the bottom-left corner
+    AddSprite(BasicShapes::BOX, {-3, -6, 0}, {2, 2}, kRed);  // the bottom-left corner
     Draw(backend);
     backend.SaveScreenshot(path);
     SDL_Surface* loaded = IMG_Load(path.c_str());

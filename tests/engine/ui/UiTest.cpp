@@ -8,6 +8,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/render/AlphaGroup.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
@@ -345,7 +346,7 @@ TEST_F(UiTest, DrawsInSiblingOrderWithGroupAlpha) {
     // Pixels, centre and size.
     EXPECT_EQ(list.items[3].position, (Vector3{200, 175, 0}));
     EXPECT_EQ(list.items[3].size, (Vector2{100, 50}));
-    EXPECT_EQ(list.items[3].shape, SpriteRenderer::Shape::Box);
+    EXPECT_EQ(list.items[3].shape, BasicShapes::BOX);
     EXPECT_EQ(list.items[4].kind, DrawItem::Kind::Text);
     EXPECT_EQ(list.items[4].text, "Buy");
     EXPECT_FLOAT_EQ(list.items[4].textSize, 20.0f);

@@ -8,6 +8,7 @@
 #include "FruitTestScene.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/playfield/DelayDestroyer.h"
@@ -157,7 +158,7 @@ TEST_F(FruitTemplateTest, AFruitOfAKindIsATaggedFallingTriggerDiscThatSplits) {
     EXPECT_EQ(collider->Radius(), kind.radius);
     const auto* picture = object.GetBehaviour<SpriteRenderer>();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->GetShape(), SpriteRenderer::Shape::Circle);
+    EXPECT_EQ(picture->GetShape(), BasicShapes::CIRCLE);
     EXPECT_EQ(picture->GetColor(), kind.color);
 
     // Free fall under the world's gravity alone.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
@@ -75,8 +76,8 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
         videoGroup = &Widget("Video", &root.GetTransform());
         b.SetTexts(title, level);
         b.SetPriceWidgets(price, priceGroup, videoGroup);
-        b.SetLooks({SpriteRenderer::Shape::RoundedRect, {0, 0, 1, 1}},
-                   {SpriteRenderer::Shape::Box, {0.5f, 0.5f, 0.5f, 1}});
+        b.SetLooks({BasicShapes::ROUNDED_RECT, {0, 0, 1, 1}},
+                   {BasicShapes::BOX, {0.5f, 0.5f, 0.5f, 1}});
     });
     const UiImage& image = *button.GetBehaviour<UiImage>();
     button.SetMViewModel({{false, true, 1000}, {"Speed", "Blade Speed", 3, 6.5f}});
@@ -93,7 +94,7 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     engine.Step(kFrame);
     EXPECT_FALSE(button.Intractable());
     EXPECT_FALSE(button.GetBehaviour<Button>()->Interactable());
-    EXPECT_EQ(image.GetShape(), SpriteRenderer::Shape::Box);
+    EXPECT_EQ(image.GetShape(), BasicShapes::BOX);
 
     // Paid by video: the old price text stays, the badge shows, and no money is needed.
     button.SetMViewModel({{true, false, 5}, {"Speed", "Blade Speed", 4, 7.0f}});
@@ -103,7 +104,7 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     ResourceManager::SetMoney(0);
     engine.Step(kFrame);
     EXPECT_TRUE(button.Intractable());
-    EXPECT_EQ(image.GetShape(), SpriteRenderer::Shape::RoundedRect);
+    EXPECT_EQ(image.GetShape(), BasicShapes::ROUNDED_RECT);
 }
 
 TEST_F(TileButtons, AnOfferPastTheTopLevelIsNotForSale) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/ShapeBuilder.h"
+#include "engine/render/ShapeName.h"
+
+namespace slicefall {
+
+class Engine;
+class Log;
+
+// The shapes an engine can draw, by name: the basic ones it starts with and whatever the game
+// registers. A painter asks it for each item's triangles.
+class ShapeRegistry {
+  public:
+    // Builds the picture at `size`, both sides above 0, centred on its pivot.
+    using Outline = std::function<void(ShapeBuilder& shape, Vector2 size, Color color)>;
+
+    // Starts with the basic shapes; names nobody registered are reported to `log`.
+    explicit ShapeRegistry(Log& log);
+
+    // The engine's registry, made on first use.
+    static ShapeRegistry& Of(Engine& engine);
+
+    // A name registered again takes the new outline.
+    void Register(ShapeName name, Outline outline);
+    bool Contains(ShapeName name) const;
+
+    // Appends the triangles of the named shape at `size`; a negative side mirrors the picture.
+    // An unknown name appends nothing and is reported once.
+    void Append(ShapeName name, Vector2 size, Color color, float pixelsPerUnit,
+                std::vector<ShapeBuilder::Vertex>& out);
+
+  private:
+    struct Entry {
+        ShapeName name;
+        Outline outline;
+    };
+
+    const Outline* Find(ShapeName name) const;
+
+    Log& _log;
+    // A handful of names, looked up for every item drawn: a short list beats a hash.
+    std::vector<Entry> _entries;
+    std::vector<ShapeName> _reported;
+};
+
+}  // namespace slicefall

@@ -1,0 +1,78 @@
+#include "game/look/GameShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/ShapeRegistry.h"
+
+namespace slicefall {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Color Shade(Color color, float factor) {
+    return {color.r * factor, color.g * factor, color.b * factor, color.a};
+}
+
+// Every tooth rises slowly along the turn and drops sharply back.
+void Blade(ShapeBuilder& shape, Vector2 size, Color color) {
+    constexpr float kRoot = 0.78f;  // radius between teeth, share of the tip radius
+    constexpr int kTeeth = GameShapes::BLADE_TEETH;
+    const float rx = 0.5f * size.x;
+    const float ry = 0.5f * size.y;
+    const float step = 2.0f * kPi / static_cast<float>(kTeeth);
+    const Vector2 centre{0.0f, 0.0f};
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = step * static_cast<float>(i);
+        const Vector2 root{kRoot * rx * std::cos(a), kRoot * ry * std::sin(a)};
+        const float tipAngle = a + 0.9f * step;
+        const Vector2 tip{rx * std::cos(tipAngle), ry * std::sin(tipAngle)};
+        const Vector2 nextRoot{kRoot * rx * std::cos(a + step), kRoot * ry * std::sin(a + step)};
+        shape.Triangle(centre, root, tip, color);
+        shape.Triangle(centre, tip, nextRoot, color);
+    }
+}
+
+void Coin(ShapeBuilder& shape, Vector2 size, Color color) {
+    const float rx = 0.5f * size.x;
+    const float ry = 0.5f * size.y;
+    const int segments = shape.Segments(std::max(rx, ry), 1.0f);
+    shape.Sector({0, 0}, {rx, ry}, 0.0f, 2.0f * kPi, segments, Shade(color, 0.7f));
+    shape.Sector({0, 0}, {0.78f * rx, 0.78f * ry}, 0.0f, 2.0f * kPi, segments, color);
+}
+
+// Palm, raised index finger, thumb, folded knuckles and a cuff, laid out in a unit box and
+// stretched to the size.
+void Hand(ShapeBuilder& shape, Vector2 size, Color color) {
+    const float width = size.x;
+    const float height = size.y;
+    const float unit = std::min(width, height);
+    const auto at = [&](float x, float y) { return Vector2{x * width, y * height}; };
+    const auto part = [&](float x, float y, float w, float h, float r, Color c) {
+        shape.RoundedRect(at(x, y), {w * width, h * height}, r * unit, c);
+    };
+    const Color shadow = Shade(color, 0.8f);
+    part(-0.08f, 0.2f, 0.2f, 0.6f, 0.1f, color);       // index finger, tip at the top
+    part(-0.33f, -0.1f, 0.17f, 0.36f, 0.085f, color);  // thumb
+    part(0.04f, -0.18f, 0.62f, 0.52f, 0.14f, color);   // palm
+    for (const float x : {0.1f, 0.21f, 0.31f}) {       // folded fingers: bumps along the palm's top
+        const float r = 0.06f * unit;
+        shape.Ellipse(at(x, 0.06f), {r, r}, color);
+    }
+    for (const float x : {0.155f, 0.26f}) {  // the creases between them
+        part(x, 0.01f, 0.012f, 0.14f, 0.0f, shadow);
+    }
+    part(0.04f, -0.465f, 0.56f, 0.07f, 0.0f, shadow);  // cuff
+}
+
+}  // namespace
+
+void GameShapes::Register(ShapeRegistry& registry) {
+    registry.Register(BLADE, Blade);
+    registry.Register(COIN, Coin);
+    registry.Register(HAND, Hand);
+}
+
+}  // namespace slicefall
