@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace slicefall {
+
+// One game of the balance lab, seen at one game-minute.
+struct LabSample {
+    std::string dataFile;  // as given on the command line
+    std::uint64_t seed = 0;
+    int minute = 0;  // game-minutes since the start
+    std::int64_t money = 0;
+    int completedLevel = 0;
+    double levelProgress = 0.0;
+    int cuttersUnlocked = 0;
+    // "global.<property id>" and "cutter<index>.<property name>", e.g. "cutter0.Speed".
+    std::map<std::string, int> upgradeLevels;
+    std::int64_t spentOnCutterUpgrades = 0;
+    std::int64_t spentOnGlobalUpgrades = 0;
+    int videosWatched = 0;
+    std::int64_t fruitLaunched = 0;
+    std::int64_t fruitCut = 0;
+};
+
+}  // namespace slicefall
