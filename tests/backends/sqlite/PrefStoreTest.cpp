@@ -603,9 +603,11 @@ std::string KillText(std::int32_t i) {
 TEST_F(SqlitePrefStoreTest, AProcessKilledWhileWritingKeepsWholeFramesUpToACommitInterval) {
     constexpr std::uint32_t SEED = 20261223;
     constexpr int KILLS = 24;
-    constexpr int MIN_DELAY_MS = 400;
-    constexpr int MAX_DELAY_MS = 900;
-    constexpr auto MARGIN = std::chrono::milliseconds(100);
+    // Under the sanitizers the writer runs several times slower: the commit gets a wider
+    // margin, and the kills come that much later so that most still prove something.
+    constexpr auto MARGIN = std::chrono::milliseconds(100 * SLICEFALL_SLOWDOWN);
+    constexpr int MIN_DELAY_MS = 300 + static_cast<int>(MARGIN.count());
+    constexpr int MAX_DELAY_MS = 800 + static_cast<int>(MARGIN.count());
     const std::int64_t keptIfOlderThan =
         std::chrono::nanoseconds(SaveWriter::INTERVAL + MARGIN).count();
     SCOPED_TRACE("seed " + std::to_string(SEED));
