@@ -15,7 +15,8 @@ class PngPlot {
     static constexpr int HEIGHT = 320;
     static constexpr Color BACKGROUND{1.0f, 1.0f, 1.0f, 1.0f};
 
-    // An empty font path draws no labels.
+    // An empty font path draws no labels. Call it with no engine alive on the thread: the
+    // offscreen renderer would stretch that game's screen onto the picture.
     static void Write(const LabChart& chart, const std::filesystem::path& file,
                       const std::string& fontPath);
 };
