@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -35,7 +36,7 @@ struct Options {
     bool png = false;
 };
 
-// "3/16 games, 912 game-h/s, 25 s left" from what the games have played so far.
+// "3/16 games, 1.2 game-h/s (4320× real time), 25 s left" from what the games have played so far.
 std::string ProgressText(const slicefall::LabRun::Progress& progress, int games,
                          std::int64_t framesPerGame, double elapsed) {
     const auto played = static_cast<double>(progress.framesPlayed.load());
@@ -43,9 +44,11 @@ std::string ProgressText(const slicefall::LabRun::Progress& progress, int games,
     const double hoursPerSecond = elapsed > 0.0 ? played / 60.0 / 3600.0 / elapsed : 0.0;
     std::ostringstream line;
     line.setf(std::ios::fixed);
-    line.precision(0);
+    line.precision(1);
     line << progress.gamesDone.load() << '/' << games << " games, " << hoursPerSecond
-         << " game-h/s, ";
+         << " game-h/s (";
+    line.precision(0);
+    line << hoursPerSecond * 3600.0 << "\u00d7 real time), ";
     if (played > 0.0) {
         line << (total - played) * elapsed / played << " s left";
     } else {
@@ -134,6 +137,13 @@ int main(int argc, char** argv) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
     try {
+        // The samples of a data file are told apart by its name.
+        for (std::size_t i = 0; i < options.dataFiles.size(); ++i) {
+            if (std::find(options.dataFiles.begin(), options.dataFiles.begin() + i,
+                          options.dataFiles[i]) != options.dataFiles.begin() + i) {
+                throw std::runtime_error("--data names " + options.dataFiles[i] + " twice");
+            }
+        }
         // A table the game would refuse stops the lab before any game starts.
         slicefall::LabRun::CheckData(options.dataFiles);
 #ifndef SLICEFALL_LAB_REPORT
