@@ -1,7 +1,7 @@
 // The balance lab's default load (16 games of the bot on the shipped data) scaled down to a few
 // game-minutes each, played at once on 1, 2, 4 and all cores: games a second and how many
-// times faster than real time all games together run. LAB_BENCH_MINUTES sets the minutes a
-// game (default 10); the lab's default run is 16 games of 240.
+// times faster than real time all games together run, in game time. LAB_BENCH_MINUTES sets the
+// minutes a game (default 10); the lab's default run is 16 games of 240.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,11 +27,10 @@ double Minutes() {
 void BM_LabGames(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
     const double seconds = Minutes() * 60.0;
-    const std::int64_t frames = LabGame::FramesOf(seconds);
     for (auto _ : state) {
         LabRun::Progress progress;
         const std::vector<LabRun::Game> games =
-            LabRun::Run({SLICEFALL_DATA_DIR "/game.json"}, kGames, frames, jobs, progress);
+            LabRun::Run({SLICEFALL_DATA_DIR "/game.json"}, kGames, seconds, jobs, progress);
         benchmark::DoNotOptimize(games.data());
     }
     const double iterations = static_cast<double>(state.iterations());

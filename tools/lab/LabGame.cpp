@@ -30,7 +30,7 @@ namespace slicefall {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// How often the caller hears of the frames played: often enough for a live progress line.
+// How often the caller hears of the time played: often enough for a live progress line.
 constexpr std::int64_t kReportEveryFrames = 3600;
 
 // The game binary's ads with both networks filling: the simulated networks behind the ads
@@ -101,12 +101,8 @@ LabSample Sample(Engine& engine, const std::string& dataFile, std::uint64_t seed
 
 }  // namespace
 
-std::int64_t LabGame::FramesOf(double seconds) {
-    return static_cast<std::int64_t>(seconds / kFrame + 0.5);
-}
-
-LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, std::int64_t frames,
-                              const FramesPlayed& played) {
+LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
+                              const TimePlayed& played) {
     Result result;
     Engine engine(seed);
     engine.GetLog().SetEcho(Log::Echo::Problems);
@@ -121,9 +117,10 @@ LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, s
 
     int minute = 0;
     result.samples.push_back(Sample(engine, dataFile, seed, minute));
-    std::int64_t unreported = 0;
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
+    double told = 0.0;
+    while (engine.GetTime().GameTime() < gameSeconds) {
         engine.Step(kFrame);
+        ++result.frames;
         // The same moment as the binary's `--summary-every 60`: the first frame at or past it.
         if (engine.GetTime().GameTime() >= 60.0 * (minute + 1)) {
             while (engine.GetTime().GameTime() >= 60.0 * (minute + 1)) {
@@ -131,15 +128,15 @@ LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, s
             }
             result.samples.push_back(Sample(engine, dataFile, seed, minute));
         }
-        if (++unreported == kReportEveryFrames && played) {
-            played(unreported);
-            unreported = 0;
+        if (played && result.frames % kReportEveryFrames == 0) {
+            played(engine.GetTime().GameTime() - told);
+            told = engine.GetTime().GameTime();
         }
     }
-    if (played && unreported > 0) {
-        played(unreported);
+    if (played) {
+        played(engine.GetTime().GameTime() - told);
     }
-    result.summary = RunSummary::Write(engine, frames);
+    result.summary = RunSummary::Write(engine, result.frames);
     engine.Quit();
     return result;
 }

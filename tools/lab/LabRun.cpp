@@ -1,6 +1,7 @@
 #include "lab/LabRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -17,7 +18,7 @@ void LabRun::CheckData(const std::vector<std::string>& dataFiles) {
 }
 
 std::vector<LabRun::Game> LabRun::Run(const std::vector<std::string>& dataFiles, int seeds,
-                                      std::int64_t frames, int jobs, Progress& progress) {
+                                      double gameSeconds, int jobs, Progress& progress) {
     std::vector<Game> games;
     for (const std::string& file : dataFiles) {
         for (int seed = 1; seed <= seeds; ++seed) {
@@ -33,8 +34,8 @@ std::vector<LabRun::Game> LabRun::Run(const std::vector<std::string>& dataFiles,
             Game& game = games[i];
             try {
                 game.result =
-                    LabGame::Play(game.dataFile, game.seed, frames, [&](std::int64_t played) {
-                        progress.framesPlayed += played;
+                    LabGame::Play(game.dataFile, game.seed, gameSeconds, [&](double played) {
+                        progress.gameMillisecondsPlayed += std::llround(played * 1000.0);
                         if (failed) {
                             throw std::runtime_error("stopped");
                         }

@@ -23,16 +23,16 @@ class LabRun {
     // What a progress line shows, read while the games run.
     struct Progress {
         std::atomic<int> gamesDone{0};
-        std::atomic<std::int64_t> framesPlayed{0};
+        std::atomic<std::int64_t> gameMillisecondsPlayed{0};
     };
 
     // Stops with the game's own one-line message at the first data file it would refuse.
     static void CheckData(const std::vector<std::string>& dataFiles);
 
     // The games in the order of data file, then seed, whichever finished first. A game that
-    // throws stops the others at their next report of frames and is thrown again here.
+    // throws stops the others at their next report of time played and is thrown again here.
     static std::vector<Game> Run(const std::vector<std::string>& dataFiles, int seeds,
-                                 std::int64_t frames, int jobs, Progress& progress);
+                                 double gameSeconds, int jobs, Progress& progress);
 };
 
 }  // namespace slicefall

@@ -38,10 +38,10 @@ struct Options {
 
 // "3/16 games, 1.2 game-h/s (4320× real time), 25 s left" from what the games have played so far.
 std::string ProgressText(const slicefall::LabRun::Progress& progress, int games,
-                         std::int64_t framesPerGame, double elapsed) {
-    const auto played = static_cast<double>(progress.framesPlayed.load());
-    const double total = static_cast<double>(framesPerGame) * games;
-    const double hoursPerSecond = elapsed > 0.0 ? played / 60.0 / 3600.0 / elapsed : 0.0;
+                         double secondsPerGame, double elapsed) {
+    const double played = static_cast<double>(progress.gameMillisecondsPlayed.load()) / 1000.0;
+    const double total = secondsPerGame * games;
+    const double hoursPerSecond = elapsed > 0.0 ? played / 3600.0 / elapsed : 0.0;
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(1);
@@ -60,8 +60,7 @@ std::string ProgressText(const slicefall::LabRun::Progress& progress, int games,
 // One line rewritten in place on a terminal; elsewhere (a log, a pipe) a plain line now and then.
 class ProgressPrinter {
   public:
-    ProgressPrinter(const slicefall::LabRun::Progress& progress, int games,
-                    std::int64_t framesPerGame)
+    ProgressPrinter(const slicefall::LabRun::Progress& progress, int games, double secondsPerGame)
         : _terminal(isatty(STDERR_FILENO) == 1), _thread([=, this, &progress] {
               const auto start = Clock::now();
               const auto every =
@@ -70,7 +69,7 @@ class ProgressPrinter {
               while (!_done.wait_for(lock, every, [this] { return _stopped; })) {
                   const std::chrono::duration<double> elapsed = Clock::now() - start;
                   const std::string text =
-                      ProgressText(progress, games, framesPerGame, elapsed.count());
+                      ProgressText(progress, games, secondsPerGame, elapsed.count());
                   if (_terminal) {
                       std::cerr << '\r' << text << "\033[K" << std::flush;
                   } else {
@@ -120,8 +119,7 @@ int main(int argc, char** argv) {
     app.add_option("--seeds", options.seeds, "games per data file, seeds 1 to N")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
-    app.add_option("--hours", options.hours,
-                   "how long each game runs, in hours of 1/60 s frames (fractions allowed)")
+    app.add_option("--hours", options.hours, "game-hours each game runs (fractions allowed)")
         ->check(CLI::Range(1.0 / 3600.0, 10.0 * 365 * 24))
         ->capture_default_str();
     app.add_option("--jobs", options.jobs, "games played at once (default: every core)")
@@ -151,14 +149,14 @@ int main(int argc, char** argv) {
             throw std::runtime_error("--png: this build of the lab has no report to draw");
         }
 #endif
-        const std::int64_t frames = slicefall::LabGame::FramesOf(options.hours * 3600.0);
+        const double seconds = options.hours * 3600.0;
         const int games = options.seeds * static_cast<int>(options.dataFiles.size());
         slicefall::LabRun::Progress progress;
         const auto start = Clock::now();
         std::vector<slicefall::LabRun::Game> played;
         {
-            const ProgressPrinter printer(progress, games, frames);
-            played = slicefall::LabRun::Run(options.dataFiles, options.seeds, frames, options.jobs,
+            const ProgressPrinter printer(progress, games, seconds);
+            played = slicefall::LabRun::Run(options.dataFiles, options.seeds, seconds, options.jobs,
                                             progress);
         }
         const std::chrono::duration<double> wall = Clock::now() - start;

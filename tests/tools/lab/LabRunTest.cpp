@@ -32,9 +32,9 @@ int RunCommand(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string GameCommand(std::uint64_t seed, int seconds, const std::string& data) {
-    return std::string(SLICEFALL_BINARY) + " --headless --autoplay --seconds " +
-           std::to_string(seconds) + " --seed " + std::to_string(seed) +
+std::string GameCommand(std::uint64_t seed, std::int64_t frames, const std::string& data) {
+    return std::string(SLICEFALL_BINARY) + " --headless --autoplay --frames " +
+           std::to_string(frames) + " --seed " + std::to_string(seed) +
            " --save :memory: --data '" + data + "'";
 }
 
@@ -54,18 +54,19 @@ std::vector<std::string> Split(const std::string& line, char separator) {
 // Two seeds played at once by the lab end exactly as each one played alone by the game.
 TEST(LabRun, GamesPlayedAtOnceEndAsTheGameBinaryAlone) {
     std::filesystem::create_directories(kWork);
-    constexpr int kSeconds = 600;
+    constexpr double kSeconds = 600.0;
     LabRun::Progress progress;
-    const std::vector<LabRun::Game> games =
-        LabRun::Run({kData}, 2, LabGame::FramesOf(kSeconds), 2, progress);
+    const std::vector<LabRun::Game> games = LabRun::Run({kData}, 2, kSeconds, 2, progress);
     ASSERT_EQ(games.size(), 2u);
     EXPECT_EQ(progress.gamesDone, 2);
-    EXPECT_EQ(progress.framesPlayed, 2 * LabGame::FramesOf(kSeconds));
+    // Each game stops at the first frame past the length; a frame is at most 8/60 s of it.
+    EXPECT_GE(progress.gameMillisecondsPlayed, 2 * 600000);
+    EXPECT_LT(progress.gameMillisecondsPlayed, 2 * 600200);
     for (const LabRun::Game& game : games) {
         const std::filesystem::path summary =
             kWork / ("summary-seed-" + std::to_string(game.seed) + ".json");
-        ASSERT_EQ(RunCommand(GameCommand(game.seed, kSeconds, kData) + " --summary-json '" +
-                             summary.string() + "' 2> /dev/null"),
+        ASSERT_EQ(RunCommand(GameCommand(game.seed, game.result.frames, kData) +
+                             " --summary-json '" + summary.string() + "' 2> /dev/null"),
                   0);
         EXPECT_EQ(game.result.summary + '\n', ReadFile(summary)) << "seed " << game.seed;
     }
@@ -77,9 +78,9 @@ TEST(LabRun, GamesPlayedAtOnceEndAsTheGameBinaryAlone) {
 TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
     std::filesystem::create_directories(kWork);
     constexpr std::uint64_t kSeed = 3;
-    constexpr int kSeconds = 600;
+    const LabGame::Result result = LabGame::Play(kData, kSeed, 600.0);
     const std::filesystem::path lines = kWork / "summary-every-minute.txt";
-    ASSERT_EQ(RunCommand(GameCommand(kSeed, kSeconds, kData) + " --summary-every 60 > '" +
+    ASSERT_EQ(RunCommand(GameCommand(kSeed, result.frames, kData) + " --summary-every 60 > '" +
                          lines.string() + "' 2> /dev/null"),
               0);
     std::vector<nlohmann::json> byMinute;
@@ -87,11 +88,9 @@ TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
     for (std::string line; std::getline(summaries, line);) {
         byMinute.push_back(nlohmann::json::parse(line));
     }
-    // A line a game-minute, then the run's own summary; the bot's speed upgrades make game time
-    // run faster than the frames.
-    ASSERT_GE(byMinute.size(), 11u);
+    // A line a game-minute, then the run's own summary.
+    ASSERT_EQ(byMinute.size(), 11u);
 
-    const LabGame::Result result = LabGame::Play(kData, kSeed, LabGame::FramesOf(kSeconds));
     std::istringstream csv(LabCsv::Text(result.samples));
     std::string headerLine;
     ASSERT_TRUE(std::getline(csv, headerLine));
@@ -106,7 +105,7 @@ TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
         }
     }
     // Minute 0 and each minute after it.
-    ASSERT_EQ(rows.size(), byMinute.size());
+    ASSERT_EQ(rows.size(), 11u);
 
     const nlohmann::json& summary = byMinute[6];
     ASSERT_GE(summary["gameSeconds"].get<double>(), 7 * 60.0);
@@ -177,8 +176,8 @@ TEST(LabRun, BadDataStopsTheLabWithTheGamesMessage) {
     const std::filesystem::path gameOut = folder / "game.txt";
     const std::filesystem::path labOut = folder / "lab.txt";
     const std::filesystem::path labFolder = folder / "out";
-    EXPECT_EQ(RunCommand(GameCommand(1, 1, broken.string()) + " > '" + gameOut.string() + "' 2>&1"),
-              1);
+    EXPECT_EQ(
+        RunCommand(GameCommand(1, 60, broken.string()) + " > '" + gameOut.string() + "' 2>&1"), 1);
     // The good file first: the bad one is still found before anything is played.
     EXPECT_EQ(RunCommand(std::string(SLICEFALL_LAB_BINARY) + " --data '" + kData + "' --data '" +
                          broken.string() + "' --seeds 1 --hours 1 --out '" + labFolder.string() +
