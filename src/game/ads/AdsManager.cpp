@@ -18,6 +18,8 @@ struct AdsState {
     GameSettings settings;
     RewardedVideoAd* rewardBaseVideo = nullptr;
     std::shared_ptr<InterstitialAd> interstitialAd;
+    // Rewarded videos watched to the end, for balance checks.
+    int videosWatched = 0;
 };
 
 AdsState& State(Engine& engine) {
@@ -54,12 +56,19 @@ const GameSettings& AdsManager::Settings() {
     return State().settings;
 }
 
+int AdsManager::VideosWatched() {
+    return State().videosWatched;
+}
+
 bool AdsManager::IsVideoAvailable() {
     return IsPrimaryRewardedAvailable() || IsFallbackAdsAvailable();
 }
 
 void AdsManager::ShowVideoAds(std::function<void(bool)> completed) {
     auto wrapper = [completed = std::move(completed)](bool rewarded) {
+        if (rewarded) {
+            ++State().videosWatched;
+        }
         if (completed) {
             completed(rewarded);
         }

@@ -31,6 +31,8 @@ class AdsManager : public Singleton<AdsManager> {
     static bool IsVideoAvailable();
     // completed(true) only when the reward was earned; completed may be empty.
     static void ShowVideoAds(std::function<void(bool)> completed);
+    // How many of this game's rewarded videos were watched to the end.
+    static int VideosWatched();
     static bool IsPrimaryRewardedAvailable();
     static bool IsPrimaryInterstitialAvailable();
     static bool IsInterstitialAvailable() { return IsPrimaryInterstitialAvailable(); }

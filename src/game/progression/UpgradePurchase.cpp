@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/scene/Engine.h"
 #include "game/progression/PrefKeys.h"
+#include "game/progression/PurchaseLedger.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/VideoPayment.h"
 
@@ -29,6 +31,8 @@ UpgradePurchase::Outcome UpgradePurchase::Buy(const OfferSource& offer, Install 
     }
     if (shown->lockDetails.useCoins) {
         ResourceManager::SetMoney(ResourceManager::Money() - shown->lockDetails.unlockCoins);
+        PurchaseLedger::Of(Engine::Current()).coinsById[shown->systemProperty.Id()] +=
+            shown->lockDetails.unlockCoins;
         install(shown->systemProperty);
         return Outcome::Bought;
     }
