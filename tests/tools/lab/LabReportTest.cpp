@@ -9,8 +9,9 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "LabReportSamples.h"
 #include "lab/LabChart.h"
@@ -33,10 +34,19 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// Whether text at i begins one of the entities the report writes.
+bool StartsWithEntity(const std::string& text, std::size_t i) {
+    for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"}) {
+        if (text.compare(i, std::string_view(entity).size(), entity) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every element closed in order, every '&' an entity, no stray '<' or '>' in text or quoted
 // values. Returns what is wrong, or "".
 std::string Malformed(const std::string& html) {
-    static const std::regex entity("^&(amp|lt|gt|quot|#39);");
     std::vector<std::string> open;
     std::size_t i = 0;
     const std::string doctype = "<!DOCTYPE html>";
@@ -47,7 +57,7 @@ std::string Malformed(const std::string& html) {
     while (i < html.size()) {
         const char c = html[i];
         if (c == '&') {
-            if (!std::regex_search(html.substr(i, 8), entity)) {
+            if (!StartsWithEntity(html, i)) {
                 return "bare & at " + std::to_string(i);
             }
             ++i;
