@@ -16,15 +16,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "backends/desktop/DesktopToast.h"
+#include "app/DesktopAds.h"
 #include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SavePath.h"
-#include "backends/desktop/ToastOverlay.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/sdl/WindowBackend.h"
-#include "backends/simulated_ads/SimulatedAdOverlay.h"
-#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
-#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "backends/sqlite/SaveBatch.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/FramePacer.h"
@@ -38,7 +34,6 @@
 #include "engine/scene/Screen.h"
 #include "engine/store/PrefStore.h"
 #include "game/ads/GameSettings.h"
-#include "game/startup/AdsSetup.h"
 #include "game/startup/AutoPlayer.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
@@ -109,29 +104,11 @@ std::function<bool()> InstallDesktopAds(Engine& engine, const slicefall::DataFil
                                         const std::string& choice) {
     const bool primaryFill = choice == "primary" || choice == "both";
     const bool fallbackFill = choice == "fallback" || choice == "both";
-    auto primary = std::make_shared<slicefall::SimulatedPrimaryAdNetwork>(engine, primaryFill);
-    auto fallback = std::make_shared<slicefall::SimulatedFallbackAdNetwork>(engine, fallbackFill);
-    auto toast = std::make_shared<slicefall::DesktopToast>();
-    slicefall::AdsSetup::Install(engine, data, primary, fallback, toast);
-
-    slicefall::SimulatedAdOverlay& overlay = slicefall::SimulatedAdOverlay::Create(engine);
-    overlay.SetNetworks(primary, fallback);
-    overlay.Object().SetSurvivesSceneChange(true);
-    slicefall::ToastOverlay& toastOverlay = slicefall::ToastOverlay::Create(engine);
-    toastOverlay.Object().SetSurvivesSceneChange(true);
-    toast->SetPresenter([target = slicefall::Ref<slicefall::ToastOverlay>(toastOverlay)](
-                            const std::string& message) {
-        if (target) {
-            target->Show(message);
-        }
-    });
-
+    const auto ads = slicefall::DesktopAds::Install(engine, data, primaryFill, fallbackFill);
     engine.GetLog().Info(std::string("Simulated ads: primary network ") +
                          (primaryFill ? "with" : "without") + " videos, fallback network " +
                          (fallbackFill ? "with" : "without") + " videos");
-    return [shown = slicefall::Ref<slicefall::SimulatedAdOverlay>(overlay)] {
-        return shown && shown->IsVisible();
-    };
+    return ads.VideoOnScreen();
 }
 
 int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {

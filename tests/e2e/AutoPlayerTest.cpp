@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/DesktopAds.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsManager.h"
@@ -17,7 +18,6 @@
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
 #include "support/Frame.h"
-#include "support/SimulatedAds.h"
 
 namespace slicefall {
 namespace {
@@ -29,7 +29,7 @@ class BotGame {
     // As the game starts: the ads with videos, then the start-up scene.
     explicit BotGame(std::uint64_t seed) : engine(seed) {
         const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        const testing::SimulatedAds ads = testing::SimulatedAds::Install(engine, *data, true);
+        const DesktopAds ads = DesktopAds::Install(engine, *data, true, true);
         GameScenes::Add(engine, data);
         engine.StartScene(GameScenes::STARTUP);
         auto bot = std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen());

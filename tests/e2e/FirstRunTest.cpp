@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TappedGame.h"
+#include "app/DesktopAds.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
@@ -43,7 +44,6 @@
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
-#include "support/SimulatedAds.h"
 
 namespace slicefall {
 namespace {
@@ -63,7 +63,7 @@ class FirstRun : public testing::TappedGame {
     explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(7, std::move(save)) {
         data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         // Networks without videos, kept so that what the manager tells them can be read.
-        const testing::SimulatedAds ads = testing::SimulatedAds::Install(engine, *data, false);
+        const DesktopAds ads = DesktopAds::Install(engine, *data, false, false);
         primary = ads.primary;
         fallback = ads.fallback;
         GameScenes::Add(engine, data);

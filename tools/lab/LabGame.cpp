@@ -3,11 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "backends/desktop/DesktopToast.h"
-#include "backends/desktop/ToastOverlay.h"
-#include "backends/simulated_ads/SimulatedAdOverlay.h"
-#include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
-#include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
+#include "app/DesktopAds.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
@@ -20,7 +16,6 @@
 #include "game/progression/PurchaseLedger.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
-#include "game/startup/AdsSetup.h"
 #include "game/startup/AutoPlayer.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
@@ -33,28 +28,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // How often the caller hears of the time played: often enough for a live progress line.
 constexpr std::int64_t kReportEveryFrames = 3600;
 
-// The game binary's ads with both networks filling: the simulated networks behind the ads
-// manager, the overlay that plays their videos and the toast, all kept across scenes. Gives
-// what tells the bot that a video covers the screen.
 std::function<bool()> InstallAds(Engine& engine, const DataFile& data) {
-    auto primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, true);
-    auto fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, true);
-    auto toast = std::make_shared<DesktopToast>();
-    AdsSetup::Install(engine, data, primary, fallback, toast);
-
-    SimulatedAdOverlay& overlay = SimulatedAdOverlay::Create(engine);
-    overlay.SetNetworks(primary, fallback);
-    overlay.Object().SetSurvivesSceneChange(true);
-    ToastOverlay& toastOverlay = ToastOverlay::Create(engine);
-    toastOverlay.Object().SetSurvivesSceneChange(true);
-    toast->SetPresenter([target = Ref<ToastOverlay>(toastOverlay)](const std::string& message) {
-        if (target) {
-            target->Show(message);
-        }
-    });
+    const DesktopAds ads = DesktopAds::Install(engine, data, true, true);
     engine.GetLog().Info(
         "Simulated ads: primary network with videos, fallback network with videos");
-    return [shown = Ref<SimulatedAdOverlay>(overlay)] { return shown && shown->IsVisible(); };
+    return ads.VideoOnScreen();
 }
 
 void AddLevels(LabSample& sample, const std::string& prefix,
