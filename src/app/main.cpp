@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -185,6 +188,23 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     engine.Quit();
     return options.summaryPath.empty() ? 0 : WriteSummary(engine, options, frames);
 }
+
+// SDL's video (the display's connection and the libraries behind it), started ahead of the
+// window so that it overlaps the save's opening; the window takes its own share of it.
+class VideoStartUp {
+  public:
+    VideoStartUp() : _started(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+    ~VideoStartUp() {
+        if (_started) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+    VideoStartUp(const VideoStartUp&) = delete;
+    VideoStartUp& operator=(const VideoStartUp&) = delete;
+
+  private:
+    bool _started;
+};
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -407,18 +427,46 @@ int main(int argc, char** argv) {
     try {
         const auto data = std::make_shared<const slicefall::DataFile>(
             slicefall::DataFile::Load(options.dataPath));
-        slicefall::GameScenes::Check(*data);
+        // Building both scenes to check the data waits until a window has its first frame up;
+        // a headless run checks before it touches the save.
+        const auto checkData = [&] {
+            slicefall::GameScenes::Check(*data);
+            engine.GetLog().Info("Game data checked: both scenes build");
+        };
+        const bool checkBeforeSave = options.headless;
+        if (checkBeforeSave) {
+            checkData();
+        }
         // The save first: a second game on the same save stops here, before any window opens.
-        const auto openSave = [&] {
+        const auto openStore = [&] {
             const std::filesystem::path path = options.savePath.empty()
                                                    ? slicefall::DefaultSavePath()
                                                    : std::filesystem::path(options.savePath);
-            engine.SetPrefs(slicefall::OpenPrefStore(path, engine.GetLog()));
+            return slicefall::OpenPrefStore(path, engine.GetLog());
         };
-        openSave();
         std::unique_ptr<slicefall::WindowBackend> window;
-        if (!options.headless) {
+        std::optional<VideoStartUp> video;
+        if (options.headless) {
+            engine.SetPrefs(openStore());
+        } else {
             TryOnlyTheNamedDisplay();
+            // SDL's video starts while the save opens on a thread of its own; the main thread
+            // touches neither the engine nor its log until the save is open.
+            std::unique_ptr<slicefall::PrefStore> store;
+            std::exception_ptr refused;
+            std::thread opening([&] {
+                try {
+                    store = openStore();
+                } catch (...) {
+                    refused = std::current_exception();
+                }
+            });
+            video.emplace();
+            opening.join();
+            if (refused) {
+                std::rethrow_exception(refused);
+            }
+            engine.SetPrefs(std::move(store));
             try {
                 window = std::make_unique<slicefall::WindowBackend>(engine, "Slicefall",
                                                                     options.FontPath());
@@ -433,9 +481,14 @@ int main(int argc, char** argv) {
                 PlayWithoutDisplay(options, saveGiven);
                 if (!saveGiven) {
                     engine.SetPrefs(nullptr);
-                    openSave();
+                    engine.SetPrefs(openStore());
                 }
             }
+            // The window holds SDL's video from here, or the run goes on without one.
+            video.reset();
+        }
+        if (!checkBeforeSave) {
+            checkData();
         }
         if (options.traceSave) {
             auto* file = dynamic_cast<slicefall::SqlitePrefStore*>(&engine.GetPrefs());

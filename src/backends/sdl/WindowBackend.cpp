@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,15 @@
 #include "engine/scene/Screen.h"
 
 namespace slicefall {
+
+namespace {
+
+// As the painter rounds, so the first frame's colour is the next one's.
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
 
 struct WindowBackend::Window {
     bool sdl = false;
@@ -77,6 +87,14 @@ WindowBackend::WindowBackend(Engine& engine, const std::string& title, const std
     if (_window->renderer == nullptr) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
+    // Something on screen at once, in the colour every frame starts from: the font and
+    // whatever the game builds next come after it.
+    const Color clear = ClearColor();
+    SDL_SetRenderDrawColor(_window->renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b),
+                           ToByte(clear.a));
+    SDL_RenderClear(_window->renderer);
+    SDL_RenderPresent(_window->renderer);
+    engine.GetLog().Info("First frame on screen");
     _window->painter = std::make_unique<SdlPainter>(_window->renderer, fontPath);
 
     Screen& screen = engine.Shared<Screen>();

@@ -18,6 +18,7 @@ class WindowBackend : public RenderBackend {
     static constexpr int DEFAULT_WIDTH = 540;
     static constexpr int DEFAULT_HEIGHT = 960;
 
+    // Shows the clear colour as soon as the window can draw, before the font is loaded.
     // Throws std::runtime_error when there is no display or no renderer. An empty font path
     // draws no text.
     WindowBackend(Engine& engine, const std::string& title, const std::string& fontPath,
