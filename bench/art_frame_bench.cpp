@@ -80,6 +80,10 @@ void BM_ArtFrame(benchmark::State& state) {
     const double flatFrame = (step + build + flatDraw) / frames;
     const double artFrame = (step + build + artDraw) / frames;
     state.counters["flat_frame_us"] = flatFrame;
+    state.counters["step_us"] = step / frames;
+    state.counters["draw_list_us"] = build / frames;
+    state.counters["flat_draw_us"] = flatDraw / frames;
+    state.counters["art_draw_us"] = artDraw / frames;
     state.counters["art_frame_us"] = artFrame;
     state.counters["art_per_flat"] = artFrame / flatFrame;
     const double budget = width <= 540 ? 4000.0 : 8000.0;

@@ -88,6 +88,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
 }
 
 SdlPainter::~SdlPainter() {
+    if (_stretched.texture != nullptr) {
+        SDL_DestroyTexture(_stretched.texture);
+    }
     for (auto& [key, entry] : _texts) {
         SDL_DestroyTexture(entry.texture);
     }
@@ -123,6 +126,10 @@ SdlPainter::SpaceMap SdlPainter::ScreenMap(Vector2 screenSize, Vector2 targetSiz
 
 void SdlPainter::UseAtlas(const std::string& folder) {
     _spriteOf.clear();
+    if (_stretched.texture != nullptr) {
+        SDL_DestroyTexture(_stretched.texture);
+        _stretched = {};
+    }
     _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
 }
 
@@ -251,6 +258,10 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
                {y1 - top * scale, v0 + top * pv},
                {y1, v0}}};
     }
+    if (std::fabs(sine) < 1e-4f && cosine > 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f) {
+        CopyCells(xs, ys, pivot, ax, ay, color);
+        return;
+    }
     // SDL's software renderer samples a large textured triangle from the wrong place (its
     // fixed-point steps overflow), so long stretches are cut into pieces.
     Subdivide(xs, std::hypot(ax.x, ax.y));
@@ -271,6 +282,84 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
             _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
         }
     }
+}
+
+void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                           SDL_Color color) {
+    // Unturned pictures are copied as rectangles: a software target blits them many times
+    // faster than it fills textured triangles.
+    FlushShapes();
+    SDL_Texture* texture = _sheet->texture;
+    SDL_SetTextureBlendMode(
+        texture, _batch == Batch::OpaqueSprite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const float left = pivot.x + ax.x * xs[i].at;
+            const float right = pivot.x + ax.x * xs[i + 1].at;
+            const float top = pivot.y + ay.y * ys[j + 1].at;
+            const float bottom = pivot.y + ay.y * ys[j].at;
+            const float u0 = xs[i].uv * _sheet->width;
+            const float u1 = xs[i + 1].uv * _sheet->width;
+            const float v0 = ys[j + 1].uv * _sheet->height;  // the cell's top
+            const float v1 = ys[j].uv * _sheet->height;
+            const SDL_Rect source{static_cast<int>(std::lround(std::min(u0, u1))),
+                                  static_cast<int>(std::lround(std::min(v0, v1))),
+                                  static_cast<int>(std::lround(std::fabs(u1 - u0))),
+                                  static_cast<int>(std::lround(std::fabs(v1 - v0)))};
+            const SDL_FRect target{std::min(left, right), std::min(top, bottom),
+                                   std::fabs(right - left), std::fabs(bottom - top)};
+            if (source.w <= 0 || source.h <= 0 || target.w <= 0.0f || target.h <= 0.0f) {
+                continue;
+            }
+            if (_batch == Batch::OpaqueSprite && xs.size() == 2 && ys.size() == 2) {
+                CopyStretched(source, target);
+                continue;
+            }
+            // Mirrored where the screen runs against the sheet.
+            int flip = SDL_FLIP_NONE;
+            if ((right < left) != (u1 < u0)) {
+                flip |= SDL_FLIP_HORIZONTAL;
+            }
+            if ((bottom < top) != (v1 < v0)) {
+                flip |= SDL_FLIP_VERTICAL;
+            }
+            SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) {
+    // An opaque picture (the backdrop) is stretched once per size and then copied pixel for
+    // pixel, which costs a software target a fraction of stretching it every frame.
+    const int width = static_cast<int>(std::lround(target.w));
+    const int height = static_cast<int>(std::lround(target.h));
+    Stretched& cache = _stretched;
+    if (cache.texture == nullptr || cache.width != width || cache.height != height ||
+        cache.x != source.x || cache.y != source.y) {
+        if (cache.texture != nullptr) {
+            SDL_DestroyTexture(cache.texture);
+        }
+        cache = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   std::max(1, width), std::max(1, height)),
+                 width, height, source.x, source.y};
+        if (cache.texture == nullptr) {
+            return;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, cache.texture);
+        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
+        SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(_renderer, previous);
+        SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
+    }
+    const SDL_FRect at{target.x, target.y, static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(_renderer, cache.texture, nullptr, &at);
 }
 
 void SdlPainter::Subdivide(Cuts& cuts, float pixelsPerUnit) {

@@ -94,6 +94,9 @@ class SdlPainter {
     };
     using Cuts = std::vector<Cut>;
     static void Subdivide(Cuts& cuts, float pixelsPerUnit);
+    void CopyStretched(const SDL_Rect& source, const SDL_FRect& target);
+    void CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                   SDL_Color color);
 
     void FlushShapes();
     void StartBatch(Batch batch);
@@ -115,6 +118,13 @@ class SdlPainter {
     std::vector<SDL_Vertex> _vertices;
     Batch _batch = Batch::Blended;
     std::unique_ptr<SpriteAtlas> _atlas;
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        int x = 0;  // where on the sheet it came from
+        int y = 0;
+    } _stretched;
     const SpriteAtlas::Sheet* _sheet = nullptr;  // this frame's
     float _displayScale = 1.0f;                  // target pixels per 1x art pixel
     // Shape names are kept strings, so their address finds them again without hashing.

@@ -71,7 +71,9 @@ const SpriteAtlas::Sheet& SpriteAtlas::SheetFor(float displayScale) {
     int height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // The sheet of the display's scale is drawn close to its own size, where the nearest texel
+    // looks as good as a blend of four and costs a software target far less.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     sheet = {texture, which == 1 ? 2.0f : 1.0f, static_cast<float>(width),
              static_cast<float>(height)};
     return sheet;
