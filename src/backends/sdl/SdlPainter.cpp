@@ -296,10 +296,11 @@ void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     SDL_SetTextureAlphaMod(texture, color.a);
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-            const float left = pivot.x + ax.x * xs[i].at;
-            const float right = pivot.x + ax.x * xs[i + 1].at;
-            const float top = pivot.y + ay.y * ys[j + 1].at;
-            const float bottom = pivot.y + ay.y * ys[j].at;
+            // Edges on whole pixels, so neighbouring cells meet without a seam.
+            const float left = std::round(pivot.x + ax.x * xs[i].at);
+            const float right = std::round(pivot.x + ax.x * xs[i + 1].at);
+            const float top = std::round(pivot.y + ay.y * ys[j + 1].at);
+            const float bottom = std::round(pivot.y + ay.y * ys[j].at);
             const float u0 = xs[i].uv * _sheet->width;
             const float u1 = xs[i + 1].uv * _sheet->width;
             const float v0 = ys[j + 1].uv * _sheet->height;  // the cell's top

@@ -22,6 +22,9 @@ class GameShapes {
     // A cutter's track, drawn as a bar, and the blade's hub, drawn as a disc.
     static constexpr ShapeName RAIL{"Rail"};
     static constexpr ShapeName HUB{"Hub"};
+    // A drop of juice and the splat a cut leaves, both white skins the item's colour tints.
+    static constexpr ShapeName JUICE_DROP{"JuiceDrop"};
+    static constexpr ShapeName SPLAT{"Splat"};
     // The picture behind the playfield; without art the clear colour shows.
     static constexpr ShapeName BACKDROP{"Backdrop"};
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -38,7 +39,11 @@ void Fill(SDL_Surface* sheet, int scale, SDL_Rect rect, Uint8 r, Uint8 g, Uint8 
 //   "Sky": 64 x 64 blue, far into the sheet.
 class AtlasFolder {
   public:
-    AtlasFolder() : _folder(std::filesystem::temp_directory_path() / "slicefall-atlas-test") {
+    // One folder per test and process: the suite runs tests of this file side by side.
+    AtlasFolder()
+        : _folder(std::filesystem::temp_directory_path() /
+                  ("slicefall-atlas-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::create_directories(_folder);
         for (const int scale : {1, 2}) {
             SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 1024 * scale, 512 * scale, 32,

@@ -24,7 +24,8 @@ std::vector<std::string> NamedSprites() {
     }
     for (const ShapeName shape :
          {GameShapes::BLADE, GameShapes::COIN, GameShapes::HAND, GameShapes::RAIL, GameShapes::HUB,
-          GameShapes::BACKDROP, BasicShapes::ROUNDED_RECT, BasicShapes::BAR}) {
+          GameShapes::BACKDROP, GameShapes::JUICE_DROP, GameShapes::SPLAT,
+          BasicShapes::ROUNDED_RECT, BasicShapes::BAR}) {
         names.emplace_back(shape.View());
     }
     return names;
