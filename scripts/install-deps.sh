@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing (rsvg-convert draws
+# the art atlas from data/art/ and fonts-dosis is the game's font, both at build time).
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
 # --ci adds what CI needs beyond a player's machine: clang with its sanitizer runtime (CI builds
 # with both compilers), a virtual display for the window test and a browser that opens the
@@ -8,7 +9,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev libsqlite3-dev
-          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+          librsvg2-bin fonts-dosis)
 if [[ "${1:-}" == "--ci" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth chromium)
 fi

@@ -86,9 +86,10 @@ struct Options {
     // No display: playing headless in place of the window that was asked for.
     bool noDisplay = false;
 
+    // The build's generated art and font.
+    std::string AssetsPath() const { return SLICEFALL_ASSETS_DIR; }
     std::string FontPath() const {
-        return (std::filesystem::path(dataPath).parent_path() / "fonts" / "DejaVuSans.ttf")
-            .string();
+        return (std::filesystem::path(AssetsPath()) / "GameFont.otf").string();
     }
     // 0: until the window closes.
     std::int64_t FrameLimit() const {
@@ -151,6 +152,7 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     if (!options.screenshotPath.empty()) {
         const slicefall::Screen& screen = slicefall::Screen::Current();
         slicefall::SoftwareBackend target(screen.width, screen.height, options.FontPath());
+        target.UseAtlas(options.AssetsPath());
         slicefall::DrawList list;
         slicefall::Renderer::BuildDrawList(engine, list);
         target.Draw(list, slicefall::Camera::Main());
@@ -489,6 +491,9 @@ int main(int argc, char** argv) {
         }
         if (!checkBeforeSave) {
             checkData();
+        }
+        if (window) {
+            window->UseAtlas(options.AssetsPath());
         }
         if (options.traceSave) {
             auto* file = dynamic_cast<slicefall::SqlitePrefStore*>(&engine.GetPrefs());

@@ -1,6 +1,7 @@
 #include "backends/sdl/SdlPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -19,6 +20,14 @@ constexpr int kMaxPoints = 512;
 constexpr std::uint64_t kTextFrames = 60;
 constexpr std::size_t kMaxTexts = 1024;
 constexpr std::size_t kMaxFonts = 24;
+// Textured pieces are at most this many pixels along a side.
+constexpr float kMaxSpritePiece = 256.0f;
+// The art is drawn at 1x for a target 960 pixels tall.
+constexpr float kArtReferenceHeight = 960.0f;
+// Light text gets a soft shadow below it, so numbers read on any background.
+constexpr float kShadowDrop = 0.07f;  // share of the line height
+constexpr float kShadowAlpha = 0.55f;
+constexpr float kShadowFromLuminance = 0.5f;
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -79,6 +88,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
 }
 
 SdlPainter::~SdlPainter() {
+    if (_stretched.texture != nullptr) {
+        SDL_DestroyTexture(_stretched.texture);
+    }
     for (auto& [key, entry] : _texts) {
         SDL_DestroyTexture(entry.texture);
     }
@@ -112,9 +124,23 @@ SdlPainter::SpaceMap SdlPainter::ScreenMap(Vector2 screenSize, Vector2 targetSiz
     return {{0.0f, targetSize.y}, {kx, 0.0f}, {0.0f, -ky}};
 }
 
+void SdlPainter::UseAtlas(const std::string& folder) {
+    _spriteOf.clear();
+    if (_stretched.texture != nullptr) {
+        SDL_DestroyTexture(_stretched.texture);
+        _stretched = {};
+    }
+    _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
+}
+
 void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen,
                        Color clear) {
     ++_frame;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    _displayScale = static_cast<float>(std::max(1, outputHeight)) / kArtReferenceHeight;
+    _sheet = _atlas ? &_atlas->SheetFor(_displayScale) : nullptr;
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
@@ -124,7 +150,9 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
             continue;
         }
         if (item.kind == DrawItem::Kind::Shape) {
-            if (list.shapes != nullptr) {
+            if (const SpriteAtlas::Sprite* sprite = FindSprite(item.shape)) {
+                AddSprite(item, *sprite, *map);
+            } else if (list.shapes != nullptr) {
                 AddShape(item, *list.shapes, *map);
             }
         } else {
@@ -142,13 +170,8 @@ void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const Spa
     if (_shape.empty()) {
         return;
     }
-    // Opaque shapes need no blending, which the software renderer fills much faster; a run of
-    // shapes is drawn in one call as long as they agree.
-    const bool opaque = Channel(item.color.a) == 255;
-    if (opaque != _opaqueRun) {
-        FlushShapes();
-        _opaqueRun = opaque;
-    }
+    // Opaque shapes need no blending, which the software renderer fills much faster.
+    StartBatch(Channel(item.color.a) == 255 ? Batch::Opaque : Batch::Blended);
     // Rotate about the pivot, move to the position, then map: one affine map per item.
     const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
     const float cosine = std::cos(radians);
@@ -165,12 +188,218 @@ void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const Spa
     }
 }
 
+const SpriteAtlas::Sprite* SdlPainter::FindSprite(ShapeName name) {
+    if (_sheet == nullptr) {
+        return nullptr;
+    }
+    const auto cached = _spriteOf.find(name.View().data());
+    if (cached != _spriteOf.end()) {
+        return cached->second;
+    }
+    const SpriteAtlas::Sprite* sprite = _atlas->Find(name.View());
+    _spriteOf.emplace(name.View().data(), sprite);
+    return sprite;
+}
+
+void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& sprite,
+                           const SpaceMap& map) {
+    const float ppu = map.PixelsPerUnit();
+    const float width = std::fabs(item.size.x);
+    const float height = std::fabs(item.size.y);
+    if (width <= 0.0f || height <= 0.0f || ppu <= 0.0f) {
+        return;
+    }
+    StartBatch(sprite.opaque && Channel(item.color.a) == 255 ? Batch::OpaqueSprite : Batch::Sprite);
+    const SDL_Color color =
+        sprite.tint ? ToSdl(item.color) : SDL_Color{255, 255, 255, Channel(item.color.a)};
+    const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const Vector2 pivot = map.Apply(item.position.XY());
+    // A negative size mirrors the picture, as it does a shape.
+    const float sx = item.size.x < 0.0f ? -1.0f : 1.0f;
+    const float sy = item.size.y < 0.0f ? -1.0f : 1.0f;
+    const Vector2 ax = (map.ex * cosine + map.ey * sine) * sx;
+    const Vector2 ay = (map.ey * cosine - map.ex * sine) * sy;
+    const float u0 = sprite.x * _sheet->scale / _sheet->width;
+    const float v0 = sprite.y * _sheet->scale / _sheet->height;
+    const float du = sprite.w * _sheet->scale / _sheet->width;
+    const float dv = sprite.h * _sheet->scale / _sheet->height;
+
+    // Cuts across the picture, from its left (bottom) edge: a position in the item's units and
+    // a texture coordinate each. Unsliced: the two edges alone.
+    const float x0 = -sprite.pivotX * width;
+    const float x1 = x0 + width;
+    const float y1 = sprite.pivotY * height;
+    const float y0 = y1 - height;
+    Cuts xs{{{x0, u0}, {x1, u0 + du}}};
+    Cuts ys{{{y0, v0 + dv}, {y1, v0}}};
+    if (sprite.Sliced()) {
+        const float left = sprite.slice[0];
+        const float top = sprite.slice[1];
+        const float right = sprite.slice[2];
+        const float bottom = sprite.slice[3];
+        // Borders keep their drawn size on screen, shrunk together where the item is smaller.
+        float scale = _displayScale / ppu;
+        if (left + right > 0.0f) {
+            scale = std::min(scale, width / (left + right));
+        }
+        if (top + bottom > 0.0f) {
+            scale = std::min(scale, height / (top + bottom));
+        }
+        const float pu = _sheet->scale / _sheet->width;
+        const float pv = _sheet->scale / _sheet->height;
+        xs = {{{x0, u0},
+               {x0 + left * scale, u0 + left * pu},
+               {x1 - right * scale, u0 + du - right * pu},
+               {x1, u0 + du}}};
+        ys = {{{y0, v0 + dv},
+               {y0 + bottom * scale, v0 + dv - bottom * pv},
+               {y1 - top * scale, v0 + top * pv},
+               {y1, v0}}};
+    }
+    if (std::fabs(sine) < 1e-4f && cosine > 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f) {
+        CopyCells(xs, ys, pivot, ax, ay, color);
+        return;
+    }
+    // SDL's software renderer samples a large textured triangle from the wrong place (its
+    // fixed-point steps overflow), so long stretches are cut into pieces.
+    Subdivide(xs, std::hypot(ax.x, ax.y));
+    Subdivide(ys, std::hypot(ay.x, ay.y));
+    const auto corner = [&](const Cut& x, const Cut& y) {
+        SDL_Vertex v;
+        v.position = {pivot.x + ax.x * x.at + ay.x * y.at, pivot.y + ax.y * x.at + ay.y * y.at};
+        v.color = color;
+        v.tex_coord = {x.uv, y.uv};
+        return v;
+    };
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const SDL_Vertex a = corner(xs[i], ys[j]);
+            const SDL_Vertex b = corner(xs[i + 1], ys[j]);
+            const SDL_Vertex c = corner(xs[i + 1], ys[j + 1]);
+            const SDL_Vertex d = corner(xs[i], ys[j + 1]);
+            _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
+        }
+    }
+}
+
+void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                           SDL_Color color) {
+    // Unturned pictures are copied as rectangles: a software target blits them many times
+    // faster than it fills textured triangles.
+    FlushShapes();
+    SDL_Texture* texture = _sheet->texture;
+    SDL_SetTextureBlendMode(
+        texture, _batch == Batch::OpaqueSprite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            // Edges on whole pixels, so neighbouring cells meet without a seam.
+            const float left = std::round(pivot.x + ax.x * xs[i].at);
+            const float right = std::round(pivot.x + ax.x * xs[i + 1].at);
+            const float top = std::round(pivot.y + ay.y * ys[j + 1].at);
+            const float bottom = std::round(pivot.y + ay.y * ys[j].at);
+            const float u0 = xs[i].uv * _sheet->width;
+            const float u1 = xs[i + 1].uv * _sheet->width;
+            const float v0 = ys[j + 1].uv * _sheet->height;  // the cell's top
+            const float v1 = ys[j].uv * _sheet->height;
+            const SDL_Rect source{static_cast<int>(std::lround(std::min(u0, u1))),
+                                  static_cast<int>(std::lround(std::min(v0, v1))),
+                                  static_cast<int>(std::lround(std::fabs(u1 - u0))),
+                                  static_cast<int>(std::lround(std::fabs(v1 - v0)))};
+            const SDL_FRect target{std::min(left, right), std::min(top, bottom),
+                                   std::fabs(right - left), std::fabs(bottom - top)};
+            if (source.w <= 0 || source.h <= 0 || target.w <= 0.0f || target.h <= 0.0f) {
+                continue;
+            }
+            if (_batch == Batch::OpaqueSprite && xs.size() == 2 && ys.size() == 2) {
+                CopyStretched(source, target);
+                continue;
+            }
+            // Mirrored where the screen runs against the sheet.
+            int flip = SDL_FLIP_NONE;
+            if ((right < left) != (u1 < u0)) {
+                flip |= SDL_FLIP_HORIZONTAL;
+            }
+            if ((bottom < top) != (v1 < v0)) {
+                flip |= SDL_FLIP_VERTICAL;
+            }
+            SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) {
+    // An opaque picture (the backdrop) is stretched once per size and then copied pixel for
+    // pixel, which costs a software target a fraction of stretching it every frame.
+    const int width = static_cast<int>(std::lround(target.w));
+    const int height = static_cast<int>(std::lround(target.h));
+    Stretched& cache = _stretched;
+    if (cache.texture == nullptr || cache.width != width || cache.height != height ||
+        cache.x != source.x || cache.y != source.y) {
+        if (cache.texture != nullptr) {
+            SDL_DestroyTexture(cache.texture);
+        }
+        cache = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   std::max(1, width), std::max(1, height)),
+                 width, height, source.x, source.y};
+        if (cache.texture == nullptr) {
+            return;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, cache.texture);
+        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
+        SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(_renderer, previous);
+        SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
+    }
+    const SDL_FRect at{target.x, target.y, static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(_renderer, cache.texture, nullptr, &at);
+}
+
+void SdlPainter::Subdivide(Cuts& cuts, float pixelsPerUnit) {
+    Cuts out;
+    out.push_back(cuts.front());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const Cut& from = cuts[i];
+        const Cut& to = cuts[i + 1];
+        const float pixels = std::fabs(to.at - from.at) * pixelsPerUnit;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(pixels / kMaxSpritePiece)));
+        for (int k = 1; k <= pieces; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(pieces);
+            out.push_back({from.at + (to.at - from.at) * t, from.uv + (to.uv - from.uv) * t});
+        }
+    }
+    cuts = std::move(out);
+}
+
+void SdlPainter::StartBatch(Batch batch) {
+    if (batch != _batch) {
+        FlushShapes();
+        _batch = batch;
+    }
+}
+
 void SdlPainter::FlushShapes() {
     if (_vertices.empty()) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(_renderer, _opaqueRun ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+    SDL_Texture* texture = nullptr;
+    if (_batch == Batch::Sprite || _batch == Batch::OpaqueSprite) {
+        texture = _sheet->texture;
+        SDL_SetTextureBlendMode(
+            texture, _batch == Batch::OpaqueSprite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(
+            _renderer, _batch == Batch::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);
     _vertices.clear();
 }
@@ -259,6 +488,17 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
     const Vector2 centre = map.Apply(item.position.XY());
     const SDL_FRect target{centre.x + left, centre.y - 0.5f * height, width, height};
     const SDL_FPoint pivot{-left, 0.5f * height};
+    const float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
+    if (luminance >= kShadowFromLuminance && tint.a > 0) {
+        const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+        const SDL_FRect shadow{target.x + 0.5f * drop, target.y + drop, width, height};
+        SDL_SetTextureColorMod(entry->texture, 20, 16, 30);
+        SDL_SetTextureAlphaMod(entry->texture, Channel(kShadowAlpha * item.color.a));
+        SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &shadow, -item.rotationDegrees,
+                          &pivot, SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(entry->texture, tint.a);
+    }
     // Counter-clockwise on screen; SDL turns clockwise.
     SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &target, -item.rotationDegrees, &pivot,
                       SDL_FLIP_NONE);

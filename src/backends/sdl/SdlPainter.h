@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/SpriteAtlas.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/DrawList.h"
@@ -20,8 +22,10 @@ namespace slicefall {
 class Camera;
 class ShapeRegistry;
 
-// Draws a frame's draw list on an SDL renderer: shapes as triangles, text through SDL_ttf with
-// its textures kept while they are in use. Shared by the window and the offscreen backends.
+// Draws a frame's draw list on an SDL renderer: a shape the sprite atlas has as textured
+// quads (nine-sliced when the sprite says so), any other shape as triangles, text through
+// SDL_ttf with its textures kept while they are in use. Shared by the window and the offscreen
+// backends.
 class SdlPainter {
   public:
     // An affine map from a space's points to the target's pixels, which count from the top-left.
@@ -53,6 +57,11 @@ class SdlPainter {
 
     std::size_t CachedTextCount() const { return _texts.size(); }
 
+    // Loads the atlas of `folder` (atlas.json beside its sheets); from then on shapes it names
+    // are drawn from it. Throws std::runtime_error when the index cannot be read.
+    void UseAtlas(const std::string& folder);
+    const SpriteAtlas* Atlas() const { return _atlas.get(); }
+
   private:
     struct TextKey {
         std::string text;
@@ -75,8 +84,25 @@ class SdlPainter {
         std::uint64_t lastFrame = 0;
     };
 
+    // What the vertices gathered so far need: a run is drawn in one call while items agree.
+    enum class Batch { Opaque, Blended, Sprite, OpaqueSprite };
+
+    // A cut across a sprite: where it falls in the item's units, and its texture coordinate.
+    struct Cut {
+        float at = 0.0f;
+        float uv = 0.0f;
+    };
+    using Cuts = std::vector<Cut>;
+    static void Subdivide(Cuts& cuts, float pixelsPerUnit);
+    void CopyStretched(const SDL_Rect& source, const SDL_FRect& target);
+    void CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                   SDL_Color color);
+
     void FlushShapes();
+    void StartBatch(Batch batch);
     void AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map);
+    const SpriteAtlas::Sprite* FindSprite(ShapeName name);
+    void AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& sprite, const SpaceMap& map);
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
@@ -90,7 +116,19 @@ class SdlPainter {
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;
     std::vector<ShapeBuilder::Vertex> _shape;
     std::vector<SDL_Vertex> _vertices;
-    bool _opaqueRun = false;
+    Batch _batch = Batch::Blended;
+    std::unique_ptr<SpriteAtlas> _atlas;
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        int x = 0;  // where on the sheet it came from
+        int y = 0;
+    } _stretched;
+    const SpriteAtlas::Sheet* _sheet = nullptr;  // this frame's
+    float _displayScale = 1.0f;                  // target pixels per 1x art pixel
+    // Shape names are kept strings, so their address finds them again without hashing.
+    std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
 };
 

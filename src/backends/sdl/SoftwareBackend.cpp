@@ -60,6 +60,10 @@ std::size_t SoftwareBackend::CachedTextCount() const {
     return _target->painter->CachedTextCount();
 }
 
+void SoftwareBackend::UseAtlas(const std::string& folder) {
+    _target->painter->UseAtlas(folder);
+}
+
 void SoftwareBackend::Draw(const DrawList& list, const Camera* camera) {
     const Vector2 target{static_cast<float>(Width()), static_cast<float>(Height())};
     Vector2 screen = target;

@@ -21,6 +21,9 @@ class SoftwareBackend : public RenderBackend {
 
     void Draw(const DrawList& list, const Camera* camera) override;
     void SaveScreenshot(const std::string& path) override;
+    // Draws the shapes the sprite atlas of `folder` names from it (the build's assets folder);
+    // throws std::runtime_error when the atlas cannot be read.
+    void UseAtlas(const std::string& folder);
 
     int Width() const;
     int Height() const;

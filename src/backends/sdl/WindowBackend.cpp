@@ -113,6 +113,10 @@ bool WindowBackend::QuitRequested() const {
     return _window->link->quitRequested;
 }
 
+void WindowBackend::UseAtlas(const std::string& folder) {
+    _window->painter->UseAtlas(folder);
+}
+
 void WindowBackend::Draw(const DrawList& list, const Camera* camera) {
     Window& w = *_window;
     const Vector2 target = w.TargetSize();

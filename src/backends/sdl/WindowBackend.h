@@ -29,6 +29,9 @@ class WindowBackend : public RenderBackend {
 
     void Draw(const DrawList& list, const Camera* camera) override;
     void SaveScreenshot(const std::string& path) override;
+    // Draws the shapes the sprite atlas of `folder` names from it (the build's assets folder);
+    // throws std::runtime_error when the atlas cannot be read.
+    void UseAtlas(const std::string& folder);
 
     // The player closed the window (or the system asked the game to stop).
     bool QuitRequested() const;

@@ -5,9 +5,10 @@
 
 namespace slicefall {
 
-// What a picture is drawn as: a name the engine's shape registry turns into triangles. Only a
-// string literal makes one, so a draw item carries it for the price of a pointer and it never
-// dangles.
+// What a picture is drawn as: a name the engine's shape registry turns into triangles, or a
+// backend finds in its sprite atlas. Only a string literal or the registry (for names read from
+// data, which it keeps) makes one, so a draw item carries it for the price of a pointer and it
+// never dangles.
 class ShapeName {
   public:
     template <std::size_t N>
@@ -18,6 +19,9 @@ class ShapeName {
     friend constexpr bool operator==(ShapeName a, ShapeName b) { return a._name == b._name; }
 
   private:
+    friend class ShapeRegistry;
+    constexpr explicit ShapeName(std::string_view kept) : _name(kept) {}
+
     std::string_view _name;
 };
 

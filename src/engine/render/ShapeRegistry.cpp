@@ -41,6 +41,21 @@ bool ShapeRegistry::Contains(ShapeName name) const {
     return Find(name) != nullptr;
 }
 
+ShapeName ShapeRegistry::Alias(std::string_view name, ShapeName drawnAs) {
+    for (const Entry& entry : _entries) {
+        if (entry.name.View() == name) {
+            return entry.name;
+        }
+    }
+    const ShapeName kept{std::string_view(_keptNames.emplace_back(name))};
+    const Outline* outline = Find(drawnAs);
+    if (outline == nullptr) {
+        throw std::invalid_argument("shape " + std::string(drawnAs.View()) + " is not registered");
+    }
+    _entries.push_back({kept, *outline});
+    return kept;
+}
+
 const ShapeRegistry::Outline* ShapeRegistry::Find(ShapeName name) const {
     for (const Entry& entry : _entries) {
         if (entry.name == name) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,6 +32,9 @@ class ShapeRegistry {
     // A name registered again takes the new outline.
     void Register(ShapeName name, Outline outline);
     bool Contains(ShapeName name) const;
+    // A name from data (a sprite of the atlas) that draws as `drawnAs` where no atlas has it.
+    // The registry keeps the name, so the returned one lives as long as the registry.
+    ShapeName Alias(std::string_view name, ShapeName drawnAs);
 
     // Appends the triangles of the named shape at `size`; a negative side mirrors the picture.
     // An unknown name appends nothing and is reported once.
@@ -47,6 +53,7 @@ class ShapeRegistry {
     // A handful of names, looked up for every item drawn: a short list beats a hash.
     std::vector<Entry> _entries;
     std::vector<ShapeName> _reported;
+    std::deque<std::string> _keptNames;
 };
 
 }  // namespace slicefall

@@ -73,6 +73,16 @@ void GameShapes::Register(ShapeRegistry& registry) {
     registry.Register(BLADE, Blade);
     registry.Register(COIN, Coin);
     registry.Register(HAND, Hand);
+    registry.Register(RAIL, [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.RoundedRect({0, 0}, size, 0.5f * std::min(size.x, size.y), color);
+    });
+    const auto disc = [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.Ellipse({0, 0}, {0.5f * size.x, 0.5f * size.y}, color);
+    };
+    registry.Register(HUB, disc);
+    registry.Register(JUICE_DROP, disc);
+    registry.Register(SPLAT, disc);
+    registry.Register(BACKDROP, [](ShapeBuilder&, Vector2, Color) {});
 }
 
 }  // namespace slicefall

@@ -4,7 +4,6 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
-#include "engine/render/BasicShapes.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/look/GameShapes.h"
@@ -36,7 +35,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 SceneObject& track = engine.CreateObject("Track", &rootTransform);
                 track.GetTransform().SetLocalPosition({0, 0, 0});
                 auto& trackPicture = track.AddBehaviour<SpriteRenderer>();
-                trackPicture.SetShape(BasicShapes::BAR);
+                trackPicture.SetShape(GameShapes::RAIL);
                 trackPicture.SetColor(kTrackColor);
                 trackPicture.SetSize({data.width, parts.trackThickness});
 
@@ -50,7 +49,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 saw.SetColor(kBladeColor);
                 saw.SetSize({2.0f * parts.bladeRadius, 2.0f * parts.bladeRadius});
                 auto& hub = blade.AddBehaviour<SpriteRenderer>();
-                hub.SetShape(BasicShapes::CIRCLE);
+                hub.SetShape(GameShapes::HUB);
                 hub.SetColor(kHubColor);
                 hub.SetSize({0.6f * parts.bladeRadius, 0.6f * parts.bladeRadius});
                 auto& handle = blade.AddBehaviour<CutterHandle>();

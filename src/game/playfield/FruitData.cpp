@@ -73,6 +73,17 @@ FruitData::Kind FruitData::ReadKind(const DataFile::Node& kind) {
     }
     read.gravityScale = PositiveFloat(kind["gravityScale"]);
     read.sliceColor = ReadColor(kind["sliceColor"]);
+    if (kind.Has("sprites")) {
+        const DataFile::Node sprites = kind.Object("sprites");
+        for (auto [field, name] :
+             {std::pair{"whole", &read.sprites.whole}, std::pair{"peel", &read.sprites.peel},
+              std::pair{"flesh", &read.sprites.flesh}}) {
+            *name = sprites.String(field);
+            if (name->empty()) {
+                sprites[field].Fail("must not be empty");
+            }
+        }
+    }
     return read;
 }
 

@@ -14,7 +14,8 @@ namespace slicefall {
 //
 //   "physics":     { "gravity": [0, -9.81] }
 //   "fruitKinds":  [ { "name", "color": [r, g, b(, a)], "radius", "gravityScale",
-//                      "sliceColor": [r, g, b(, a)] }, ... ]
+//                      "sliceColor": [r, g, b(, a)],
+//                      "sprites": { "whole", "peel", "flesh" } (optional) }, ... ]
 //   "fruitSlices": { "lifeTime": 5, "splashDuration": 0.4 }
 struct FruitData {
     struct Kind {
@@ -24,6 +25,12 @@ struct FruitData {
         // The launch solve assumes 1: other values make fruit miss the tracks.
         float gravityScale = 1.0f;
         Color sliceColor;
+        // Names of the atlas sprites the fruit is drawn with; empty: plain discs in its colours.
+        struct Sprites {
+            std::string whole;
+            std::string peel;   // a cut half's skin, as tall as the radius
+            std::string flesh;  // the cut face on it
+        } sprites;
     };
 
     Vector2 gravity{0.0f, -9.81f};

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/BasicShapes.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/ShapeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "game/playfield/DelayDestroyer.h"
@@ -17,6 +18,11 @@ namespace {
 
 // The flesh sits inside the peel, so a rim of peel shows around the cut face.
 constexpr float kFleshShare = 0.85f;
+
+// The sprite a kind names, drawn as `plain` where there is no atlas; `plain` without a name.
+ShapeName Look(SceneObject& object, const std::string& sprite, ShapeName plain) {
+    return sprite.empty() ? plain : ShapeRegistry::Of(object.GetEngine()).Alias(sprite, plain);
+}
 
 SpriteRenderer& AddPicture(SceneObject& object, ShapeName shape, Color color, Vector2 size) {
     auto& renderer = object.AddBehaviour<SpriteRenderer>();
@@ -57,9 +63,11 @@ std::shared_ptr<const Template> FruitTemplateBuilder::MakeSliceTemplate(
             SceneObject& peel = engine.CreateObject("Peel", &center.GetTransform());
             SceneObject& flesh = engine.CreateObject("Flesh", &center.GetTransform());
             auto& peelPicture =
-                AddPicture(peel, BasicShapes::HALF_DISC, kind.color, {2.0f * radius, radius});
-            auto& fleshPicture = AddPicture(flesh, BasicShapes::HALF_DISC, kind.sliceColor,
-                                            {2.0f * radius * kFleshShare, radius * kFleshShare});
+                AddPicture(peel, Look(root, kind.sprites.peel, BasicShapes::HALF_DISC), kind.color,
+                           {2.0f * radius, radius});
+            auto& fleshPicture =
+                AddPicture(flesh, Look(root, kind.sprites.flesh, BasicShapes::HALF_DISC),
+                           kind.sliceColor, {2.0f * radius * kFleshShare, radius * kFleshShare});
             auto& slice = root.AddBehaviour<FruitSlice>();
             slice.SetCenter(&center);
             slice.SetRendersInSortingOrder({&peelPicture, &fleshPicture});
@@ -89,18 +97,18 @@ std::shared_ptr<const Template> FruitTemplateBuilder::MakeSlicesTemplate(
 std::shared_ptr<const Template> FruitTemplateBuilder::MakeFruitTemplate(const FruitData::Kind& kind,
                                                                         const FruitData& data) {
     std::shared_ptr<const Template> slices = MakeSlicesTemplate(kind, data);
-    return std::make_shared<const Template>(
-        Template{"Fruit " + kind.name, [kind, slices](SceneObject& root) {
-                     root.SetTag(Fruit::TAG);
-                     auto& body = AddDynamicBody(root, kind.gravityScale);
-                     AddTriggerDisc(root, kind.radius);
-                     auto& picture = AddPicture(root, BasicShapes::CIRCLE, kind.color,
-                                                {2.0f * kind.radius, 2.0f * kind.radius});
-                     picture.SetSortingOrder(FRUIT_SORTING_ORDER);
-                     auto& fruit = root.AddBehaviour<Fruit>();
-                     fruit.SetSlicesTemplate(slices);
-                     fruit.SetRigid(&body);
-                 }});
+    return std::make_shared<const Template>(Template{
+        "Fruit " + kind.name, [kind, slices](SceneObject& root) {
+            root.SetTag(Fruit::TAG);
+            auto& body = AddDynamicBody(root, kind.gravityScale);
+            AddTriggerDisc(root, kind.radius);
+            auto& picture = AddPicture(root, Look(root, kind.sprites.whole, BasicShapes::CIRCLE),
+                                       kind.color, {2.0f * kind.radius, 2.0f * kind.radius});
+            picture.SetSortingOrder(FRUIT_SORTING_ORDER);
+            auto& fruit = root.AddBehaviour<Fruit>();
+            fruit.SetSlicesTemplate(slices);
+            fruit.SetRigid(&body);
+        }});
 }
 
 FruitSpawnner::TemplateList FruitTemplateBuilder::MakeFruitTemplates(const FruitData& data) {

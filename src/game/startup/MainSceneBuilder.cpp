@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/look/GameShapes.h"
+#include "game/look/PlayfieldBackdrop.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
 #include "game/playfield/Cutter.h"
@@ -66,6 +67,7 @@ void BuildCamera(Engine& engine, const DataFile::Node& root) {
                               sizer.SetSize(fitWidth);
                               sizer.SetMinHeight(fitHeight);
                               object.AddBehaviour<CameraController>().SetMinAndMaxWorldY(playfield);
+                              object.AddBehaviour<PlayfieldBackdrop>();
                           }};
     engine.Instantiate(camera, nullptr, {position.x, position.y, -10.0f});
 }

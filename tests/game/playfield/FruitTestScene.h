@@ -28,7 +28,7 @@ constexpr float kGravity = -9.81f;
 inline FruitData TestData() {
     FruitData data;
     data.gravity = {0.0f, kGravity};
-    data.kinds.push_back({"Apple", {0.9f, 0.1f, 0.1f, 1.0f}, 0.4f, 1.0f, {1.0f, 0.9f, 0.8f, 1.0f}});
+    data.kinds.push_back({"Apple", {0.9f, 0.1f, 0.1f, 1.0f}, 0.4f, 1.0f, {1.0f, 0.9f, 0.8f, 1.0f}, {}});
     data.sliceLifeTime = 5.0f;
     data.splashDuration = 0.4f;
     return data;

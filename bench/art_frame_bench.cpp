@@ -1,0 +1,107 @@
+// One frame of a six-cutter Main scene with the art (sprite atlas and game font) against the
+// same frame in flat shapes, in the same run and on the same scene: each iteration steps the
+// game once, builds the draw list once and draws it on both software targets. Reports per frame
+// step + draw list + drawing for each look, their ratio and the budget (4 ms at 540 x 960,
+// 8 ms at 1080 x 1920); and what the art adds to start-up: reading the atlas and the first
+// frame's sheet, against the flat first frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "backends/sdl/SoftwareBackend.h"
+#include "engine/data/DataFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
+#include "game/progression/PrefManager.h"
+#include "game/startup/AutoCollector.h"
+#include "game/startup/MainSceneBuilder.h"
+#include "game/tutorials/TutorialManager.h"
+
+namespace slicefall {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::duration<double, std::micro>;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void BM_ArtFrame(benchmark::State& state) {
+    const std::filesystem::path data(SLICEFALL_DATA_DIR);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Engine engine(7);
+    Screen::Current() = {width, height};
+    PrefManager::SetInt("ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    MainSceneBuilder::Build(engine, DataFile::Load(data / "game.json").Root());
+    engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
+    for (int i = 0; i < 20 * 60; ++i) {
+        engine.Step(kFrame);
+    }
+    DrawList list;
+    Renderer::BuildDrawList(engine, list);
+
+    const auto f0 = Clock::now();
+    SoftwareBackend flat(width, height, (data / "fonts" / "DejaVuSans.ttf").string());
+    flat.Draw(list, Camera::Main());
+    const auto f1 = Clock::now();
+    SoftwareBackend art(width, height,
+                        (std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf").string());
+    art.UseAtlas(SLICEFALL_ASSETS_DIR);
+    art.Draw(list, Camera::Main());
+    const auto f2 = Clock::now();
+
+    double step = 0;
+    double build = 0;
+    double flatDraw = 0;
+    double artDraw = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine.Step(kFrame);
+        const auto t1 = Clock::now();
+        Renderer::BuildDrawList(engine, list);
+        const auto t2 = Clock::now();
+        flat.Draw(list, Camera::Main());
+        const auto t3 = Clock::now();
+        art.Draw(list, Camera::Main());
+        const auto t4 = Clock::now();
+        step += Micros(t1 - t0).count();
+        build += Micros(t2 - t1).count();
+        flatDraw += Micros(t3 - t2).count();
+        artDraw += Micros(t4 - t3).count();
+        state.SetIterationTime(std::chrono::duration<double>((t2 - t0) + (t4 - t3)).count());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double flatFrame = (step + build + flatDraw) / frames;
+    const double artFrame = (step + build + artDraw) / frames;
+    state.counters["flat_frame_us"] = flatFrame;
+    state.counters["step_us"] = step / frames;
+    state.counters["draw_list_us"] = build / frames;
+    state.counters["flat_draw_us"] = flatDraw / frames;
+    state.counters["art_draw_us"] = artDraw / frames;
+    state.counters["art_frame_us"] = artFrame;
+    state.counters["art_per_flat"] = artFrame / flatFrame;
+    const double budget = width <= 540 ? 4000.0 : 8000.0;
+    state.counters["budget_us"] = budget;
+    state.counters["art_per_budget"] = artFrame / budget;
+    state.counters["flat_first_frame_us"] = Micros(f1 - f0).count();
+    state.counters["art_first_frame_us"] = Micros(f2 - f1).count();
+    state.counters["art_start_added_us"] = Micros((f2 - f1) - (f1 - f0)).count();
+}
+BENCHMARK(BM_ArtFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace slicefall
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/render/Drawable.h"
+#include "engine/scene/Behaviour.h"
+
+namespace slicefall {
+
+class Camera;
+
+// The backdrop behind the playfield, on the camera's object: it fills what the camera sees, so
+// it stays put on the screen while the playfield scrolls.
+class PlayfieldBackdrop : public Behaviour, public Drawable {
+  public:
+    // Below every world picture.
+    static constexpr int SORTING_ORDER = -1000000;
+
+    void AppendDrawItems(DrawList& list) const override;
+};
+
+}  // namespace slicefall

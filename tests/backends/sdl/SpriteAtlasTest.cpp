@@ -1,0 +1,173 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "backends/sdl/SoftwareBackend.h"
+#include "engine/render/DrawList.h"
+
+namespace slicefall {
+namespace {
+
+constexpr Color kClear{0, 0, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+bool Near(Color seen, Color wanted) {
+    const float tolerance = 3.0f / 255.0f;
+    return std::fabs(seen.r - wanted.r) <= tolerance && std::fabs(seen.g - wanted.g) <= tolerance &&
+           std::fabs(seen.b - wanted.b) <= tolerance;
+}
+
+void Fill(SDL_Surface* sheet, int scale, SDL_Rect rect, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Rect scaled{rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale};
+    SDL_FillRect(sheet, &scaled, SDL_MapRGBA(sheet->format, r, g, b, 255));
+}
+
+// A small atlas on a large sheet, written at 1x and 2x like the build's:
+//   "Frame": 12 x 12, a red border 4 wide around green, nine-sliced 4 on every side;
+//   "Skin": 8 x 8 white, tinted by the item;
+//   "Art": 8 x 8 blue, untinted;
+//   "Pin": 8 x 8 blue, its pivot the middle of its bottom edge;
+//   "Sky": 64 x 64 blue, far into the sheet.
+class AtlasFolder {
+  public:
+    // One folder per test and process: the suite runs tests of this file side by side.
+    AtlasFolder()
+        : _folder(std::filesystem::temp_directory_path() /
+                  ("slicefall-atlas-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(_folder);
+        for (const int scale : {1, 2}) {
+            SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 1024 * scale, 512 * scale, 32,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 0));
+            Fill(sheet, scale, {4, 4, 12, 12}, 255, 0, 0);
+            Fill(sheet, scale, {8, 8, 4, 4}, 0, 255, 0);
+            Fill(sheet, scale, {20, 4, 8, 8}, 255, 255, 255);
+            Fill(sheet, scale, {32, 4, 8, 8}, 0, 0, 255);
+            Fill(sheet, scale, {44, 4, 8, 8}, 0, 0, 255);
+            Fill(sheet, scale, {900, 400, 64, 64}, 0, 0, 255);
+            const std::string name = scale == 1 ? "atlas@1x.png" : "atlas@2x.png";
+            if (IMG_SavePNG(sheet, (_folder / name).string().c_str()) != 0) {
+                throw std::runtime_error(IMG_GetError());
+            }
+            SDL_FreeSurface(sheet);
+        }
+        std::ofstream(_folder / "atlas.json") << R"({"width": 1024, "height": 512, "sprites": {
+  "Frame": {"x": 4, "y": 4, "w": 12, "h": 12, "tint": false, "opaque": true, "slice": [4, 4, 4, 4]},
+  "Skin": {"x": 20, "y": 4, "w": 8, "h": 8, "tint": true, "opaque": false},
+  "Art": {"x": 32, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false},
+  "Pin": {"x": 44, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false, "pivot": [4, 8]},
+  "Sky": {"x": 900, "y": 400, "w": 64, "h": 64, "tint": false, "opaque": true}}})";
+    }
+    ~AtlasFolder() { std::filesystem::remove_all(_folder); }
+    std::string Path() const { return _folder.string(); }
+
+  private:
+    std::filesystem::path _folder;
+};
+
+// A screen item: pixels from the bottom-left.
+DrawItem Sprite(ShapeName name, Vector2 centre, Vector2 size, Color color) {
+    DrawItem item;
+    item.space = DrawItem::Space::Screen;
+    item.shape = name;
+    item.position = {centre.x, centre.y, 0};
+    item.size = size;
+    item.color = color;
+    return item;
+}
+
+Color Draw(SoftwareBackend& backend, const DrawItem& item, int x, int y) {
+    DrawList list;
+    list.items.push_back(item);
+    backend.Draw(list, nullptr);
+    return backend.PixelAt(x, y);
+}
+
+// 960 pixels tall: the art's own size, so a nine-slice border keeps its 1x width.
+class SpriteAtlasTest : public ::testing::Test {
+  protected:
+    SpriteAtlasTest() : backend(240, 960, "") {
+        backend.SetClearColor(kClear);
+        backend.UseAtlas(atlas.Path());
+    }
+    AtlasFolder atlas;
+    SoftwareBackend backend;
+};
+
+TEST_F(SpriteAtlasTest, SkinsTakeTheItemsColourAndArtKeepsItsOwn) {
+    EXPECT_TRUE(Near(Draw(backend, Sprite("Skin", {120, 480}, {40, 40}, kRed), 120, 480), kRed));
+    EXPECT_TRUE(Near(Draw(backend, Sprite("Art", {120, 480}, {40, 40}, kRed), 120, 480), kBlue));
+    // The item's alpha still fades art.
+    const Color half =
+        Draw(backend, Sprite("Art", {120, 480}, {40, 40}, {1, 0, 0, 0.5f}), 120, 480);
+    EXPECT_NEAR(half.b, 0.5f, 0.02f);
+}
+
+TEST_F(SpriteAtlasTest, NineSliceBordersKeepTheirWidthWhileTheMiddleStretches) {
+    // 200 x 60 at x 20..220: the red border stays 4 pixels wide on every side.
+    const DrawItem frame = Sprite("Frame", {120, 480}, {200, 60}, kGreen);
+    EXPECT_TRUE(Near(Draw(backend, frame, 22, 480), kRed));
+    EXPECT_TRUE(Near(Draw(backend, frame, 26, 480), kGreen));  // stretched whole: still red
+    EXPECT_TRUE(Near(Draw(backend, frame, 217, 480), kRed));
+    EXPECT_TRUE(Near(Draw(backend, frame, 213, 480), kGreen));
+    EXPECT_TRUE(Near(Draw(backend, frame, 120, 508), kRed));
+    EXPECT_TRUE(Near(Draw(backend, frame, 120, 504), kGreen));
+    // Smaller than its borders: they shrink together, the picture keeps its size.
+    const DrawItem tiny = Sprite("Frame", {120, 480}, {4, 4}, kGreen);
+    EXPECT_TRUE(Near(Draw(backend, tiny, 118, 480), kRed));
+    EXPECT_TRUE(Near(backend.PixelAt(116, 480), kClear));
+}
+
+TEST_F(SpriteAtlasTest, ThePivotIsWhereThePositionPoints) {
+    // Pivot at the bottom middle: the picture stands on its position.
+    const DrawItem pin = Sprite("Pin", {120, 480}, {40, 40}, kRed);
+    EXPECT_TRUE(Near(Draw(backend, pin, 120, 500), kBlue));
+    EXPECT_TRUE(Near(backend.PixelAt(120, 470), kClear));
+    // A negative height mirrors it below.
+    EXPECT_TRUE(Near(Draw(backend, Sprite("Pin", {120, 480}, {40, -40}, kRed), 120, 470), kBlue));
+}
+
+TEST(SpriteAtlasLargeTest, ASpriteOverTheWholeOfALargeTargetIsDrawnEverywhere) {
+    // SDL's software triangles sample a large stretch of a big sheet from the wrong place.
+    AtlasFolder atlas;
+    SoftwareBackend backend(1080, 1920, "");
+    backend.SetClearColor(kClear);
+    backend.UseAtlas(atlas.Path());
+    Draw(backend, Sprite("Sky", {540, 960}, {1080, 1920}, kRed), 0, 0);
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{1077, 2}, std::pair{2, 1917},
+                               std::pair{1077, 1917}, std::pair{900, 300}, std::pair{540, 960}}) {
+        EXPECT_TRUE(Near(backend.PixelAt(x, y), kBlue)) << x << ", " << y;
+    }
+}
+
+TEST(SpriteAtlasLoadTest, AShapeTheAtlasLacksIsDrawnAsBeforeAndAMissingAtlasIsNamed) {
+    AtlasFolder atlas;
+    SoftwareBackend backend(240, 960, "");
+    backend.SetClearColor(kClear);
+    backend.UseAtlas(atlas.Path());
+    DrawList list;
+    list.items.push_back(Sprite("Nowhere", {120, 480}, {40, 40}, kRed));
+    backend.Draw(list, nullptr);  // no registry: nothing to draw it with
+    EXPECT_TRUE(Near(backend.PixelAt(120, 480), kClear));
+    try {
+        backend.UseAtlas("/nonexistent/assets");
+        FAIL() << "a missing atlas was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/assets/atlas.json"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace slicefall
