@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiImage.h"
 
 namespace slicefall {
@@ -31,6 +32,10 @@ void Button::SetNormalColor(Color color) {
 void Button::SetDisabledColor(Color color) {
     _disabledColor = color;
     ApplyLook();
+}
+
+bool Button::IsPressed() const {
+    return _interactable && IsActiveAndEnabled() && EventSystem::HeldIn(GetEngine()) == &Object();
 }
 
 void Button::ReceiveClick() {

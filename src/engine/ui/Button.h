@@ -29,6 +29,17 @@ class Button : public Behaviour, public ClickReceiver {
     Color DisabledColor() const { return _disabledColor; }
     void SetDisabledColor(Color color);
 
+    // While a press on the button waits for its release, the button and what lies on it are
+    // drawn this much smaller about its centre, and their colours times this shade; the
+    // rectangle the pointer hits stays as it is. 1 and 1 show no press.
+    float PressedScale() const { return _pressedScale; }
+    float PressedShade() const { return _pressedShade; }
+    void SetPressedLook(float scale, float shade) {
+        _pressedScale = scale;
+        _pressedShade = shade;
+    }
+    bool IsPressed() const;
+
     // From the event system; a button that is not interactable swallows the click.
     void ReceiveClick() override;
 
@@ -46,6 +57,8 @@ class Button : public Behaviour, public ClickReceiver {
     bool _interactable = true;
     Color _normalColor;
     Color _disabledColor = DEFAULT_DISABLED_COLOR;
+    float _pressedScale = 1.0f;
+    float _pressedShade = 1.0f;
 };
 
 }  // namespace slicefall
