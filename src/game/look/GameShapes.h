@@ -18,6 +18,10 @@ class GameShapes {
     static constexpr ShapeName COIN{"Coin"};
     // A hand pointing up with its index finger.
     static constexpr ShapeName HAND{"Hand"};
+    // The feedback's pieces: a drop of juice, the mark a cut leaves, a scrap of confetti.
+    static constexpr ShapeName PARTICLE{"Particle"};
+    static constexpr ShapeName SPLAT{"Splat"};
+    static constexpr ShapeName CONFETTI{"Confetti"};
 
     static void Register(ShapeRegistry& registry);
 };

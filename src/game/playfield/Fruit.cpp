@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Engine.h"
 #include "game/playfield/Cutter.h"
+#include "game/look/Juice.h"
 #include "game/playfield/FruitCutSlices.h"
 
 namespace slicefall {
@@ -33,6 +34,7 @@ void Fruit::CutIt(Cutter& cutter) {
                                                                GetTransform().Position());
         slices.Simulate(verticalVelocity, cutter.Index() * 20 + 10);
     }
+    Juice::Of(GetEngine()).Spray(GetTransform().Position(), _juiceColor);
     _cut.Raise(*this);
     GetEngine().Destroy(Object());
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/look/GameShapes.h"
+#include "game/look/Juice.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
 #include "game/playfield/Cutter.h"
@@ -205,6 +206,7 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
 void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
+    Juice::Of(engine).SetLook(JuiceLook::Read(root));
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

@@ -40,6 +40,8 @@
 #include "game/screens/UIManager.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
+#include "game/look/Juice.h"
+#include "game/look/JuiceView.h"
 
 namespace slicefall {
 
@@ -92,7 +94,9 @@ Animator& AddFold(SceneObject& object) {
 class Builder {
   public:
     Builder(Engine& engine, const ScreenLayout& layout)
-        : _engine(engine), _layout(layout), _ui(engine) {}
+        : _engine(engine), _layout(layout), _ui(engine) {
+        _ui.SetPressedLook(Juice::Of(engine).Look().press);
+    }
 
     void Build() {
         const Template screens{"Screens", [this](SceneObject& root) { BuildCanvas(root); }};
@@ -135,6 +139,7 @@ class Builder {
 
         SceneObject& effects = _ui.Fill("Effect Panel", canvas);
         auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effects.AddBehaviour<JuiceView>();
         effectPanel.SetMoneyTextArea(&BuildMoneyTextArea(effects.GetTransform()));
         effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
             {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
@@ -214,7 +219,7 @@ class Builder {
         SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
         _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
         _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().video);
-        object.AddBehaviour<Button>();
+        _ui.Pressable(object.AddBehaviour<Button>());
         const Vector2 size = _layout.twoXSize;
         _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
                   Fonts().large, Colors().text, "2x");
@@ -294,7 +299,7 @@ class Builder {
         const float height = _layout.tileRowHeight;
         SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
         _ui.Image(row, BasicShapes::ROUNDED_RECT, Colors().button);
-        row.AddBehaviour<Button>();
+        _ui.Pressable(row.AddBehaviour<Button>());
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
         // The title across the top; the level and the price share the line beneath.
@@ -343,7 +348,7 @@ class Builder {
         collectRect.SetPivot(kCentre);
         collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
         _ui.Image(collect, BasicShapes::ROUNDED_RECT, Colors().collect);
-        collect.AddBehaviour<Button>();
+        _ui.Pressable(collect.AddBehaviour<Button>());
         auto& collectBtn = collect.AddBehaviour<CollectButton>();
         Looks(collectBtn, Colors().collect);
         const float coinSize = 0.8f * Fonts().medium;
@@ -408,7 +413,7 @@ class Builder {
             SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
                                            {static_cast<float>(i) * (size.x + spacing), 0.0f});
             _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().button);
-            object.AddBehaviour<Button>();
+            _ui.Pressable(object.AddBehaviour<Button>());
             auto& button = object.AddBehaviour<MainUpgradeBtn>();
             Looks(button, Colors().button);
             UiText& title =

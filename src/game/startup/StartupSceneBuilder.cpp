@@ -13,6 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
+#include "game/look/Juice.h"
 #include "game/screens/ConsentPanel.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ScreenLayout.h"
@@ -38,7 +39,9 @@ constexpr const char* kConsentMessage =
 class Builder {
   public:
     Builder(Engine& engine, const ScreenLayout& layout)
-        : _engine(engine), _layout(layout), _ui(engine) {}
+        : _engine(engine), _layout(layout), _ui(engine) {
+        _ui.SetPressedLook(Juice::Of(engine).Look().press);
+    }
 
     void Build() {
         _engine.CreateObject("Event System").AddBehaviour<EventSystem>();
@@ -178,6 +181,7 @@ class Builder {
 void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
+    Juice::Of(engine).SetLook(JuiceLook::Read(root));
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder(engine, layout).Build();
 }
