@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiImage.h"
@@ -39,9 +40,14 @@ bool Button::IsPressed() const {
 }
 
 void Button::ReceiveClick() {
-    if (_interactable) {
-        _clicked.Raise();
+    if (!_interactable) {
+        _refused.Raise();
+        return;
     }
+    if (!_clickSound.empty()) {
+        Audio::Of(GetEngine()).Play(_clickSound, GetEngine());
+    }
+    _clicked.Raise();
 }
 
 void Button::ApplyLook() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -39,6 +41,10 @@ class Button : public Behaviour, public ClickReceiver {
         _pressedShade = shade;
     }
     bool IsPressed() const;
+    // The engine's sound played at each click; empty for none.
+    void SetClickSound(std::string name) { _clickSound = std::move(name); }
+    // Raised for a click the button swallows because it is not interactable.
+    Event<>& Refused() { return _refused; }
 
     // From the event system; a button that is not interactable swallows the click.
     void ReceiveClick() override;
@@ -52,6 +58,8 @@ class Button : public Behaviour, public ClickReceiver {
     void ApplyLook();
 
     Event<> _clicked;
+    Event<> _refused;
+    std::string _clickSound;
     Ref<UiImage> _targetImage;
     bool _targetChosen = false;
     bool _interactable = true;

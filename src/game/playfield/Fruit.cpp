@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Engine.h"
 #include "game/playfield/Cutter.h"
+#include "engine/audio/Audio.h"
+#include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
 #include "game/playfield/FruitCutSlices.h"
 
@@ -35,6 +37,7 @@ void Fruit::CutIt(Cutter& cutter) {
         slices.Simulate(verticalVelocity, cutter.Index() * 20 + 10);
     }
     Juice::Of(GetEngine()).Spray(GetTransform().Position(), _juiceColor);
+    Audio::Of(GetEngine()).Play(GameSounds::CUT, GetEngine());
     _cut.Raise(*this);
     GetEngine().Destroy(Object());
 }

@@ -16,6 +16,10 @@
 #include "game/screens/AdsVideoPayment.h"
 #include "game/screens/CutterTileUI.h"
 #include "game/screens/LevelCompletePopUp.h"
+#include "engine/audio/Audio.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
+#include "engine/ui/Canvas.h"
 #include "game/screens/MainUpgradeBtn.h"
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
@@ -56,6 +60,7 @@ Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> con
                 },
                 [rect] {
                     if (rect) {
+                        Audio::Of(rect->GetEngine()).Play(GameSounds::COINS_LANDING, rect->GetEngine());
                         rect->GetEngine().Destroy(rect->Object());
                     }
                 },
@@ -170,7 +175,21 @@ void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
         return;
     }
     AdsVideoPayment video;
-    UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video);
+    if (UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video) ==
+        UpgradePurchase::Outcome::Bought) {
+        upgrade->ShowBought();
+    }
+}
+
+void GamePlayPanel::Celebrate(SceneObject& levelButton) {
+    Audio::Of(GetEngine()).Play(GameSounds::LEVEL_COMPLETE, GetEngine());
+    const RectTransform* rect = levelButton.GetBehaviour<RectTransform>();
+    const Canvas* canvas = Canvas::Of(levelButton);
+    if (rect != nullptr && canvas != nullptr) {
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        Juice::Of(GetEngine()).Celebrate({centre.x, centre.y}, canvas->ScaleFactor());
+    }
 }
 
 void GamePlayPanel::RewardTileOnClicked(RewardTile&) {
@@ -255,7 +274,11 @@ void GamePlayPanel::OnFrame() {
     }
     if (SceneObject* button = _levelCompleteBtn.Get()) {
         button->SetActive(completed);
+        if (completed && _shownCompleted == false) {
+            Celebrate(*button);
+        }
     }
+    _shownCompleted = completed;
     if (UiText* caption = _levelTxt.Get()) {
         // Written when the level moves, not every frame.
         const std::int32_t level = SystemManager::CompletedLevel() + 1;

@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/audio/Audio.h"
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/playfield/AutoCameraSizer.h"
@@ -207,6 +208,9 @@ void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
     Juice::Of(engine).SetLook(JuiceLook::Read(root));
+    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
+        audio.Load(root.Object("sounds"), engine);
+    }
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

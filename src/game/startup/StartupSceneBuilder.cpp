@@ -1,6 +1,7 @@
 #include "game/startup/StartupSceneBuilder.h"
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/audio/Audio.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/BasicShapes.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
+#include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
 #include "game/screens/ConsentPanel.h"
 #include "game/startup/GameManager.h"
@@ -182,6 +184,14 @@ void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
     Juice::Of(engine).SetLook(JuiceLook::Read(root));
+    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
+        audio.Load(root.Object("sounds"), engine);
+    }
+    for (const char* name : GameSounds::ALL) {
+        if (!Audio::Of(engine).Has(name)) {
+            root.Object("sounds")[name].Fail("is missing");
+        }
+    }
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder(engine, layout).Build();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/ShapeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/look/GameSounds.h"
 #include "game/look/JuiceLook.h"
 #include "game/screens/PanelAnimations.h"
 
@@ -66,6 +67,7 @@ class UiFactory {
     void SetPressedLook(JuiceLook::Press press) { _press = press; }
     Button& Pressable(Button& button) const {
         button.SetPressedLook(_press.scale, _press.shade);
+        button.SetClickSound(GameSounds::TAP);
         return button;
     }
 
