@@ -92,6 +92,27 @@ void Confetti(ShapeBuilder& shape, Vector2 size, Color color) {
     shape.RoundedRect({0, 0}, size, 0.15f * std::min(size.x, size.y), color);
 }
 
+void Gear(ShapeBuilder& shape, Vector2 size, Color color) {
+    const float rx = 0.5f * size.x;
+    const float ry = 0.5f * size.y;
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = 2.0f * kPi / kTeeth * static_cast<float>(i);
+        const Vector2 along{std::cos(a), std::sin(a)};
+        const Vector2 across{-along.y, along.x};
+        const auto at = [&](float out, float side) {
+            return Vector2{(along.x * out + across.x * side) * rx,
+                           (along.y * out + across.y * side) * ry};
+        };
+        shape.Triangle(at(0.6f, -0.17f), at(1.0f, -0.13f), at(1.0f, 0.13f), color);
+        shape.Triangle(at(0.6f, -0.17f), at(1.0f, 0.13f), at(0.6f, 0.17f), color);
+    }
+    const int segments = shape.Segments(std::max(rx, ry), 1.0f);
+    // A ring: the body, then the hole in the bar's own dark.
+    shape.Sector({0, 0}, {0.72f * rx, 0.72f * ry}, 0.0f, 2.0f * kPi, segments, color);
+    shape.Sector({0, 0}, {0.3f * rx, 0.3f * ry}, 0.0f, 2.0f * kPi, segments, Shade(color, 0.35f));
+}
+
 }  // namespace
 
 void GameShapes::Register(ShapeRegistry& registry) {
@@ -101,6 +122,7 @@ void GameShapes::Register(ShapeRegistry& registry) {
     registry.Register(PARTICLE, Particle);
     registry.Register(SPLAT, Splat);
     registry.Register(CONFETTI, Confetti);
+    registry.Register(GEAR, Gear);
 }
 
 }  // namespace slicefall

@@ -22,6 +22,8 @@ class GameShapes {
     static constexpr ShapeName PARTICLE{"Particle"};
     static constexpr ShapeName SPLAT{"Splat"};
     static constexpr ShapeName CONFETTI{"Confetti"};
+    // The settings' gear: eight teeth around a hole.
+    static constexpr ShapeName GEAR{"Gear"};
 
     static void Register(ShapeRegistry& registry);
 };

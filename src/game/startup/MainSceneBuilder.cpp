@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
+#include "game/screens/SoundSettings.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
 #include "game/playfield/Cutter.h"
@@ -211,6 +212,7 @@ void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root
     if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
         audio.Load(root.Object("sounds"), engine);
     }
+    SoundSettings::Apply(engine);
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

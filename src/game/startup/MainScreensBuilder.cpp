@@ -41,6 +41,8 @@
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
 #include "game/look/Juice.h"
+#include "game/screens/GearButton.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/look/JuiceView.h"
 
 namespace slicefall {
@@ -186,6 +188,47 @@ class Builder {
         Color color = Colors().panel;
         color.a = 1.0f;
         _ui.Image(bar, BasicShapes::BOX, color);
+        if (top) {
+            auto& gear = bar.AddBehaviour<GearButton>();
+            gear.SetColor(Colors().text);
+            gear.SetPlace(_layout.gearSize, _layout.topBarSide);
+            const ScreenLayout layout = _layout;
+            gear.SetPanelTemplate(
+                {"Settings Panel", [layout](SceneObject& root) { BuildSettings(root, layout); }});
+        }
+    }
+
+    // Over the whole screen, so taps stay on it, with the switches and a close button.
+    static void BuildSettings(SceneObject& root, const ScreenLayout& layout) {
+        UiFactory ui(root.GetEngine());
+        ui.SetPressedLook(Juice::Of(root.GetEngine()).Look().press);
+        const ScreenLayout::Palette& colors = layout.palette;
+        root.AddBehaviour<RectTransform>().FillParent();
+        ui.Image(root, BasicShapes::BOX, colors.dim);
+        const Vector2 size = layout.settingsSize;
+        SceneObject& window = ui.Rect("Window", root.GetTransform(), kCentre, size);
+        ui.Image(window, BasicShapes::ROUNDED_RECT, colors.window);
+        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * size.y},
+                 {0.0f, -0.04f * size.y}, layout.fonts.title, colors.text, "Settings");
+        auto& panel = root.AddBehaviour<SettingsPanel>();
+        const Vector2 buttonSize{0.7f * size.x, layout.popUpButtonSize.y};
+        const auto row = [&](const std::string& name, float fromTop, Color color) -> Button& {
+            SceneObject& object = ui.Rect(name, window.GetTransform(), kTop, buttonSize,
+                                          {0.0f, -fromTop * size.y});
+            return ui.ButtonOn(object, color, " ", layout.fonts.large, colors.text);
+        };
+        Button& sound = row("Sound Button", 0.26f, colors.button);
+        Button& music = row("Music Button", 0.48f, colors.button);
+        Button& close = row("Close Button", 0.72f, colors.buttonDisabled);
+        close.Object().GetTransform().Children().front()->Object().GetBehaviour<UiText>()->SetText(
+            "Close");
+        const auto caption = [](Button& button) {
+            return button.Object().GetTransform().Children().front()->Object().GetBehaviour<UiText>();
+        };
+        panel.SetWidgets(caption(sound), caption(music));
+        UiFactory::OnClick(sound, panel, &SettingsPanel::OnClickSound);
+        UiFactory::OnClick(music, panel, &SettingsPanel::OnClickMusic);
+        UiFactory::OnClick(close, panel, &SettingsPanel::OnClickClose);
     }
 
     // The middle of the playfield between the bars, below the top bar by the texts' rise: the

@@ -16,6 +16,7 @@
 #include "game/look/GameShapes.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
+#include "game/screens/SoundSettings.h"
 #include "game/screens/ConsentPanel.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ScreenLayout.h"
@@ -33,6 +34,8 @@ namespace {
 // Above the screens of every scene, below the ad overlay.
 constexpr int kSharedCanvasOrder = 100;
 
+constexpr const char* kGameName = "Slicefall";
+constexpr const char* kTagline = "Slice fruit. Stack coins.";
 constexpr const char* kConsentTitle = "Your Privacy";
 constexpr const char* kConsentMessage =
     "May we use your data to show you ads that suit you? Read how we use it in our privacy "
@@ -53,11 +56,28 @@ class Builder {
         for (SceneObject* panel : _hidden) {
             panel->SetActive(false);
         }
+        BuildTitle();
         _engine.CreateObject("Splash").AddBehaviour<Splash>();
     }
 
   private:
     const ScreenLayout::Palette& Colors() const { return _layout.palette; }
+
+    // The game's name over the start-up screen, under the consent question; it goes with the
+    // scene.
+    void BuildTitle() {
+        SceneObject& root = _engine.CreateObject("Title Screen");
+        root.AddBehaviour<Canvas>();
+        root.AddBehaviour<RectTransform>();
+        _ui.Image(root, BasicShapes::BOX, Colors().panel).SetRaycastTarget(false);
+        const float width = Canvas::REFERENCE_WIDTH;
+        _ui.Label("Title", root.GetTransform(), {0.5f, 1.0f}, {width, 2.4f * _layout.fonts.title},
+                  {0.0f, -0.12f * Canvas::REFERENCE_HEIGHT}, 2.0f * _layout.fonts.title,
+                  Colors().coin, kGameName);
+        _ui.Label("Tagline", root.GetTransform(), {0.5f, 1.0f}, {width, 1.5f * _layout.fonts.large},
+                  {0.0f, -0.12f * Canvas::REFERENCE_HEIGHT - 2.4f * _layout.fonts.title},
+                  _layout.fonts.large, Colors().text, kTagline);
+    }
 
     void BuildShared(SceneObject& root) {
         auto& canvas = root.AddBehaviour<Canvas>();
@@ -187,6 +207,7 @@ void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
         audio.Load(root.Object("sounds"), engine);
     }
+    SoundSettings::Apply(engine);
     for (const char* name : GameSounds::ALL) {
         if (!Audio::Of(engine).Has(name)) {
             root.Object("sounds")[name].Fail("is missing");

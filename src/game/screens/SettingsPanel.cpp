@@ -1,0 +1,38 @@
+#include "game/screens/SettingsPanel.h"
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiText.h"
+#include "game/screens/SoundSettings.h"
+
+namespace slicefall {
+
+void SettingsPanel::SetWidgets(UiText* soundCaption, UiText* musicCaption) {
+    _soundCaption = soundCaption;
+    _musicCaption = musicCaption;
+    Refresh();
+}
+
+void SettingsPanel::OnClickSound() {
+    SoundSettings::SetSoundOn(GetEngine(), !SoundSettings::SoundOn());
+    Refresh();
+}
+
+void SettingsPanel::OnClickMusic() {
+    SoundSettings::SetMusicOn(GetEngine(), !SoundSettings::MusicOn());
+    Refresh();
+}
+
+void SettingsPanel::OnClickClose() {
+    GetEngine().Destroy(Object());
+}
+
+void SettingsPanel::Refresh() {
+    if (UiText* caption = _soundCaption.Get()) {
+        caption->SetText(SoundSettings::SoundOn() ? "Sound: On" : "Sound: Off");
+    }
+    if (UiText* caption = _musicCaption.Get()) {
+        caption->SetText(SoundSettings::MusicOn() ? "Music: On" : "Music: Off");
+    }
+}
+
+}  // namespace slicefall
