@@ -55,8 +55,7 @@ std::vector<float> WavFileAudio::Mix(double endSeconds) const {
             continue;
         }
         const bool loops = placed.loopUntil >= 0;
-        const std::int64_t end =
-            std::min(total, loops ? placed.loopUntil : placed.start + length);
+        const std::int64_t end = std::min(total, loops ? placed.loopUntil : placed.start + length);
         for (std::int64_t i = placed.start; i < end; ++i) {
             const std::int64_t at = (i - placed.start) % length;
             mix[static_cast<std::size_t>(i)] += placed.sound->samples[static_cast<std::size_t>(at)];
@@ -88,7 +87,8 @@ void WavFileAudio::Write(double endSeconds) const {
     out.write("data", 4);
     Put32(out, dataBytes);
     for (const float sample : mix) {
-        Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample * 32767.0f))));
+        Put16(out, static_cast<std::uint16_t>(
+                       static_cast<std::int16_t>(std::lround(sample * 32767.0f))));
     }
     if (!out) {
         throw std::runtime_error("cannot write " + _path);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "engine/render/AlphaGroup.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGraphic.h"
@@ -51,7 +51,8 @@ void Canvas::AppendDrawItems(DrawList& list) const {
         }
         for (std::size_t i = first; i < list.items.size(); ++i) {
             DrawItem& item = list.items[i];
-            item.position = visit.pressCentre + (item.position - visit.pressCentre) * visit.pressScale;
+            item.position =
+                visit.pressCentre + (item.position - visit.pressCentre) * visit.pressScale;
             item.size = item.size * visit.pressScale;
             item.textSize *= visit.pressScale;
             item.color.r *= visit.pressShade;
@@ -101,8 +102,8 @@ void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {
     WalkNode(Object(), {}, alpha, blocks, Press{}, visit);
 }
 
-void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks,
-                      Press press, const std::function<void(const Visit&)>& visit) const {
+void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks, Press press,
+                      const std::function<void(const Visit&)>& visit) const {
     if (!object.ActiveSelf() || object.IsDestroying()) {
         return;
     }

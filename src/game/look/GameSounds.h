@@ -13,8 +13,8 @@ struct GameSounds {
     static constexpr const char* REWARD = "reward";
     static constexpr const char* TAP = "tap";
     // Every name above and the music; start-up refuses a data file without one of them.
-    static constexpr const char* ALL[] = {CUT,   COLLECT, COINS_LANDING, UPGRADE, REFUSED,
-                                          LEVEL_COMPLETE, REWARD, TAP, "music"};
+    static constexpr const char* ALL[] = {
+        CUT, COLLECT, COINS_LANDING, UPGRADE, REFUSED, LEVEL_COMPLETE, REWARD, TAP, "music"};
 };
 
 }  // namespace slicefall

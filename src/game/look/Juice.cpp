@@ -59,9 +59,9 @@ void Juice::Spray(Vector3 worldPoint, Color color) {
         drop.life = spray.duration * _random.Range(0.7f, 1.0f);
     }
     if (_particles.size() > kMaxParticles) {
-        _particles.erase(_particles.begin(),
-                         _particles.begin() +
-                             static_cast<std::ptrdiff_t>(_particles.size() - kMaxParticles));
+        _particles.erase(
+            _particles.begin(),
+            _particles.begin() + static_cast<std::ptrdiff_t>(_particles.size() - kMaxParticles));
     }
 }
 
@@ -111,14 +111,15 @@ void Juice::AppendDrawItems(DrawList& list, const SceneObject* by) const {
         const float t = particle.age;
         const float progress = std::clamp(t / particle.life, 0.0f, 1.0f);
         // Bursts slow as they spread; drops fly free under their gravity.
-        const float drag = particle.space == DrawItem::Space::Screen ? 1.0f - 0.35f * progress : 1.0f;
+        const float drag =
+            particle.space == DrawItem::Space::Screen ? 1.0f - 0.35f * progress : 1.0f;
         DrawItem& item = list.items.emplace_back();
         item.kind = DrawItem::Kind::Shape;
         item.space = particle.space;
         item.shape = particle.shape;
-        item.position = particle.start + Vector3{particle.velocity.x * t * drag,
-                                                 particle.velocity.y * t * drag -
-                                                     0.5f * particle.gravity * t * t};
+        item.position = particle.start +
+                        Vector3{particle.velocity.x * t * drag,
+                                particle.velocity.y * t * drag - 0.5f * particle.gravity * t * t};
         item.rotationDegrees = particle.splat ? particle.spin : particle.spin * t;
         item.color = particle.color;
         if (particle.splat) {

@@ -46,8 +46,11 @@ Color ReadColor(const DataFile::Node& node) {
 }
 
 JuiceLook::Burst ReadBurst(const DataFile::Node& node) {
-    JuiceLook::Burst burst{Count(node, "count"), Positive(node, "size"),
-                           Positive(node, "distance"), Positive(node, "duration"), {}};
+    JuiceLook::Burst burst{Count(node, "count"),
+                           Positive(node, "size"),
+                           Positive(node, "distance"),
+                           Positive(node, "duration"),
+                           {}};
     const DataFile::Node colors = node.Array("colors");
     if (colors.Size() == 0) {
         colors.Fail("must hold at least one colour");

@@ -2,12 +2,12 @@
 
 #include "game/playfield/PlayfieldStats.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Engine.h"
-#include "game/playfield/Cutter.h"
-#include "engine/audio/Audio.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
+#include "game/playfield/Cutter.h"
 #include "game/playfield/FruitCutSlices.h"
 
 namespace slicefall {

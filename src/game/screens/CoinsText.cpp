@@ -6,8 +6,8 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiText.h"
-#include "game/progression/ResourceManager.h"
 #include "game/look/Juice.h"
+#include "game/progression/ResourceManager.h"
 #include "game/screens/ShortNumber.h"
 #include "game/screens/UiJolt.h"
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
 #include "game/progression/SystemManager.h"
@@ -16,10 +20,6 @@
 #include "game/screens/AdsVideoPayment.h"
 #include "game/screens/CutterTileUI.h"
 #include "game/screens/LevelCompletePopUp.h"
-#include "engine/audio/Audio.h"
-#include "game/look/GameSounds.h"
-#include "game/look/Juice.h"
-#include "engine/ui/Canvas.h"
 #include "game/screens/MainUpgradeBtn.h"
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
@@ -60,7 +60,8 @@ Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> con
                 },
                 [rect] {
                     if (rect) {
-                        Audio::Of(rect->GetEngine()).Play(GameSounds::COINS_LANDING, rect->GetEngine());
+                        Audio::Of(rect->GetEngine())
+                            .Play(GameSounds::COINS_LANDING, rect->GetEngine());
                         rect->GetEngine().Destroy(rect->Object());
                     }
                 },

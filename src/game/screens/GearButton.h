@@ -21,6 +21,10 @@ class GearButton : public UiGraphic, public ClickReceiver {
     // Made under the canvas on opening.
     void SetPanelTemplate(Template panel) { _panel = std::move(panel); }
     bool Contains(Vector2 screenPoint) const;
+    Vector2 ScreenCentre() const {
+        float side = 0.0f;
+        return Centre(side);
+    }
     void ReceiveClick() override;
 
   protected:

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/UiText.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
 #include "game/screens/ShortNumber.h"

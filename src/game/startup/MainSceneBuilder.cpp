@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -13,10 +14,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/audio/Audio.h"
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
-#include "game/screens/SoundSettings.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
 #include "game/playfield/Cutter.h"
@@ -35,6 +34,7 @@
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradeTableLoader.h"
 #include "game/screens/ColliderButton.h"
+#include "game/screens/SoundSettings.h"
 
 namespace slicefall {
 

@@ -19,6 +19,8 @@
 #include "engine/ui/UiText.h"
 #include "game/ads/DisableButtonIfNoAds.h"
 #include "game/look/GameShapes.h"
+#include "game/look/Juice.h"
+#include "game/look/JuiceView.h"
 #include "game/playfield/CameraController.h"
 #include "game/screens/CoinsMultiplexerButton.h"
 #include "game/screens/CoinsText.h"
@@ -29,6 +31,7 @@
 #include "game/screens/ExpandButton.h"
 #include "game/screens/FollowerUI.h"
 #include "game/screens/GamePlayPanel.h"
+#include "game/screens/GearButton.h"
 #include "game/screens/LevelCompletePopUp.h"
 #include "game/screens/MainUpgradeBtn.h"
 #include "game/screens/OfflineRewardsPopUp.h"
@@ -37,13 +40,10 @@
 #include "game/screens/PopUpPanel.h"
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/UIManager.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
-#include "game/look/Juice.h"
-#include "game/screens/GearButton.h"
-#include "game/screens/SettingsPanel.h"
-#include "game/look/JuiceView.h"
 
 namespace slicefall {
 
@@ -213,8 +213,8 @@ class Builder {
         auto& panel = root.AddBehaviour<SettingsPanel>();
         const Vector2 buttonSize{0.7f * size.x, layout.popUpButtonSize.y};
         const auto row = [&](const std::string& name, float fromTop, Color color) -> Button& {
-            SceneObject& object = ui.Rect(name, window.GetTransform(), kTop, buttonSize,
-                                          {0.0f, -fromTop * size.y});
+            SceneObject& object =
+                ui.Rect(name, window.GetTransform(), kTop, buttonSize, {0.0f, -fromTop * size.y});
             return ui.ButtonOn(object, color, " ", layout.fonts.large, colors.text);
         };
         Button& sound = row("Sound Button", 0.26f, colors.button);
@@ -223,7 +223,12 @@ class Builder {
         close.Object().GetTransform().Children().front()->Object().GetBehaviour<UiText>()->SetText(
             "Close");
         const auto caption = [](Button& button) {
-            return button.Object().GetTransform().Children().front()->Object().GetBehaviour<UiText>();
+            return button.Object()
+                .GetTransform()
+                .Children()
+                .front()
+                ->Object()
+                .GetBehaviour<UiText>();
         };
         panel.SetWidgets(caption(sound), caption(music));
         UiFactory::OnClick(sound, panel, &SettingsPanel::OnClickSound);
