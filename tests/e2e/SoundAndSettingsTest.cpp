@@ -14,10 +14,13 @@
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
+#include "game/playfield/CuttersSystem.h"
 #include "game/playfield/PlayfieldStats.h"
 #include "game/progression/PrefKeys.h"
+#include "game/progression/ResourceManager.h"
+#include "game/progression/SystemManager.h"
 #include "game/screens/GearButton.h"
-#include "game/startup/MainSceneBuilder.h"
+#include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
 
 namespace slicefall {
@@ -35,8 +38,15 @@ class Game : public testing::TappedGame {
     void Build() {
         TutorialManager::SetHasBasicTutorialCompleted(true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(true);
-        MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
+        GameScenes::Add(engine, std::make_shared<const DataFile>(DataFile::Load(kGameData)));
+        // Through start-up, as the game opens: its shared panels serve the tutorials.
+        if (!engine.GetPrefs().HasKey(PrefKeys::CONSENT_ACTIVE.name)) {
+            engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
+        }
+        engine.StartScene(GameScenes::STARTUP);
         Audio::Of(engine).SetBackend(&wav, engine);
+        ASSERT_TRUE(
+            RunUntil([this] { return engine.ActiveSceneName() == GameScenes::MAIN; }, 1.0f));
         Frames(2);
     }
     std::vector<float> Heard() { return wav.Mix(engine.GetTime().UnscaledTime()); }
@@ -141,6 +151,45 @@ TEST(Settings, TheSwitchesAreKeptForTheNextStart) {
     second.RunFor(5.0f);
     const std::vector<float> heard = second.Heard();
     EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](float s) { return s == 0.0f; }));
+}
+
+TEST(Settings, ResetProgressAsksFirstThenStartsFromAFreshSave) {
+    Game game;
+    PrefStore& save = game.engine.GetPrefs();
+    save.SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
+    save.SetInt(PrefKeys::SOUND_ON.name, 0);
+    save.SetInt(PrefKeys::MONEY.name, 50000);
+    save.SetInt(PrefKeys::COMPLETED_LEVEL.name, 5);
+    save.SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 3);
+    game.Build();
+    const auto progress = [&] {
+        return std::vector<std::int32_t>{ResourceManager::Money(), SystemManager::CompletedLevel(),
+                                         CuttersSystem::ActiveCutterCount()};
+    };
+    const std::vector<std::int32_t> before = progress();
+    ASSERT_EQ(before, (std::vector<std::int32_t>{50000, 5, 3}));
+
+    game.TapAt(game.Gear().ScreenCentre());
+    ASSERT_TRUE(game.TapWidget(game.Object("Reset Button")));
+    EXPECT_FALSE(game.Object("Switches").ActiveSelf());
+    ASSERT_TRUE(game.TapWidget(game.Object("Keep Button")));
+    EXPECT_TRUE(game.Object("Switches").ActiveSelf());
+    game.Frames(30);
+    EXPECT_EQ(progress(), before) << "kept: nothing changes";
+
+    ASSERT_TRUE(game.TapWidget(game.Object("Reset Button")));
+    ASSERT_TRUE(game.TapWidget(game.Object("Confirm Reset Button")));
+    game.Frames(3);
+    EXPECT_FALSE(game.SettingsOpen());
+    EXPECT_EQ(progress(), (std::vector<std::int32_t>{1000, 0, 1}));
+    EXPECT_FALSE(save.HasKey(PrefKeys::HAS_BASIC_TUTORIAL_COMPLETED.name));
+    // What is no progress stays.
+    EXPECT_EQ(save.GetInt(PrefKeys::CONSENT_ACTIVE.name, -1), 1);
+    EXPECT_EQ(save.GetInt(PrefKeys::SOUND_ON.name, -1), 0);
+    EXPECT_FALSE(Audio::Of(game.engine).SoundOn());
+    // The fresh game plays on.
+    game.RunFor(10.0f);
+    EXPECT_GT(PlayfieldStats::Of(game.engine).Cut(), 0);
 }
 
 TEST(Juice, ACutThrowsDropsThatAreGoneSoonAfter) {

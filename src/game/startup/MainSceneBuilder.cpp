@@ -30,6 +30,7 @@
 #include "game/playfield/FruitTemplateBuilder.h"
 #include "game/playfield/PartLockEffect.h"
 #include "game/playfield/SpawnerData.h"
+#include "game/progression/ProgressReset.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradeTableLoader.h"
@@ -200,6 +201,7 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
 }  // namespace
 
 void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    ProgressReset::ApplyIfRequested(engine);
     BuildPlayfield(engine, root);
     MainScreensBuilder::Build(engine, root);
     engine.CreateObject("Tutorial Manager").AddBehaviour<TutorialManager>();

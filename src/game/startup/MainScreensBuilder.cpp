@@ -42,6 +42,7 @@
 #include "game/screens/RewardTile.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/screens/UIManager.h"
+#include "game/startup/GameScenes.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
 
@@ -54,6 +55,8 @@ using Align = UiText::Align;
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr const char* kResetQuestion =
+    "Start over? Your money, levels, upgrades and cutters will be gone for good.";
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kLeft{0.0f, 0.5f};
@@ -211,17 +214,16 @@ class Builder {
         ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * size.y},
                  {0.0f, -0.04f * size.y}, layout.fonts.title, colors.text, "Settings");
         auto& panel = root.AddBehaviour<SettingsPanel>();
+        SceneObject& switches = ui.Fill("Switches", window.GetTransform());
+        SceneObject& question = ui.Fill("Reset Question", window.GetTransform());
         const Vector2 buttonSize{0.7f * size.x, layout.popUpButtonSize.y};
-        const auto row = [&](const std::string& name, float fromTop, Color color) -> Button& {
+        const auto row = [&](SceneObject& page, const std::string& name, float fromTop, Color color,
+                             const std::string& text) -> Button& {
             SceneObject& object =
-                ui.Rect(name, window.GetTransform(), kTop, buttonSize, {0.0f, -fromTop * size.y});
-            return ui.ButtonOn(object, color, " ", layout.fonts.large, colors.text);
+                ui.Rect(name, page.GetTransform(), kTop, buttonSize, {0.0f, -fromTop * size.y});
+            return ui.ButtonOn(object, color, text, layout.fonts.large, colors.text);
         };
-        Button& sound = row("Sound Button", 0.26f, colors.button);
-        Button& music = row("Music Button", 0.48f, colors.button);
-        Button& close = row("Close Button", 0.72f, colors.buttonDisabled);
-        close.Object().GetTransform().Children().front()->Object().GetBehaviour<UiText>()->SetText(
-            "Close");
+        // The caption ButtonOn puts on a button.
         const auto caption = [](Button& button) {
             return button.Object()
                 .GetTransform()
@@ -230,10 +232,24 @@ class Builder {
                 ->Object()
                 .GetBehaviour<UiText>();
         };
+        Button& sound = row(switches, "Sound Button", 0.2f, colors.button, " ");
+        Button& music = row(switches, "Music Button", 0.38f, colors.button, " ");
+        Button& reset = row(switches, "Reset Button", 0.56f, colors.video, "Reset progress");
+        Button& close = row(switches, "Close Button", 0.76f, colors.buttonDisabled, "Close");
+        UiText& ask =
+            ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
+                     {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
+        ask.SetWrap(true);
+        Button& confirm = row(question, "Confirm Reset Button", 0.56f, colors.video, "Reset");
+        Button& keep = row(question, "Keep Button", 0.76f, colors.button, "Keep my progress");
         panel.SetWidgets(caption(sound), caption(music));
+        panel.SetPages(&switches, &question, GameScenes::MAIN);
         UiFactory::OnClick(sound, panel, &SettingsPanel::OnClickSound);
         UiFactory::OnClick(music, panel, &SettingsPanel::OnClickMusic);
+        UiFactory::OnClick(reset, panel, &SettingsPanel::OnClickReset);
         UiFactory::OnClick(close, panel, &SettingsPanel::OnClickClose);
+        UiFactory::OnClick(confirm, panel, &SettingsPanel::OnClickConfirmReset);
+        UiFactory::OnClick(keep, panel, &SettingsPanel::OnClickKeep);
     }
 
     // The middle of the playfield between the bars, below the top bar by the texts' rise: the
