@@ -9,6 +9,7 @@ set(SLICEFALL_LAYERS
   "engine/store"
   "engine/input"
   "engine/scene"
+  "engine/audio"
   "engine/physics"
   "engine/render"
   "engine/animation engine/ui"
@@ -21,5 +22,5 @@ set(SLICEFALL_LAYERS
   "game/tutorials/core"
   "game/tutorials"
   "game/startup"
-  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads"
+  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads backends/sdl_audio backends/wav_audio"
   "app")

@@ -24,8 +24,12 @@
 #include "backends/desktop/SavePath.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/sdl/WindowBackend.h"
+#include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/sqlite/SaveBatch.h"
 #include "backends/sqlite/SqlitePrefStore.h"
+#include "backends/wav_audio/WavFileAudio.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
@@ -76,6 +80,7 @@ struct Options {
     std::string summaryPath;
     std::string screenshotPath;
     std::string inputPath;
+    std::string audioOut;
     std::string ads = "both";
     double clockOffset = 0.0;
     bool verbose = false;
@@ -368,6 +373,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
     app.add_option("--input", options.inputPath,
                    "replay pointer events: lines of seconds, down|up|move, x, y (pixels)");
+    app.add_option("--audio-out", options.audioOut,
+                   "write what would have played as a WAV file (no sound plays)");
     app.add_option("--ads", options.ads, "which simulated ad networks have a video ready")
         ->check(CLI::IsMember(kAdsChoices))
         ->capture_default_str();
@@ -518,10 +525,29 @@ int main(int argc, char** argv) {
             engine.GetInput().AddSource(
                 std::make_unique<slicefall::AutoPlayer>(engine, videoOnScreen));
         }
-        if (window) {
-            return RunWindow(engine, *window, options);
+        // A headless run is silent unless asked for the file.
+        std::unique_ptr<slicefall::WavFileAudio> wav;
+        std::unique_ptr<slicefall::SdlMixerAudio> speakers;
+        slicefall::Audio& audio = slicefall::Audio::Of(engine);
+        if (!options.audioOut.empty()) {
+            wav = std::make_unique<slicefall::WavFileAudio>(options.audioOut,
+                                                            slicefall::Synth::SAMPLE_RATE);
+            audio.SetBackend(wav.get(), engine);
+        } else if (window) {
+            speakers = std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
+            audio.SetBackend(speakers.get(), engine);
         }
-        const int result = RunHeadless(engine, options, options.FrameLimit());
+        const auto writeAudio = [&](int status) {
+            audio.SetBackend(nullptr, engine);
+            if (wav) {
+                wav->Write(engine.GetTime().UnscaledTime());
+            }
+            return status;
+        };
+        if (window) {
+            return writeAudio(RunWindow(engine, *window, options));
+        }
+        const int result = writeAudio(RunHeadless(engine, options, options.FrameLimit()));
         if (result == 0 && options.noDisplay) {
             ReportWithoutDisplay(options, noWindow);
         }

@@ -93,6 +93,16 @@ refuse(burst_slow "[0.25, 1e9]"
        "spawners[2].multiple.continuesTimeInterval must be [min, max] with max at most 10 seconds"
        spawners 2 multiple continuesTimeInterval)
 
+# The feedback and the sounds are data too.
+refuse(press_grows 1.5 "juice.buttonPress.scale must be above 0 and at most 1" juice buttonPress scale)
+refuse(spray_none 0 "juice.cutSpray.count must be from 1 to 200" juice cutSpray count)
+refuse(confetti_grey "[]" "juice.levelCelebration.colors must hold at least one colour"
+       juice levelCelebration colors)
+refuse(cut_hum "\"hum\"" "sounds.cut.wave must be one of sine, square, triangle, saw, noise"
+       sounds cut wave)
+refuse(cut_loud 2 "sounds.cut.volume must be from 0 to 1" sounds cut volume)
+refuse(music_silent "[]" "sounds.music.notes must hold 1 to 256 notes" sounds music notes)
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiImage.h"
 
 namespace slicefall {
@@ -33,10 +35,19 @@ void Button::SetDisabledColor(Color color) {
     ApplyLook();
 }
 
+bool Button::IsPressed() const {
+    return _interactable && IsActiveAndEnabled() && EventSystem::HeldIn(GetEngine()) == &Object();
+}
+
 void Button::ReceiveClick() {
-    if (_interactable) {
-        _clicked.Raise();
+    if (!_interactable) {
+        _refused.Raise();
+        return;
     }
+    if (!_clickSound.empty()) {
+        Audio::Of(GetEngine()).Play(_clickSound, GetEngine());
+    }
+    _clicked.Raise();
 }
 
 void Button::ApplyLook() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -29,6 +31,21 @@ class Button : public Behaviour, public ClickReceiver {
     Color DisabledColor() const { return _disabledColor; }
     void SetDisabledColor(Color color);
 
+    // While a press on the button waits for its release, the button and what lies on it are
+    // drawn this much smaller about its centre, and their colours times this shade; the
+    // rectangle the pointer hits stays as it is. 1 and 1 show no press.
+    float PressedScale() const { return _pressedScale; }
+    float PressedShade() const { return _pressedShade; }
+    void SetPressedLook(float scale, float shade) {
+        _pressedScale = scale;
+        _pressedShade = shade;
+    }
+    bool IsPressed() const;
+    // The engine's sound played at each click; empty for none.
+    void SetClickSound(std::string name) { _clickSound = std::move(name); }
+    // Raised for a click the button swallows because it is not interactable.
+    Event<>& Refused() { return _refused; }
+
     // From the event system; a button that is not interactable swallows the click.
     void ReceiveClick() override;
 
@@ -41,11 +58,15 @@ class Button : public Behaviour, public ClickReceiver {
     void ApplyLook();
 
     Event<> _clicked;
+    Event<> _refused;
+    std::string _clickSound;
     Ref<UiImage> _targetImage;
     bool _targetChosen = false;
     bool _interactable = true;
     Color _normalColor;
     Color _disabledColor = DEFAULT_DISABLED_COLOR;
+    float _pressedScale = 1.0f;
+    float _pressedShade = 1.0f;
 };
 
 }  // namespace slicefall

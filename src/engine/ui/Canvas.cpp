@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "engine/render/AlphaGroup.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiGraphic.h"
 
@@ -42,7 +44,21 @@ void Canvas::SyncTransform() const {
 
 void Canvas::AppendDrawItems(DrawList& list) const {
     Walk([&](const Visit& visit) {
+        const std::size_t first = list.items.size();
         visit.graphic.AppendDrawItem(list, visit.corners, visit.groupAlpha, _sortingOrder);
+        if (visit.pressScale == 1.0f && visit.pressShade == 1.0f) {
+            return;
+        }
+        for (std::size_t i = first; i < list.items.size(); ++i) {
+            DrawItem& item = list.items[i];
+            item.position =
+                visit.pressCentre + (item.position - visit.pressCentre) * visit.pressScale;
+            item.size = item.size * visit.pressScale;
+            item.textSize *= visit.pressScale;
+            item.color.r *= visit.pressShade;
+            item.color.g *= visit.pressShade;
+            item.color.b *= visit.pressShade;
+        }
     });
 }
 
@@ -83,10 +99,10 @@ void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {
         alpha = AlphaGroup::HierarchyAlpha(above->Object());
         blocks = AlphaGroup::HierarchyBlocksRaycasts(above->Object());
     }
-    WalkNode(Object(), {}, alpha, blocks, visit);
+    WalkNode(Object(), {}, alpha, blocks, Press{}, visit);
 }
 
-void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks,
+void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks, Press press,
                       const std::function<void(const Visit&)>& visit) const {
     if (!object.ActiveSelf() || object.IsDestroying()) {
         return;
@@ -109,6 +125,11 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
     } else if (rect != nullptr) {
         own = rect->PlaceIn(parentRect);
     }
+    if (const Button* button = object.GetBehaviour<Button>();
+        rect != nullptr && visit && button != nullptr && button->IsPressed()) {
+        const std::array<Vector3, 4> corners = rect->CornersOf(own);
+        press = {(corners[0] + corners[2]) * 0.5f, button->PressedScale(), button->PressedShade()};
+    }
     if (rect != nullptr && visit && object.GetBehaviour<UiGraphic>() != nullptr) {
         bool haveCorners = false;
         std::array<Vector3, 4> corners;
@@ -121,12 +142,12 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
                 corners = rect->CornersOf(own);
                 haveCorners = true;
             }
-            visit(Visit{*graphic, corners, alpha, blocks});
+            visit(Visit{*graphic, corners, alpha, blocks, press.centre, press.scale, press.shade});
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
         if (child->Object().GetBehaviour<Canvas>() == nullptr) {
-            WalkNode(child->Object(), own, alpha, blocks, visit);
+            WalkNode(child->Object(), own, alpha, blocks, press, visit);
         }
     }
 }

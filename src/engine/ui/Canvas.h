@@ -47,6 +47,10 @@ class Canvas : public Behaviour, public Drawable {
         const std::array<Vector3, 4>& corners;
         float groupAlpha;
         bool blocksRaycasts;
+        // A held button at or above the graphic: its centre on the screen and its look.
+        Vector3 pressCentre;
+        float pressScale = 1.0f;
+        float pressShade = 1.0f;
     };
     // Lays the subtree out and visits every enabled graphic of an active object in drawing
     // order; an empty `visit` only lays it out. Nested canvases draw themselves and are skipped.
@@ -71,7 +75,12 @@ class Canvas : public Behaviour, public Drawable {
     void OnFrame() override;
 
   private:
-    void WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks,
+    struct Press {
+        Vector3 centre;
+        float scale = 1.0f;
+        float shade = 1.0f;
+    };
+    void WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks, Press press,
                   const std::function<void(const Visit&)>& visit) const;
 
     int _sortingOrder = 0;

@@ -41,6 +41,11 @@ void EventSystem::OnDisable() {
     _pressed.Reset();
 }
 
+SceneObject* EventSystem::HeldIn(Engine& engine) {
+    const auto& systems = engine.Shared<EventSystems>().enabled;
+    return systems.empty() ? nullptr : systems.front()->_pressed.Get();
+}
+
 bool EventSystem::IsPointerOverUi(int fingerId) const {
     const Input& input = GetEngine().GetInput();
     if (fingerId != -1 && fingerId != input.FirstTouchFingerId()) {

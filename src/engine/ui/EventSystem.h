@@ -11,6 +11,7 @@ namespace slicefall {
 class RectTransform;
 class SceneObject;
 class UiGraphic;
+class Engine;
 
 // Routes the pointer to the UI. Each frame it reads the input: a press remembers the topmost
 // element under the pointer, and a release over the same element clicks it (its interactable
@@ -38,6 +39,9 @@ class EventSystem : public Behaviour {
     // topmost element that has an enabled click receiver. The topmost element blocks the ones
     // under it even when it has no receiver.
     SceneObject* ClickTargetAt(Vector2 screenPoint) const;
+    // The object a press went to and whose release is still to come, in the engine's working
+    // event system; nullptr when none is held.
+    static SceneObject* HeldIn(Engine& engine);
 
   protected:
     void OnEnable() override;

@@ -67,6 +67,52 @@ void Hand(ShapeBuilder& shape, Vector2 size, Color color) {
     part(0.04f, -0.465f, 0.56f, 0.07f, 0.0f, shadow);  // cuff
 }
 
+void Particle(ShapeBuilder& shape, Vector2 size, Color color) {
+    shape.Ellipse({0, 0}, {0.5f * size.x, 0.5f * size.y}, color);
+}
+
+// A blot with a few drops around it, in a lighter middle.
+void Splat(ShapeBuilder& shape, Vector2 size, Color color) {
+    const float rx = 0.5f * size.x;
+    const float ry = 0.5f * size.y;
+    shape.Ellipse({0, 0}, {0.62f * rx, 0.62f * ry}, color);
+    for (int i = 0; i < 6; ++i) {
+        const float a = kPi / 3.0f * static_cast<float>(i) + 0.4f * static_cast<float>(i % 2);
+        const float reach = i % 2 == 0 ? 0.62f : 0.8f;
+        const float r = i % 2 == 0 ? 0.3f : 0.14f;
+        shape.Ellipse({reach * rx * std::cos(a), reach * ry * std::sin(a)}, {r * rx, r * ry},
+                      color);
+    }
+    const Color light{std::min(1.0f, color.r * 1.2f + 0.1f), std::min(1.0f, color.g * 1.2f + 0.1f),
+                      std::min(1.0f, color.b * 1.2f + 0.1f), color.a};
+    shape.Ellipse({-0.12f * rx, 0.1f * ry}, {0.3f * rx, 0.3f * ry}, light);
+}
+
+void Confetti(ShapeBuilder& shape, Vector2 size, Color color) {
+    shape.RoundedRect({0, 0}, size, 0.15f * std::min(size.x, size.y), color);
+}
+
+void Gear(ShapeBuilder& shape, Vector2 size, Color color) {
+    const float rx = 0.5f * size.x;
+    const float ry = 0.5f * size.y;
+    constexpr int kTeeth = 8;
+    for (int i = 0; i < kTeeth; ++i) {
+        const float a = 2.0f * kPi / kTeeth * static_cast<float>(i);
+        const Vector2 along{std::cos(a), std::sin(a)};
+        const Vector2 across{-along.y, along.x};
+        const auto at = [&](float out, float side) {
+            return Vector2{(along.x * out + across.x * side) * rx,
+                           (along.y * out + across.y * side) * ry};
+        };
+        shape.Triangle(at(0.6f, -0.17f), at(1.0f, -0.13f), at(1.0f, 0.13f), color);
+        shape.Triangle(at(0.6f, -0.17f), at(1.0f, 0.13f), at(0.6f, 0.17f), color);
+    }
+    const int segments = shape.Segments(std::max(rx, ry), 1.0f);
+    // A ring: the body, then the hole in the bar's own dark.
+    shape.Sector({0, 0}, {0.72f * rx, 0.72f * ry}, 0.0f, 2.0f * kPi, segments, color);
+    shape.Sector({0, 0}, {0.3f * rx, 0.3f * ry}, 0.0f, 2.0f * kPi, segments, Shade(color, 0.35f));
+}
+
 }  // namespace
 
 void GameShapes::Register(ShapeRegistry& registry) {
@@ -80,9 +126,11 @@ void GameShapes::Register(ShapeRegistry& registry) {
         shape.Ellipse({0, 0}, {0.5f * size.x, 0.5f * size.y}, color);
     };
     registry.Register(HUB, disc);
-    registry.Register(JUICE_DROP, disc);
-    registry.Register(SPLAT, disc);
+    registry.Register(JUICE_DROP, Particle);
+    registry.Register(SPLAT, Splat);
     registry.Register(BACKDROP, [](ShapeBuilder&, Vector2, Color) {});
+    registry.Register(CONFETTI, Confetti);
+    registry.Register(GEAR, Gear);
 }
 
 }  // namespace slicefall

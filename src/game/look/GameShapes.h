@@ -27,6 +27,10 @@ class GameShapes {
     static constexpr ShapeName SPLAT{"Splat"};
     // The picture behind the playfield; without art the clear colour shows.
     static constexpr ShapeName BACKDROP{"Backdrop"};
+    // A scrap of confetti.
+    static constexpr ShapeName CONFETTI{"Confetti"};
+    // The settings' gear: eight teeth around a hole.
+    static constexpr ShapeName GEAR{"Gear"};
 
     static void Register(ShapeRegistry& registry);
 };

@@ -2,8 +2,11 @@
 
 #include "game/playfield/PlayfieldStats.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/scene/Engine.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/FruitCutSlices.h"
 
@@ -33,6 +36,8 @@ void Fruit::CutIt(Cutter& cutter) {
                                                                GetTransform().Position());
         slices.Simulate(verticalVelocity, cutter.Index() * 20 + 10);
     }
+    Juice::Of(GetEngine()).Spray(GetTransform().Position(), _juiceColor);
+    Audio::Of(GetEngine()).Play(GameSounds::CUT, GetEngine());
     _cut.Raise(*this);
     GetEngine().Destroy(Object());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Template.h"
 
@@ -26,6 +27,8 @@ class Fruit : public Behaviour {
         _slicesTemplate = std::move(slicesTemplate);
     }
     void SetRigid(PhysicsBody* rigid);
+    // What a cut throws: the colour of the flesh.
+    void SetJuiceColor(Color color) { _juiceColor = color; }
 
     // The body on this object, looked up once and remembered; nullptr when there is none.
     PhysicsBody* Rigid();
@@ -38,6 +41,7 @@ class Fruit : public Behaviour {
     Event<Fruit&> _cut;
     std::shared_ptr<const Template> _slicesTemplate;
     Ref<PhysicsBody> _rigid;
+    Color _juiceColor;
 };
 
 }  // namespace slicefall

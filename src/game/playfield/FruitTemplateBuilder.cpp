@@ -108,6 +108,7 @@ std::shared_ptr<const Template> FruitTemplateBuilder::MakeFruitTemplate(const Fr
             auto& fruit = root.AddBehaviour<Fruit>();
             fruit.SetSlicesTemplate(slices);
             fruit.SetRigid(&body);
+            fruit.SetJuiceColor(kind.sliceColor);
         }});
 }
 

@@ -68,6 +68,10 @@ inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefKey::Kind::Int
 // reads 0.
 inline constexpr PrefKey EARNINGS_BOOST_TIME_LEFT{"EarningsBoostTimeLeft", PrefKey::Kind::Float,
                                                   "0"};
+// The settings panel's switches, true for on. Dotted names, unlike every key of the game's
+// progress, so no key of the game can ever be one of them; not in ALL, which lists progress.
+inline constexpr PrefKey SOUND_ON{"Settings.SoundOn", PrefKey::Kind::Bool, "1"};
+inline constexpr PrefKey MUSIC_ON{"Settings.MusicOn", PrefKey::Kind::Bool, "1"};
 
 inline constexpr PrefKey ALL[] = {MONEY,
                                   COMPLETED_LEVEL,

@@ -6,8 +6,10 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiText.h"
+#include "game/look/Juice.h"
 #include "game/progression/ResourceManager.h"
 #include "game/screens/ShortNumber.h"
+#include "game/screens/UiJolt.h"
 
 namespace slicefall {
 
@@ -52,6 +54,12 @@ void CoinsText::OnFrame() {
         std::fabs(remaining) <= step ? money : _coins + (remaining > 0 ? step : -step);
     // Whole coins, rounded toward the total.
     SetCoins(static_cast<std::int32_t>(remaining > 0 ? std::ceil(next) : std::floor(next)));
+    // Pops again and again while it rolls.
+    if (UiText* text = _text.Get()) {
+        if (UiJolt& jolt = UiJolt::On(*text); !jolt.Running()) {
+            jolt.Pop(Juice::Of(GetEngine()).Look().counterPop);
+        }
+    }
 }
 
 }  // namespace slicefall

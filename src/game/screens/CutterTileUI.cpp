@@ -1,5 +1,8 @@
 #include "game/screens/CutterTileUI.h"
 
+#include "engine/audio/Audio.h"
+#include "game/look/GameSounds.h"
+
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
@@ -82,7 +85,7 @@ void CutterTileUI::PropertyBtnOnClicked(SimpleBtn& button) {
     }
     Ref<Cutter> owner = cutter;
     AdsVideoPayment video;
-    UpgradePurchase::Buy(
+    const UpgradePurchase::Outcome outcome = UpgradePurchase::Buy(
         upgrade->Offer(),
         [owner](const ISystemProperty& level) {
             if (owner) {
@@ -90,6 +93,9 @@ void CutterTileUI::PropertyBtnOnClicked(SimpleBtn& button) {
             }
         },
         video);
+    if (outcome == UpgradePurchase::Outcome::Bought) {
+        upgrade->ShowBought();
+    }
 }
 
 void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
@@ -103,6 +109,7 @@ void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
     }
     cutter->SetCollectedBalance(0);
     ResourceManager::AddMoney(collected);
+    Audio::Of(GetEngine()).Play(GameSounds::COLLECT, GetEngine());
     if (GamePlayPanel* panel = _gamePlayPanel.Get()) {
         const Vector3 at = button.GetTransform().Position();
         panel->CollectCoins(collected, {at.x, at.y});

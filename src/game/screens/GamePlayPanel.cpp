@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
 #include "game/progression/SystemManager.h"
@@ -56,6 +60,8 @@ Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> con
                 },
                 [rect] {
                     if (rect) {
+                        Audio::Of(rect->GetEngine())
+                            .Play(GameSounds::COINS_LANDING, rect->GetEngine());
                         rect->GetEngine().Destroy(rect->Object());
                     }
                 },
@@ -170,7 +176,21 @@ void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
         return;
     }
     AdsVideoPayment video;
-    UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video);
+    if (UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video) ==
+        UpgradePurchase::Outcome::Bought) {
+        upgrade->ShowBought();
+    }
+}
+
+void GamePlayPanel::Celebrate(SceneObject& levelButton) {
+    Audio::Of(GetEngine()).Play(GameSounds::LEVEL_COMPLETE, GetEngine());
+    const RectTransform* rect = levelButton.GetBehaviour<RectTransform>();
+    const Canvas* canvas = Canvas::Of(levelButton);
+    if (rect != nullptr && canvas != nullptr) {
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        Juice::Of(GetEngine()).Celebrate({centre.x, centre.y}, canvas->ScaleFactor());
+    }
 }
 
 void GamePlayPanel::RewardTileOnClicked(RewardTile&) {
@@ -255,7 +275,11 @@ void GamePlayPanel::OnFrame() {
     }
     if (SceneObject* button = _levelCompleteBtn.Get()) {
         button->SetActive(completed);
+        if (completed && _shownCompleted == false) {
+            Celebrate(*button);
+        }
     }
+    _shownCompleted = completed;
     if (UiText* caption = _levelTxt.Get()) {
         // Written when the level moves, not every frame.
         const std::int32_t level = SystemManager::CompletedLevel() + 1;

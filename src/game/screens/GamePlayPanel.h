@@ -84,7 +84,12 @@ class GamePlayPanel : public Behaviour {
     Ref<SceneObject> _levelProgressGroup;
     Ref<SceneObject> _levelCompleteBtn;
     Ref<UiText> _levelTxt;
+    // The level-complete button's celebration, when the level is done while on show.
+    void Celebrate(SceneObject& levelButton);
+
     std::int32_t _captionLevel = 0;  // the level `_levelTxt` shows; 0 before the first frame
+    // Whether the last frame showed the level done; a scene that opens on it does not celebrate.
+    bool _shownCompleted = true;
     Ref<Slider> _levelProgressSlider;
     Ref<RewardTile> _rewardTile;
     Ref<RectTransform> _rewardContainer;

@@ -23,6 +23,7 @@ class MainUpgradeBtn : public UpgradeBtn {
     void SetMViewModel(ViewModel viewModel);
 
   protected:
+    UiText* LevelText() const override { return _subTitleTxt.Get(); }
     const LockDetails& OfferedLockDetails() const override { return _mViewModel.lockDetails; }
     const SimpleSystemProperty& OfferedProperty() const override {
         return _mViewModel.systemProperty;

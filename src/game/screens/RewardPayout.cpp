@@ -1,5 +1,8 @@
 #include "game/screens/RewardPayout.h"
 
+#include "engine/audio/Audio.h"
+#include "game/look/GameSounds.h"
+
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +23,7 @@ void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& 
         return;
     }
     ResourceManager::AddMoney(amount);
+    Audio::Of(popUp.GetEngine()).Play(GameSounds::REWARD, popUp.GetEngine());
     if (afterMoney) {
         afterMoney();
     }

@@ -3,9 +3,17 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
 #include "game/screens/ShortNumber.h"
+#include "game/screens/UiJolt.h"
 
 namespace slicefall {
 
@@ -49,6 +57,37 @@ LockDetails UpgradeBtn::TermsOnShow() const {
     LockDetails terms = OfferedLockDetails();
     terms.useCoins = _useCoins;
     return terms;
+}
+
+void UpgradeBtn::OnCreate() {
+    SimpleBtn::OnCreate();
+    if (Button* button = GetBehaviour<Button>()) {
+        _refused = Listen(button->Refused(), [this] { ShowRefused(); });
+    }
+}
+
+void UpgradeBtn::ShowBought() {
+    Engine& engine = GetEngine();
+    Audio::Of(engine).Play(GameSounds::UPGRADE, engine);
+    Juice& juice = Juice::Of(engine);
+    const RectTransform* rect = GetBehaviour<RectTransform>();
+    const Canvas* canvas = Canvas::Of(Object());
+    if (rect != nullptr && canvas != nullptr) {
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        juice.PurchaseBurst({centre.x, centre.y}, canvas->ScaleFactor());
+    }
+    if (UiText* level = LevelText()) {
+        UiJolt::On(*level).Pop(juice.Look().levelPop);
+    }
+}
+
+void UpgradeBtn::ShowRefused() {
+    Engine& engine = GetEngine();
+    Audio::Of(engine).Play(GameSounds::REFUSED, engine);
+    if (UiText* price = _priceTxt.Get(); price != nullptr && _useCoins) {
+        UiJolt::On(*price).Shake(Juice::Of(engine).Look().refused);
+    }
 }
 
 void UpgradeBtn::OnFrame() {

@@ -22,6 +22,9 @@ class UpgradeBtn : public SimpleBtn {
     // The offer on show, read anew at each call: a video pays for what shows when it ends.
     UpgradePurchase::OfferSource Offer();
 
+    // A purchase went through: the burst at the button, the new level popping, the sound.
+    void ShowBought();
+
   protected:
     // The terms of the offer on show.
     virtual const LockDetails& OfferedLockDetails() const = 0;
@@ -31,8 +34,14 @@ class UpgradeBtn : public SimpleBtn {
     // switches between the price and the video badge.
     void ShowTerms(const LockDetails& lockDetails);
     void OnFrame() override;
+    void OnCreate() override;
+    // The text that shows the level bought, popped after a purchase; nullptr for none.
+    virtual UiText* LevelText() const { return nullptr; }
 
   private:
+    // A tap while the price is out of reach: the price shakes, tinted, with its sound.
+    void ShowRefused();
+
     // Paid the way the button shows: coins or the video badge.
     LockDetails TermsOnShow() const;
 
@@ -40,6 +49,7 @@ class UpgradeBtn : public SimpleBtn {
     Ref<SceneObject> _priceGroup;
     Ref<SceneObject> _watchVideoGroup;
     bool _useCoins = false;
+    Connection _refused;
 };
 
 }  // namespace slicefall

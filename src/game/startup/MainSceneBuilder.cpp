@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/look/GameShapes.h"
+#include "game/look/Juice.h"
 #include "game/look/PlayfieldBackdrop.h"
 #include "game/playfield/AutoCameraSizer.h"
 #include "game/playfield/CameraController.h"
@@ -29,10 +31,12 @@
 #include "game/playfield/FruitTemplateBuilder.h"
 #include "game/playfield/PartLockEffect.h"
 #include "game/playfield/SpawnerData.h"
+#include "game/progression/ProgressReset.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradeTableLoader.h"
 #include "game/screens/ColliderButton.h"
+#include "game/screens/SoundSettings.h"
 
 namespace slicefall {
 
@@ -199,6 +203,7 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
 }  // namespace
 
 void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
+    ProgressReset::ApplyIfRequested(engine);
     BuildPlayfield(engine, root);
     MainScreensBuilder::Build(engine, root);
     engine.CreateObject("Tutorial Manager").AddBehaviour<TutorialManager>();
@@ -207,6 +212,11 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
 void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
+    Juice::Of(engine).SetLook(JuiceLook::Read(root));
+    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
+        audio.Load(root.Object("sounds"), engine);
+    }
+    SoundSettings::Apply(engine);
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

@@ -19,6 +19,8 @@
 #include "engine/ui/UiText.h"
 #include "game/ads/DisableButtonIfNoAds.h"
 #include "game/look/GameShapes.h"
+#include "game/look/Juice.h"
+#include "game/look/JuiceView.h"
 #include "game/playfield/CameraController.h"
 #include "game/screens/CoinsMultiplexerButton.h"
 #include "game/screens/CoinsText.h"
@@ -29,6 +31,7 @@
 #include "game/screens/ExpandButton.h"
 #include "game/screens/FollowerUI.h"
 #include "game/screens/GamePlayPanel.h"
+#include "game/screens/GearButton.h"
 #include "game/screens/LevelCompletePopUp.h"
 #include "game/screens/MainUpgradeBtn.h"
 #include "game/screens/OfflineRewardsPopUp.h"
@@ -37,7 +40,9 @@
 #include "game/screens/PopUpPanel.h"
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/UIManager.h"
+#include "game/startup/GameScenes.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
 
@@ -50,6 +55,8 @@ using Align = UiText::Align;
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr const char* kResetQuestion =
+    "Start over? Your money, levels, upgrades and cutters will be gone for good.";
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kLeft{0.0f, 0.5f};
@@ -92,7 +99,9 @@ Animator& AddFold(SceneObject& object) {
 class Builder {
   public:
     Builder(Engine& engine, const ScreenLayout& layout)
-        : _engine(engine), _layout(layout), _ui(engine) {}
+        : _engine(engine), _layout(layout), _ui(engine) {
+        _ui.SetPressedLook(Juice::Of(engine).Look().press);
+    }
 
     void Build() {
         const Template screens{"Screens", [this](SceneObject& root) { BuildCanvas(root); }};
@@ -135,6 +144,7 @@ class Builder {
 
         SceneObject& effects = _ui.Fill("Effect Panel", canvas);
         auto& effectPanel = effects.AddBehaviour<EffectPanel>();
+        effects.AddBehaviour<JuiceView>();
         effectPanel.SetMoneyTextArea(&BuildMoneyTextArea(effects.GetTransform()));
         effectPanel.SetMoneyUIEffect(EffectTemplates::MakeMoneyText(
             {_layout.moneyEffectFontSize, _layout.moneyEffectRise, _layout.moneyEffectDuration}));
@@ -181,6 +191,65 @@ class Builder {
         Color color = Colors().panel;
         color.a = 1.0f;
         _ui.Image(bar, BasicShapes::BOX, color);
+        if (top) {
+            auto& gear = bar.AddBehaviour<GearButton>();
+            gear.SetColor(Colors().text);
+            gear.SetPlace(_layout.gearSize, _layout.topBarSide);
+            const ScreenLayout layout = _layout;
+            gear.SetPanelTemplate(
+                {"Settings Panel", [layout](SceneObject& root) { BuildSettings(root, layout); }});
+        }
+    }
+
+    // Over the whole screen, so taps stay on it, with the switches and a close button.
+    static void BuildSettings(SceneObject& root, const ScreenLayout& layout) {
+        UiFactory ui(root.GetEngine());
+        ui.SetPressedLook(Juice::Of(root.GetEngine()).Look().press);
+        const ScreenLayout::Palette& colors = layout.palette;
+        root.AddBehaviour<RectTransform>().FillParent();
+        ui.Image(root, BasicShapes::BOX, colors.dim);
+        const Vector2 size = layout.settingsSize;
+        SceneObject& window = ui.Rect("Window", root.GetTransform(), kCentre, size);
+        ui.Image(window, BasicShapes::ROUNDED_RECT, colors.window);
+        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * size.y},
+                 {0.0f, -0.04f * size.y}, layout.fonts.title, colors.text, "Settings");
+        auto& panel = root.AddBehaviour<SettingsPanel>();
+        SceneObject& switches = ui.Fill("Switches", window.GetTransform());
+        SceneObject& question = ui.Fill("Reset Question", window.GetTransform());
+        const Vector2 buttonSize{0.7f * size.x, layout.popUpButtonSize.y};
+        const auto row = [&](SceneObject& page, const std::string& name, float fromTop, Color color,
+                             const std::string& text) -> Button& {
+            SceneObject& object =
+                ui.Rect(name, page.GetTransform(), kTop, buttonSize, {0.0f, -fromTop * size.y});
+            return ui.ButtonOn(object, color, text, layout.fonts.large, colors.text);
+        };
+        // The caption ButtonOn puts on a button.
+        const auto caption = [](Button& button) {
+            return button.Object()
+                .GetTransform()
+                .Children()
+                .front()
+                ->Object()
+                .GetBehaviour<UiText>();
+        };
+        Button& sound = row(switches, "Sound Button", 0.2f, colors.button, " ");
+        Button& music = row(switches, "Music Button", 0.38f, colors.button, " ");
+        Button& reset = row(switches, "Reset Button", 0.56f, colors.video, "Reset progress");
+        Button& close = row(switches, "Close Button", 0.76f, colors.buttonDisabled, "Close");
+        UiText& ask =
+            ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
+                     {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
+        ask.SetWrap(true);
+        Button& confirm = row(question, "Confirm Reset Button", 0.56f, colors.video, "Reset");
+        Button& keep = row(question, "Keep Button", 0.76f, colors.button, "Keep my progress");
+        panel.SetWidgets(caption(sound), caption(music));
+        panel.SetPages(&switches, &question, GameScenes::MAIN);
+        UiFactory::OnClick(sound, panel, &SettingsPanel::OnClickSound);
+        UiFactory::OnClick(music, panel, &SettingsPanel::OnClickMusic);
+        UiFactory::OnClick(reset, panel, &SettingsPanel::OnClickReset);
+        UiFactory::OnClick(close, panel, &SettingsPanel::OnClickClose);
+        UiFactory::OnClick(confirm, panel, &SettingsPanel::OnClickConfirmReset);
+        UiFactory::OnClick(keep, panel, &SettingsPanel::OnClickKeep);
     }
 
     // The middle of the playfield between the bars, below the top bar by the texts' rise: the
@@ -214,7 +283,7 @@ class Builder {
         SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
         _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
         _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().video);
-        object.AddBehaviour<Button>();
+        _ui.Pressable(object.AddBehaviour<Button>());
         const Vector2 size = _layout.twoXSize;
         _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
                   Fonts().large, Colors().text, "2x");
@@ -294,7 +363,7 @@ class Builder {
         const float height = _layout.tileRowHeight;
         SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
         _ui.Image(row, BasicShapes::ROUNDED_RECT, Colors().button);
-        row.AddBehaviour<Button>();
+        _ui.Pressable(row.AddBehaviour<Button>());
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
         // The title across the top; the level and the price share the line beneath.
@@ -343,7 +412,7 @@ class Builder {
         collectRect.SetPivot(kCentre);
         collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
         _ui.Image(collect, BasicShapes::ROUNDED_RECT, Colors().collect);
-        collect.AddBehaviour<Button>();
+        _ui.Pressable(collect.AddBehaviour<Button>());
         auto& collectBtn = collect.AddBehaviour<CollectButton>();
         Looks(collectBtn, Colors().collect);
         const float coinSize = 0.8f * Fonts().medium;
@@ -408,7 +477,7 @@ class Builder {
             SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
                                            {static_cast<float>(i) * (size.x + spacing), 0.0f});
             _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().button);
-            object.AddBehaviour<Button>();
+            _ui.Pressable(object.AddBehaviour<Button>());
             auto& button = object.AddBehaviour<MainUpgradeBtn>();
             Looks(button, Colors().button);
             UiText& title =

@@ -123,6 +123,9 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     const DataFile::Node tap = node.Object("tapBurst");
     layout.tapBurstSize = Positive(tap, "size");
     layout.tapBurstDuration = Positive(tap, "duration");
+    const DataFile::Node settings = node.Object("settings");
+    layout.gearSize = Positive(settings, "gearSize");
+    layout.settingsSize = Size(settings, "panelSize");
     return layout;
 }
 

@@ -47,6 +47,9 @@ struct ScreenLayout {
     // Floating money text and tap burst.
     float moneyEffectFontSize = 0, moneyEffectRise = 0, moneyEffectDuration = 0;
     float tapBurstSize = 0, tapBurstDuration = 0;
+    // The settings: the gear in the top bar's lower-left corner, the panel it opens.
+    float gearSize = 0;
+    Vector2 settingsSize;
 
     // Every size and duration must be above zero; a bad field throws a DataError naming it.
     static ScreenLayout Read(const DataFile::Node& root);

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/BasicShapes.h"
 #include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
@@ -13,7 +14,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
 #include "game/screens/ConsentPanel.h"
+#include "game/screens/SoundSettings.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/Splash.h"
@@ -30,6 +34,8 @@ namespace {
 // Above the screens of every scene, below the ad overlay.
 constexpr int kSharedCanvasOrder = 100;
 
+constexpr const char* kGameName = "Slicefall";
+constexpr const char* kTagline = "Slice fruit. Stack coins.";
 constexpr const char* kConsentTitle = "Your Privacy";
 constexpr const char* kConsentMessage =
     "May we use your data to show you ads that suit you? Read how we use it in our privacy "
@@ -38,7 +44,9 @@ constexpr const char* kConsentMessage =
 class Builder {
   public:
     Builder(Engine& engine, const ScreenLayout& layout)
-        : _engine(engine), _layout(layout), _ui(engine) {}
+        : _engine(engine), _layout(layout), _ui(engine) {
+        _ui.SetPressedLook(Juice::Of(engine).Look().press);
+    }
 
     void Build() {
         _engine.CreateObject("Event System").AddBehaviour<EventSystem>();
@@ -48,11 +56,28 @@ class Builder {
         for (SceneObject* panel : _hidden) {
             panel->SetActive(false);
         }
+        BuildTitle();
         _engine.CreateObject("Splash").AddBehaviour<Splash>();
     }
 
   private:
     const ScreenLayout::Palette& Colors() const { return _layout.palette; }
+
+    // The game's name over the start-up screen, under the consent question; it goes with the
+    // scene.
+    void BuildTitle() {
+        SceneObject& root = _engine.CreateObject("Title Screen");
+        root.AddBehaviour<Canvas>();
+        root.AddBehaviour<RectTransform>();
+        _ui.Image(root, BasicShapes::BOX, Colors().panel).SetRaycastTarget(false);
+        const float width = Canvas::REFERENCE_WIDTH;
+        _ui.Label("Title", root.GetTransform(), {0.5f, 1.0f}, {width, 2.4f * _layout.fonts.title},
+                  {0.0f, -0.12f * Canvas::REFERENCE_HEIGHT}, 2.0f * _layout.fonts.title,
+                  Colors().coin, kGameName);
+        _ui.Label("Tagline", root.GetTransform(), {0.5f, 1.0f}, {width, 1.5f * _layout.fonts.large},
+                  {0.0f, -0.12f * Canvas::REFERENCE_HEIGHT - 2.4f * _layout.fonts.title},
+                  _layout.fonts.large, Colors().text, kTagline);
+    }
 
     void BuildShared(SceneObject& root) {
         auto& canvas = root.AddBehaviour<Canvas>();
@@ -178,6 +203,16 @@ class Builder {
 void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
     // Here rather than in main, so that every engine with the scene can draw it.
     GameShapes::Register(ShapeRegistry::Of(engine));
+    Juice::Of(engine).SetLook(JuiceLook::Read(root));
+    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
+        audio.Load(root.Object("sounds"), engine);
+    }
+    SoundSettings::Apply(engine);
+    for (const char* name : GameSounds::ALL) {
+        if (!Audio::Of(engine).Has(name)) {
+            root.Object("sounds")[name].Fail("is missing");
+        }
+    }
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder(engine, layout).Build();
 }

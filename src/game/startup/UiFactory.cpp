@@ -51,7 +51,7 @@ UiText& UiFactory::LabelOn(SceneObject& object, float fontSize, Color color, std
 Button& UiFactory::ButtonOn(SceneObject& object, Color color, const std::string& caption,
                             float fontSize, Color captionColor) {
     Image(object, BasicShapes::ROUNDED_RECT, color);
-    auto& button = object.AddBehaviour<Button>();
+    Button& button = Pressable(object.AddBehaviour<Button>());
     if (!caption.empty()) {
         LabelOn(Fill("Caption", object.GetTransform()), fontSize, captionColor, caption);
     }

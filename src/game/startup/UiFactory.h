@@ -9,6 +9,8 @@
 #include "engine/render/ShapeName.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/look/GameSounds.h"
+#include "game/look/JuiceLook.h"
 #include "game/screens/PanelAnimations.h"
 
 namespace slicefall {
@@ -61,6 +63,14 @@ class UiFactory {
         return panel;
     }
 
+    // How the buttons made from here on show a press.
+    void SetPressedLook(JuiceLook::Press press) { _press = press; }
+    Button& Pressable(Button& button) const {
+        button.SetPressedLook(_press.scale, _press.shade);
+        button.SetClickSound(GameSounds::TAP);
+        return button;
+    }
+
     // Binds a button to a handler of a behaviour, for as long as that behaviour lives.
     template <class T>
     static void OnClick(Button& button, T& target, void (T::*handler)()) {
@@ -69,6 +79,7 @@ class UiFactory {
 
   private:
     Engine& _engine;
+    JuiceLook::Press _press;
 };
 
 }  // namespace slicefall

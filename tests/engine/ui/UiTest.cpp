@@ -405,6 +405,45 @@ TEST_F(UiTest, AButtonThatIsNotInteractableTintsItsImage) {
     EXPECT_EQ(Draw().items[1].color, (Color{0, 1, 0, 1}));
 }
 
+TEST_F(UiTest, AHeldButtonDrawsPressedUntilTheRelease) {
+    UiImage& image = Image("button", Box(100, 100, 200, 100), nullptr, {0.5f, 1, 1, 1});
+    // A caption in one corner: it shrinks toward the button's centre with it.
+    Image("caption", Box(0, 0, 40, 20), &image.GetTransform());
+    auto& button = image.Object().AddBehaviour<Button>();
+    button.SetPressedLook(0.5f, 0.8f);
+    Frame();
+    const DrawList released = Draw();
+    ASSERT_EQ(released.items.size(), 2u);
+
+    Frame({Down({150, 120})});
+    EXPECT_TRUE(button.IsPressed());
+    const DrawList pressed = Draw();
+    ASSERT_EQ(pressed.items.size(), 2u);
+    const DrawItem& back = pressed.items[0];
+    EXPECT_NEAR(back.position.x, 200, 1e-3f);
+    EXPECT_NEAR(back.position.y, 150, 1e-3f);
+    EXPECT_NEAR(back.size.x, 100, 1e-3f);
+    EXPECT_NEAR(back.size.y, 50, 1e-3f);
+    EXPECT_NEAR(back.color.r, 0.4f, 1e-5f);
+    EXPECT_NEAR(back.color.g, 0.8f, 1e-5f);
+    EXPECT_NEAR(back.color.a, 1.0f, 1e-5f);
+    // The caption's centre (120, 110) halves its way to (200, 150).
+    EXPECT_NEAR(pressed.items[1].position.x, 160, 1e-3f);
+    EXPECT_NEAR(pressed.items[1].position.y, 130, 1e-3f);
+    // The pointer still hits the whole rectangle.
+    EXPECT_EQ(HitNames({290, 190}).front(), "button");
+
+    Frame({Up({150, 120})});
+    EXPECT_FALSE(button.IsPressed());
+    EXPECT_EQ(Draw().items[0].position, released.items[0].position);
+    EXPECT_EQ(Draw().items[0].color, released.items[0].color);
+
+    // A press that cannot click shows nothing.
+    button.SetInteractable(false);
+    Frame({Down({150, 120})});
+    EXPECT_EQ(Draw().items[0].size, released.items[0].size);
+}
+
 TEST_F(UiTest, RaycastFindsTargetsTopmostFirst) {
     Image("back", Full());
     Image("clear", Box(100, 100, 300, 300), nullptr, {1, 1, 1, 0});

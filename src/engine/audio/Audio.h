@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/data/DataFile.h"
+
+namespace slicefall {
+
+class Engine;
+
+// The engine's sounds: made once from the data file's "sounds" section, played by name through
+// the backend the app chose. Without a backend (headless, tests) nothing plays. Sound and
+// music are switched apart; a muted effect is not sent at all.
+class Audio {
+  public:
+    static constexpr const char* MUSIC = "music";
+
+    static Audio& Of(Engine& engine);
+
+    // Each member of `sounds` is one sound's parameters (Synth::Read); throws a DataError
+    // naming a bad field.
+    void Load(const DataFile::Node& sounds, Engine& engine);
+    bool Loaded() const { return !_sounds.empty(); }
+    bool Has(std::string_view name) const;
+    std::shared_ptr<const Sound> Find(std::string_view name) const;
+
+    AudioBackend* Backend() const { return _backend; }
+    // Not owned; cleared with nullptr before the backend goes.
+    void SetBackend(AudioBackend* backend, Engine& engine);
+
+    bool SoundOn() const { return _soundOn; }
+    void SetSoundOn(bool on) { _soundOn = on; }
+    bool MusicOn() const { return _musicOn; }
+    void SetMusicOn(bool on, Engine& engine);
+
+    // Plays the named effect now; an unknown name plays nothing.
+    void Play(std::string_view name, Engine& engine) const;
+
+  private:
+    void SyncMusic(Engine& engine);
+
+    std::map<std::string, std::shared_ptr<const Sound>, std::less<>> _sounds;
+    AudioBackend* _backend = nullptr;
+    bool _soundOn = true;
+    bool _musicOn = true;
+    bool _musicPlaying = false;
+};
+
+}  // namespace slicefall
