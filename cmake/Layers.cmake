@@ -21,5 +21,5 @@ set(SLICEFALL_LAYERS
   "game/tutorials/core"
   "game/tutorials"
   "game/startup"
-  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads"
+  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads backends/web"
   "app")

@@ -1,0 +1,106 @@
+// The browser's entry: the same game as the desktop's window, stepped on the page's animation
+// frames, saved in the page's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/DesktopAds.h"
+#include "backends/sdl/WindowBackend.h"
+#include "backends/web/BrowserPage.h"
+#include "backends/web/BrowserPrefStore.h"
+#include "backends/web/BrowserUrlOpener.h"
+#include "backends/web/LocalStorage.h"
+#include "backends/web/VisibleFrameClock.h"
+#include "engine/data/DataFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/GameSettings.h"
+#include "game/startup/GameScenes.h"
+
+namespace {
+
+using slicefall::Engine;
+
+// Where the build packs data/ in the page's file system.
+constexpr const char* kDataPath = "/data/game.json";
+constexpr const char* kFontPath = "/data/fonts/DejaVuSans.ttf";
+
+// Everything the page keeps between frames; lives until the page goes.
+struct WebGame {
+    Engine engine{0};
+    std::unique_ptr<slicefall::WindowBackend> window;
+    slicefall::DrawList list;
+    slicefall::VisibleFrameClock clock;
+    long long frames = 0;
+};
+
+WebGame* game = nullptr;
+
+void Frame() {
+    WebGame& g = *game;
+    g.engine.Step(static_cast<float>(g.clock.Next(emscripten_get_now())));
+    if (++g.frames == 1) {
+        slicefall::BrowserPage::FirstFrameShown();
+    }
+}
+
+// A hidden page stops stepping; its save is already whole at the end of the last frame.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+        game->clock.Hide();
+    } else {
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// For the browser test: how many frames the game has stepped.
+extern "C" EMSCRIPTEN_KEEPALIVE long long slicefall_frames() {
+    return game != nullptr ? game->frames : 0;
+}
+
+int main() {
+    game = new WebGame();
+    Engine& engine = game->engine;
+    engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
+    try {
+        const auto data = std::make_shared<const slicefall::DataFile>(
+            slicefall::DataFile::Load(kDataPath));
+        slicefall::GameScenes::Check(*data);
+        auto store = std::make_unique<slicefall::BrowserPrefStore>(
+            std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
+        if (!store->Problem().empty()) {
+            slicefall::BrowserPage::ShowMessage(store->Problem());
+        }
+        engine.SetPrefs(std::move(store));
+        game->window = std::make_unique<slicefall::WindowBackend>(
+            engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
+            slicefall::BrowserPage::ViewportHeight());
+        engine.SetRenderStage([] {
+            slicefall::Renderer::BuildDrawList(game->engine, game->list);
+            game->window->Draw(game->list, slicefall::Camera::Main());
+        });
+        slicefall::GameSettings::SetResourcePath(kDataPath);
+        engine.SetUrlOpener(std::make_unique<slicefall::BrowserUrlOpener>());
+        slicefall::DesktopAds::Install(engine, *data, true, true);
+        slicefall::GameScenes::Add(engine, data);
+        engine.StartScene(slicefall::GameScenes::STARTUP);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        slicefall::BrowserPage::ShowMessage(std::string("The game cannot start: ") + e.what());
+        return 1;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    // On the browser's animation frames; main's state stays alive after it returns.
+    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    return 0;
+}
