@@ -22,7 +22,7 @@ endforeach()
 set_property(TARGET slicefall_web APPEND PROPERTY LINK_DEPENDS ${_pack_files})
 target_link_options(slicefall_web PRIVATE ${_pack_flags}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames,_slicefall_step_milliseconds -sEXPORTED_RUNTIME_METHODS=ccall
   -sMIN_WEBGL_VERSION=1)
 
 # The page around the canvas, and the icons drawn from the one authored picture.

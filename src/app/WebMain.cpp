@@ -38,13 +38,17 @@ struct WebGame {
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
+    // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
+    double stepMilliseconds = 0;
 };
 
 WebGame* game = nullptr;
 
 void Frame() {
     WebGame& g = *game;
-    g.engine.Step(static_cast<float>(g.clock.Next(emscripten_get_now())));
+    const double start = emscripten_get_now();
+    g.engine.Step(static_cast<float>(g.clock.Next(start)));
+    g.stepMilliseconds += emscripten_get_now() - start;
     if (++g.frames == 1) {
         slicefall::BrowserPage::FirstFrameShown();
     }
@@ -66,6 +70,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 // For the browser test: how many frames the game has stepped.
 extern "C" EMSCRIPTEN_KEEPALIVE long long slicefall_frames() {
     return game != nullptr ? game->frames : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double slicefall_step_milliseconds() {
+    return game != nullptr ? game->stepMilliseconds : 0;
 }
 
 int main() {

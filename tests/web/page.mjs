@@ -1,7 +1,7 @@
 // What the browser tests share: the phone, the browser, and reading the game off its page.
 export const PHONE = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
-  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  viewport: { width: 390, height: 844, deviceScaleFactor: Number(process.env.SLICEFALL_DPR ?? 3), isMobile: true, hasTouch: true },
 };
 export const SAVE_ITEM = 'slicefall.save';
 
