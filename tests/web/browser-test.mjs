@@ -4,7 +4,7 @@
 // message and a fresh game. Any console error fails the run.
 //   node browser-test.mjs <site folder> <picture folder>
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -14,10 +14,13 @@ import { PHONE, SAVE_ITEM, launch, firstFrame, framesAfter, readSave, sleep, tap
 const site = resolve(process.argv[2] ?? 'build/web');
 const pictures = resolve(process.argv[3] ?? 'build/web-test');
 await mkdir(pictures, { recursive: true });
+const privacyUrl = JSON.parse(await readFile(join(resolve(site, '..', '..'), 'data', 'game.json'), 'utf8'))
+  .GameSettings.privacyPolicyUrl;
 
 // Where the game's widgets are on this phone's screen, in CSS pixels.
 const AT = {
   consentYes: [280, 588],
+  privacyPolicy: [195, 501],
   tutorialNext: [195, 493],
   firstCutter: [81, 572],
   collect: [319, 556],
@@ -66,6 +69,20 @@ try {
     }
   }
   await page.screenshot({ path: join(pictures, '6-after-a-minute.png') });
+
+  // Hidden, the page steps no frame; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const frameCount = () => page.evaluate(() => Number(Module.ccall('slicefall_frames', 'number', [], [])));
+  await setHidden(true);
+  const hiddenAt = await frameCount();
+  await sleep(1500);
+  assert.equal(await frameCount(), hiddenAt, 'no frames while hidden');
+  await setHidden(false);
+  await framesAfter(page, 10);
   const played = await readSave(page);
   const speed = JSON.parse(played['0_Properties'][1]).properties.find((p) => p.id === 'Speed');
   assert.ok(speed.index > 0, `the speed upgrade was bought (index ${speed.index})`);
@@ -108,6 +125,19 @@ try {
   assert.equal(await page.evaluate(() => localStorage.getItem('slicefall.save.damaged')),
                '{"format":1,"prefs":{"Money":[0,', 'the damaged text is kept aside');
   await page.screenshot({ path: join(pictures, '9-damaged-save.png') });
+  // The privacy link opens a new tab (which reaches nothing: every host but 127.0.0.1 is unknown).
+  const newTab = new Promise((found) => browser.once('targetcreated', found));
+  await tap(page, AT.privacyPolicy);
+  const tab = await Promise.race([newTab, sleep(5000).then(() => null)]);
+  assert.ok(tab, 'the privacy link opened a tab');
+  // A tab opened without a hold on its opener starts blank, then navigates.
+  for (let waited = 0; (tab.url() === '' || tab.url() === 'about:blank') && waited < 5000; waited += 100) {
+    await sleep(100);
+  }
+  assert.equal(tab.url(), privacyUrl, 'the tab shows the privacy policy');
+  assert.notEqual(tab, page.target(), 'in a new tab');
+  assert.ok(page.url().startsWith(server.url), 'the game stays in its own tab');
+  await page.bringToFront();
   await tap(page, AT.consentYes);
   await framesAfter(page, 60);
   const fresh = await readSave(page);
