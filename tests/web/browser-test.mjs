@@ -143,6 +143,22 @@ try {
   const fresh = await readSave(page);
   assert.equal(fresh.ConsentActive?.[1], 1, 'the fresh game takes the consent tap');
   assert.equal(fresh.CompletedLevel, undefined, 'the fresh game starts at the first level');
+
+  // Storage the browser refuses (blocked site data throws on every use): the message, and a
+  // game that plays in memory.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+    });
+  });
+  await page.reload();
+  await firstFrame(page);
+  const blocked = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.textContent }));
+  assert.equal(blocked.hidden, false, 'blocked storage is told on the page');
+  assert.match(blocked.text, /does not let the game keep its save/);
+  await tap(page, AT.consentYes);
+  await framesAfter(page, 60);
+  await page.screenshot({ path: join(pictures, '10-blocked-storage.png') });
 } catch (e) {
   failed = true;
   console.error(e);

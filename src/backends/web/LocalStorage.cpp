@@ -40,7 +40,7 @@ std::optional<std::string> LocalStorage::Read() {
     int error = 0;
     char* text = JsStorageRead(SAVE_ITEM, &error);
     if (error != 0) {
-        throw Blocked("the browser does not let this page read its storage");
+        throw Blocked("reading the page's storage was refused");
     }
     if (text == nullptr) {
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<std::string> LocalStorage::Read() {
 
 void LocalStorage::Write(const std::string& text) {
     if (JsStorageWrite(SAVE_ITEM, text.c_str()) == 0) {
-        throw Blocked("the browser does not let this page keep its save");
+        throw Blocked("writing the page's storage was refused");
     }
 }
 
