@@ -21,6 +21,8 @@ const privacyUrl = JSON.parse(await readFile(join(resolve(site, '..', '..'), 'da
 const AT = {
   consentYes: [280, 588],
   privacyPolicy: [195, 501],
+  twoTimes: [347, 38],
+  offerYes: [276, 528],
   tutorialNext: [195, 493],
   firstCutter: [81, 572],
   collect: [319, 556],
@@ -83,6 +85,20 @@ try {
   assert.equal(await frameCount(), hiddenAt, 'no frames while hidden');
   await setHidden(false);
   await framesAfter(page, 10);
+
+  // The 2x button plays a simulated network's video over the game; once it has played, the
+  // boost runs and is saved.
+  await tap(page, AT.twoTimes);
+  await sleep(1000);
+  await tap(page, AT.offerYes);
+  await sleep(1500);
+  await page.screenshot({ path: join(pictures, '6b-video.png') });
+  let boost = 0;
+  for (let waited = 0; boost <= 0 && waited < 60_000; waited += 1000) {
+    await sleep(1000);
+    boost = (await readSave(page)).EarningsBoostTimeLeft?.[1] ?? 0;
+  }
+  assert.ok(boost > 0, 'the video paid its 2x boost');
   const played = await readSave(page);
   const speed = JSON.parse(played['0_Properties'][1]).properties.find((p) => p.id === 'Speed');
   assert.ok(speed.index > 0, `the speed upgrade was bought (index ${speed.index})`);
