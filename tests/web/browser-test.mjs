@@ -51,6 +51,18 @@ try {
   assert.deepEqual([canvas.width, canvas.height], [390 * 3, 844 * 3], 'canvas at pixel ratio 3');
   assert.deepEqual([canvas.css.width, canvas.css.height], [390, 844], 'canvas fills the viewport');
 
+  // It follows a turn of the phone and back.
+  const canvasSize = () => page.evaluate(() => [document.getElementById('canvas').width,
+                                                document.getElementById('canvas').height]);
+  await page.setViewport({ ...PHONE.viewport, width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 844 * 3, { timeout: 5000 })
+    .catch(() => {});
+  assert.deepEqual(await canvasSize(), [844 * 3, 390 * 3], 'canvas follows the turn');
+  await page.setViewport(PHONE.viewport);
+  await page.waitForFunction(() => document.getElementById('canvas').width === 390 * 3, { timeout: 5000 })
+    .catch(() => {});
+  assert.deepEqual(await canvasSize(), [390 * 3, 844 * 3], 'and turns back');
+  await framesAfter(page, 5);
   await page.screenshot({ path: join(pictures, '1-consent.png') });
   await tap(page, AT.consentYes);
   await sleep(1500);
@@ -154,10 +166,11 @@ try {
   assert.notEqual(tab, page.target(), 'in a new tab');
   assert.ok(page.url().startsWith(server.url), 'the game stays in its own tab');
   await page.bringToFront();
-  await tap(page, AT.consentYes);
+  // A mouse plays as well as a finger.
+  await page.mouse.click(...AT.consentYes);
   await framesAfter(page, 60);
   const fresh = await readSave(page);
-  assert.equal(fresh.ConsentActive?.[1], 1, 'the fresh game takes the consent tap');
+  assert.equal(fresh.ConsentActive?.[1], 1, 'the fresh game takes the consent click');
   assert.equal(fresh.CompletedLevel, undefined, 'the fresh game starts at the first level');
 
   // Storage the browser refuses (blocked site data throws on every use): the message, and a
