@@ -81,8 +81,8 @@ int main() {
     Engine& engine = game->engine;
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
     try {
-        const auto data = std::make_shared<const slicefall::DataFile>(
-            slicefall::DataFile::Load(kDataPath));
+        const auto data =
+            std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog());

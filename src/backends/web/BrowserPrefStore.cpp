@@ -46,8 +46,7 @@ float BrowserPrefStore::GetFloat(std::string_view key, float defaultValue) const
     return _cache.GetFloat(key, defaultValue);
 }
 
-std::string BrowserPrefStore::GetString(std::string_view key,
-                                        std::string_view defaultValue) const {
+std::string BrowserPrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
     return _cache.GetString(key, defaultValue);
 }
 
