@@ -35,6 +35,9 @@ constexpr const char* kFontPath = "/data/fonts/DejaVuSans.ttf";
 struct WebGame {
     Engine engine{0};
     std::unique_ptr<slicefall::WindowBackend> window;
+    // The save, owned by the engine; its problems are told on the page as they come.
+    const slicefall::BrowserPrefStore* store = nullptr;
+    std::string toldProblem;
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
@@ -51,6 +54,10 @@ void Frame() {
     g.stepMilliseconds += emscripten_get_now() - start;
     if (++g.frames == 1) {
         slicefall::BrowserPage::FirstFrameShown();
+    }
+    if (g.store->Problem() != g.toldProblem) {
+        g.toldProblem = g.store->Problem();
+        slicefall::BrowserPage::ShowMessage(g.toldProblem);
     }
 }
 
@@ -86,9 +93,7 @@ int main() {
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
-        if (!store->Problem().empty()) {
-            slicefall::BrowserPage::ShowMessage(store->Problem());
-        }
+        game->store = store.get();
         engine.SetPrefs(std::move(store));
         game->window = std::make_unique<slicefall::WindowBackend>(
             engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),

@@ -130,6 +130,15 @@ try {
   assert.equal(reloaded.FirstTime[1], 0, 'not a first run again');
   await page.screenshot({ path: join(pictures, '7-reloaded.png') });
 
+  // A storage that fills up mid-game: told on the page at once, the game plays on.
+  await page.evaluate(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await framesAfter(page, 10);
+  const full = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.textContent }));
+  assert.equal(full.hidden, false, 'a refused write is told on the page');
+  assert.match(full.text, /does not let the game keep its save/);
+
   // The service worker has the build: with the server gone the page still starts.
   await page.evaluate(() => navigator.serviceWorker.ready);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'worker controls the page');
