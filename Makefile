@@ -6,7 +6,7 @@ ARGS ?=
 # What `make run` builds: the game and the libraries it links, nothing of the tests or tools.
 GAME_TARGET := slicefall
 
-.PHONY: all deps configure build game test soak run bench format clean
+.PHONY: all deps configure build game test soak run bench format clean web serve-web test-web bench-web
 
 all: build
 
@@ -46,6 +46,26 @@ fuzz:
 	@test -f build/fuzz/build.ninja || cmake --preset fuzz
 	@cmake --build --preset fuzz -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ_SECONDS)
+
+# The browser build into build/web, from Debian's packages alone (the first time builds the
+# C libraries from their Debian sources into build/web-deps, a few minutes).
+WEB_PORT ?= 8080
+web:
+	@bash scripts/install-deps.sh --web
+	@test -f build/web-cmake/build.ninja || cmake --preset web
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web: web
+	@echo "Slicefall on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+# The page in headless Chromium: a phone's play by touch, reload, offline start, damaged save.
+test-web: web
+	@bash tests/web/run.sh
+
+# The page's budgets: size, first frame, frame rate with six cutters.
+bench-web: web
+	@bash tests/web/run.sh bench
 
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

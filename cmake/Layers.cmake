@@ -22,5 +22,5 @@ set(SLICEFALL_LAYERS
   "game/tutorials/core"
   "game/tutorials"
   "game/startup"
-  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads backends/sdl_audio backends/wav_audio"
+  "backends/sqlite backends/sdl backends/desktop backends/simulated_ads backends/sdl_audio backends/wav_audio backends/web"
   "app")

@@ -5,6 +5,8 @@
 # --ci adds what CI needs beyond a player's machine: clang with its sanitizer runtime (CI builds
 # with both compilers), a virtual display for the window test and a browser that opens the
 # balance lab's report headless.
+# --web adds Emscripten, Node and Chromium, then builds the C libraries the browser build links
+# from Debian's source packages (see scripts/web-deps.sh).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
@@ -14,6 +16,12 @@ packages=(cmake ninja-build g++ make pkg-config
 if [[ "${1:-}" == "--ci" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth chromium)
 fi
+if [[ "${1:-}" == "--web" ]]; then
+  packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev
+            emscripten node-acorn nodejs dpkg-dev chromium python3 brotli)
+  # A Node that came with its own npm needs no second one.
+  command -v npm > /dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,14 +29,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages. Run this once, then try again:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages. Run this once, then try again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [[ "${1:-}" == "--web" ]]; then
+  exec bash "$(dirname "$0")/web-deps.sh"
+fi

@@ -68,6 +68,9 @@ std::size_t SdlPainter::TextKeyHash::operator()(const TextKey& key) const {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
     : _renderer(renderer), _fontPath(fontPath) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    _softwareRenderer =
+        SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (_fontPath.empty()) {
         return;
     }
@@ -396,8 +399,11 @@ void SdlPainter::FlushShapes() {
         SDL_SetTextureBlendMode(
             texture, _batch == Batch::OpaqueSprite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
-        SDL_SetRenderDrawBlendMode(
-            _renderer, _batch == Batch::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Only the software renderer gains from unblended fills; the browser's GL one draws
+        // untextured unblended triangles in the wrong colour.
+        SDL_SetRenderDrawBlendMode(_renderer, _batch == Batch::Opaque && _softwareRenderer
+                                                  ? SDL_BLENDMODE_NONE
+                                                  : SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);

@@ -111,6 +111,7 @@ class SdlPainter {
     SDL_Renderer* _renderer;
     std::string _fontPath;
     bool _ttf = false;
+    bool _softwareRenderer = false;
     float _pointsPerLineHeight = 1.0f;
     std::map<int, FontEntry> _fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;

@@ -82,8 +82,8 @@ bool Reachable(const SceneObject& widget) {
                                          {right - dx, bottom + dy},
                                          {right - dx, top - dy},
                                          {left + dx, top - dy}}};
-    return std::ranges::all_of(points,
-                               [&](Vector2 point) { return ui->ClickTargetAt(point) == &widget; });
+    return std::all_of(points.begin(), points.end(),
+                       [&](Vector2 point) { return ui->ClickTargetAt(point) == &widget; });
 }
 
 // Whether the main camera shows the world point.

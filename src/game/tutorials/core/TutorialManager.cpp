@@ -61,7 +61,8 @@ void TutorialManager::ShowTutorials(std::vector<std::shared_ptr<slicefall::Tutor
 Routine TutorialManager::ShowTutorialsEnumerator(
     std::vector<std::shared_ptr<slicefall::Tutorial>> tutorials) {
     // Refused before anything runs, rather than failing halfway through a run.
-    if (std::ranges::any_of(tutorials, [](const auto& tutorial) { return tutorial == nullptr; })) {
+    if (std::any_of(tutorials.begin(), tutorials.end(),
+                    [](const auto& tutorial) { return tutorial == nullptr; })) {
         throw std::invalid_argument("a tutorial run holds no tutorial");
     }
     return RunTutorials(Ref<TutorialManager>(this), std::move(tutorials));
@@ -117,7 +118,7 @@ void TutorialManager::ClearHighlightUI() {
 
 void TutorialManager::DeActivateAllActiveButtons(const std::vector<Button*>& excepts) {
     for (Button* button : GetEngine().FindAll<Button>()) {
-        if (std::ranges::find(excepts, button) != excepts.end()) {
+        if (std::find(excepts.begin(), excepts.end(), button) != excepts.end()) {
             continue;
         }
         deActivatedButtons.emplace_back(button);

@@ -1,0 +1,127 @@
+// The browser's entry: the same game as the desktop's window, stepped on the page's animation
+// frames, saved in the page's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/DesktopAds.h"
+#include "backends/sdl/WindowBackend.h"
+#include "backends/sdl_audio/SdlMixerAudio.h"
+#include "backends/web/BrowserPage.h"
+#include "backends/web/BrowserPrefStore.h"
+#include "backends/web/BrowserUrlOpener.h"
+#include "backends/web/LocalStorage.h"
+#include "backends/web/VisibleFrameClock.h"
+#include "engine/audio/Audio.h"
+#include "engine/data/DataFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "game/ads/GameSettings.h"
+#include "game/startup/GameScenes.h"
+
+namespace {
+
+using slicefall::Engine;
+
+// Where the build packs data/ in the page's file system.
+constexpr const char* kDataPath = "/data/game.json";
+// The build's generated art and font.
+constexpr const char* kAssetsPath = "/assets";
+constexpr const char* kFontPath = "/assets/GameFont.otf";
+
+// Everything the page keeps between frames; lives until the page goes.
+struct WebGame {
+    Engine engine{0};
+    std::unique_ptr<slicefall::WindowBackend> window;
+    std::unique_ptr<slicefall::SdlMixerAudio> speakers;
+    // The save, owned by the engine; its problems are told on the page as they come.
+    const slicefall::BrowserPrefStore* store = nullptr;
+    std::string toldProblem;
+    slicefall::DrawList list;
+    slicefall::VisibleFrameClock clock;
+    long long frames = 0;
+    // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
+    double stepMilliseconds = 0;
+};
+
+WebGame* game = nullptr;
+
+void Frame() {
+    WebGame& g = *game;
+    const double start = emscripten_get_now();
+    g.engine.Step(static_cast<float>(g.clock.Next(start)));
+    g.stepMilliseconds += emscripten_get_now() - start;
+    if (++g.frames == 1) {
+        slicefall::BrowserPage::FirstFrameShown();
+    }
+    if (g.store->Problem() != g.toldProblem) {
+        g.toldProblem = g.store->Problem();
+        slicefall::BrowserPage::ShowMessage(g.toldProblem);
+    }
+}
+
+// A hidden page stops stepping; its save is already whole at the end of the last frame.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+        game->clock.Hide();
+    } else {
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+// For the browser test: how many frames the game has stepped.
+extern "C" EMSCRIPTEN_KEEPALIVE long long slicefall_frames() {
+    return game != nullptr ? game->frames : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double slicefall_step_milliseconds() {
+    return game != nullptr ? game->stepMilliseconds : 0;
+}
+
+int main() {
+    game = new WebGame();
+    Engine& engine = game->engine;
+    engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
+    try {
+        const auto data =
+            std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
+        slicefall::GameScenes::Check(*data);
+        auto store = std::make_unique<slicefall::BrowserPrefStore>(
+            std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
+        game->store = store.get();
+        engine.SetPrefs(std::move(store));
+        game->window = std::make_unique<slicefall::WindowBackend>(
+            engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
+            slicefall::BrowserPage::ViewportHeight());
+        game->window->UseAtlas(kAssetsPath);
+        engine.SetRenderStage([] {
+            slicefall::Renderer::BuildDrawList(game->engine, game->list);
+            game->window->Draw(game->list, slicefall::Camera::Main());
+        });
+        slicefall::GameSettings::SetResourcePath(kDataPath);
+        engine.SetUrlOpener(std::make_unique<slicefall::BrowserUrlOpener>());
+        slicefall::DesktopAds::Install(engine, *data, true, true);
+        slicefall::GameScenes::Add(engine, data);
+        engine.StartScene(slicefall::GameScenes::STARTUP);
+        game->speakers = std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
+        slicefall::Audio::Of(engine).SetBackend(game->speakers.get(), engine);
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        slicefall::BrowserPage::ShowMessage(std::string("The game cannot start: ") + e.what());
+        return 1;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    // On the browser's animation frames; main's state stays alive after it returns.
+    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    return 0;
+}

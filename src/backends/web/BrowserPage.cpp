@@ -1,0 +1,44 @@
+#include "backends/web/BrowserPage.h"
+
+#include <emscripten.h>
+
+namespace slicefall {
+namespace {
+
+// clang-format off
+EM_JS(void, JsShowMessage, (const char* text), {
+    const message = document.getElementById('message');
+    if (!message) return;
+    message.querySelector('.text').textContent = UTF8ToString(text);
+    message.hidden = false;
+});
+
+EM_JS(void, JsFirstFrameShown, (), {
+    window.slicefallFirstFrameMs = performance.now();
+    const loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+});
+
+EM_JS(int, JsViewportWidth, (), { return Math.max(1, Math.round(window.innerWidth)); });
+EM_JS(int, JsViewportHeight, (), { return Math.max(1, Math.round(window.innerHeight)); });
+// clang-format on
+
+}  // namespace
+
+void BrowserPage::ShowMessage(const std::string& text) {
+    JsShowMessage(text.c_str());
+}
+
+void BrowserPage::FirstFrameShown() {
+    JsFirstFrameShown();
+}
+
+int BrowserPage::ViewportWidth() {
+    return JsViewportWidth();
+}
+
+int BrowserPage::ViewportHeight() {
+    return JsViewportHeight();
+}
+
+}  // namespace slicefall

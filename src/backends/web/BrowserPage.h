@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace slicefall {
+
+// The page around the game's canvas (web/index.html).
+class BrowserPage {
+  public:
+    // Shows a line of text above the game until the player closes it.
+    static void ShowMessage(const std::string& text);
+    // Tells the page the first frame is on the canvas: the loading note goes, and the time since
+    // navigation is kept in window.slicefallFirstFrameMs for the budgets.
+    static void FirstFrameShown();
+    // The canvas size in CSS pixels, which the window starts with.
+    static int ViewportWidth();
+    static int ViewportHeight();
+};
+
+}  // namespace slicefall

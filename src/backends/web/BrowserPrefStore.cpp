@@ -1,0 +1,104 @@
+#include "backends/web/BrowserPrefStore.h"
+
+#include "engine/core/Log.h"
+
+namespace slicefall {
+
+BrowserPrefStore::BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log)
+    : _storage(std::move(storage)), _log(log) {
+    std::optional<std::string> text;
+    try {
+        text = _storage->Read();
+    } catch (const BrowserStorage::Blocked& e) {
+        Refuse(e.what());
+        return;
+    }
+    if (!text) {
+        return;
+    }
+    try {
+        _values = BrowserSaveText::Decode(*text);
+    } catch (const BrowserSaveText::Damaged& e) {
+        _storage->KeepAside(*text);
+        _problem = std::string("Your saved game could not be read (") + e.what() +
+                   "), so a new game has started. The old save is kept aside in this browser.";
+        _log.Warning("Damaged browser save set aside: " + std::string(e.what()));
+        _values.clear();
+        return;
+    }
+    for (const auto& [key, value] : _values) {
+        _cache.Set(key, value);
+    }
+}
+
+void BrowserPrefStore::Refuse(const std::string& what) {
+    _keeping = false;
+    _problem = "This browser does not let the game keep its save (" + what +
+               "), so this game will not be kept after the page closes.";
+    _log.Warning("Browser storage refused: " + what);
+}
+
+std::int32_t BrowserPrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return _cache.GetInt(key, defaultValue);
+}
+
+float BrowserPrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    return _cache.GetFloat(key, defaultValue);
+}
+
+std::string BrowserPrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    return _cache.GetString(key, defaultValue);
+}
+
+void BrowserPrefStore::Set(std::string_view key, MemoryPrefStore::Value value) {
+    if (_cache.Holds(key, value)) {
+        return;
+    }
+    _cache.Set(key, value);
+    _values.insert_or_assign(std::string(key), std::move(value));
+    _changed = true;
+}
+
+void BrowserPrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+
+void BrowserPrefStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+void BrowserPrefStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool BrowserPrefStore::HasKey(std::string_view key) const {
+    return _cache.HasKey(key);
+}
+
+void BrowserPrefStore::DeleteKey(std::string_view key) {
+    if (const auto found = _values.find(key); found != _values.end()) {
+        _values.erase(found);
+        _cache.DeleteKey(key);
+        _changed = true;
+    }
+}
+
+void BrowserPrefStore::DeleteAll() {
+    _values.clear();
+    _cache.DeleteAll();
+    _changed = true;
+}
+
+void BrowserPrefStore::EndFrame() {
+    if (!_changed || !_keeping) {
+        return;
+    }
+    _changed = false;
+    try {
+        _storage->Write(BrowserSaveText::Encode(_values));
+    } catch (const BrowserStorage::Blocked& e) {
+        Refuse(e.what());
+    }
+}
+
+}  // namespace slicefall

@@ -1,0 +1,64 @@
+#include "backends/web/LocalStorage.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace slicefall {
+namespace {
+
+// Each gives a malloc'ed text (the caller frees it) or null; a failure is written into *error
+// as 1 (absent is not a failure).
+// clang-format off
+EM_JS(char*, JsStorageRead, (const char* item, int* error), {
+    try {
+        const text = window.localStorage.getItem(UTF8ToString(item));
+        if (text === null) return 0;
+        const size = lengthBytesUTF8(text) + 1;
+        const out = _malloc(size);
+        stringToUTF8(text, out, size);
+        return out;
+    } catch (e) {
+        HEAP32[error >> 2] = 1;
+        return 0;
+    }
+});
+
+EM_JS(int, JsStorageWrite, (const char* item, const char* text), {
+    try {
+        window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+}  // namespace
+
+std::optional<std::string> LocalStorage::Read() {
+    int error = 0;
+    char* text = JsStorageRead(SAVE_ITEM, &error);
+    if (error != 0) {
+        throw Blocked("reading the page's storage was refused");
+    }
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    std::string result(text);
+    std::free(text);
+    return result;
+}
+
+void LocalStorage::Write(const std::string& text) {
+    if (JsStorageWrite(SAVE_ITEM, text.c_str()) == 0) {
+        throw Blocked("writing the page's storage was refused");
+    }
+}
+
+void LocalStorage::KeepAside(const std::string& text) {
+    // Best effort: the game goes on either way.
+    JsStorageWrite(DAMAGED_ITEM, text.c_str());
+}
+
+}  // namespace slicefall

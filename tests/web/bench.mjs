@@ -1,0 +1,86 @@
+// The page's budgets: the whole build's size as a static host sends it compressed, the first
+// frame after navigation, and the frame rate with six cutters, in headless Chromium.
+//   node bench.mjs <site folder> <browser save text with six cutters>
+import { readdir, readFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+import { serve } from './server.mjs';
+import { PHONE, SAVE_ITEM, launch, firstFrame, sleep } from './page.mjs';
+
+const BUDGET = { compressedBytes: 4 * 1024 * 1024, firstFrameMs: 1500, framesPerSecond: 60 };
+// A frame rate within this of 60 counts as 60: the browser's frames are paced to the display.
+const FPS_TOLERANCE = 1.5;
+
+const site = resolve(process.argv[2] ?? 'build/web');
+const sixCutters = await readFile(process.argv[3], 'utf8');
+
+let gzip = 0;
+let brotli = 0;
+let raw = 0;
+for (const name of await readdir(site)) {
+  const body = await readFile(join(site, name));
+  raw += body.length;
+  gzip += gzipSync(body, { level: 9 }).length;
+  brotli += brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+}
+
+const server = await serve(site);
+async function withPage(prepare, measure) {
+  const profile = await mkdtemp(join(tmpdir(), 'slicefall-bench-'));
+  const browser = await launch(puppeteer, profile);
+  try {
+    const page = await browser.newPage();
+    await page.emulate(PHONE);
+    await prepare(page);
+    await page.goto(server.url);
+    await firstFrame(page);
+    return await measure(page);
+  } finally {
+    await browser.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
+// A fresh profile each time: nothing cached, no service worker yet.
+const firstFrames = [];
+for (let run = 0; run < 3; ++run) {
+  firstFrames.push(await withPage(async () => {}, (page) => page.evaluate(() => window.slicefallFirstFrameMs)));
+}
+firstFrames.sort((a, b) => a - b);
+const firstFrameMs = firstFrames[1];
+
+const frames = () => `Number(Module.ccall('slicefall_frames', 'number', [], []))`;
+const stepMs = () => `Module.ccall('slicefall_step_milliseconds', 'number', [], [])`;
+let msPerStep = 0;
+const fps = await withPage(
+  (page) => page.evaluateOnNewDocument((item, text) => {
+    if (!sessionStorage.getItem('slicefall.bench')) {
+      sessionStorage.setItem('slicefall.bench', '1');
+      localStorage.setItem(item, text);
+    }
+  }, SAVE_ITEM, sixCutters),
+  async (page) => {
+    const cutters = await page.evaluate((item) => JSON.parse(localStorage.getItem(item)).prefs.ActiveCutterCount[1], SAVE_ITEM);
+    if (cutters !== 6) throw new Error(`the bench save has ${cutters} cutters, not 6`);
+    await sleep(3000);
+    const [f0, t0, s0] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}]`);
+    await sleep(10_000);
+    const [f1, t1, s1] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}]`);
+    msPerStep = (s1 - s0) / (f1 - f0);
+    await page.screenshot({ path: join(site, '..', 'web-test', 'bench-six-cutters.png') });
+    return ((f1 - f0) * 1000) / (t1 - t0);
+  });
+await server.stop();
+
+const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2) + ' MB';
+const ok = {
+  size: gzip <= BUDGET.compressedBytes,
+  firstFrame: firstFrameMs <= BUDGET.firstFrameMs,
+  fps: fps >= BUDGET.framesPerSecond - FPS_TOLERANCE,
+};
+console.log(`size: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli (budget 4 MB compressed) ${ok.size ? 'ok' : 'OVER'}`);
+console.log(`first frame: ${firstFrameMs.toFixed(0)} ms after navigation, median of ${firstFrames.map((t) => t.toFixed(0)).join(', ')} (budget 1500 ms) ${ok.firstFrame ? 'ok' : 'OVER'}`);
+console.log(`frame rate with 6 cutters: ${fps.toFixed(1)} fps over 10 s, ${msPerStep.toFixed(1)} ms of game step (simulation and drawing calls) a frame (budget 60) ${ok.fps ? 'ok' : 'UNDER'}`);
+process.exit(Object.values(ok).every(Boolean) ? 0 : 1);
