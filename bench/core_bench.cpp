@@ -1,5 +1,8 @@
 // Per-frame cost of the engine core: 10,000 behaviours of four kinds, each with a per-frame
-// step and one waiting routine, against a plain loop of virtual calls over the same objects.
+// step and one waiting routine, against plain loops of virtual calls over the same objects.
+// "ratio" sets the engine's frame against loops that do the same work by hand: the per-frame
+// step, then each object's wait (a step every frame, a time compared, a condition asked), then
+// the end-of-frame steps. "ratio_tick_only" sets it against the per-frame step alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,12 +19,33 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Tickable {
     virtual ~Tickable() = default;
     virtual void Tick() = 0;
+    // What the object's routine does this frame, written by hand.
+    virtual void Wake(double now) = 0;
+    virtual void LateWake() = 0;
 };
 
 template <int Kind>
 class Worker : public Behaviour, public Tickable {
   public:
     void Tick() override { benchmark::DoNotOptimize(++_ticks); }
+    void Wake(double now) override {
+        if constexpr (Kind == 0) {
+            benchmark::DoNotOptimize(++_steps);
+        } else if constexpr (Kind == 1) {
+            if (now >= _due) {
+                benchmark::DoNotOptimize(++_steps);
+            }
+        } else if constexpr (Kind == 2) {
+            if (flag) {
+                benchmark::DoNotOptimize(++_steps);
+            }
+        }
+    }
+    void LateWake() override {
+        if constexpr (Kind == 3) {
+            benchmark::DoNotOptimize(++_steps);
+        }
+    }
     bool flag = false;
 
   protected:
@@ -43,6 +67,8 @@ class Worker : public Behaviour, public Tickable {
         }
     }
     int _ticks = 0;
+    int _steps = 0;
+    double _due = 1e6;
 };
 
 struct Scene {
@@ -75,13 +101,24 @@ struct Scene {
             tickable->Tick();
         }
     }
+
+    void SameWorkLoop(double now) {
+        PlainLoop();
+        for (Tickable* tickable : tickables) {
+            tickable->Wake(now);
+        }
+        for (Tickable* tickable : tickables) {
+            tickable->LateWake();
+        }
+    }
 };
 
-double PlainLoopNanosPerObject(Scene& scene) {
+template <class Loop>
+double NanosPerObject(Loop loop) {
     constexpr int kPasses = 2000;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPasses; ++i) {
-        scene.PlainLoop();
+        loop(i);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double, std::nano> elapsed =
@@ -100,10 +137,14 @@ void BM_EngineFrame(benchmark::State& state) {
     const std::chrono::duration<double, std::nano> elapsed =
         std::chrono::steady_clock::now() - start;
     const double perBehaviour = elapsed.count() / (static_cast<double>(frames) * kBehaviours);
-    const double plain = PlainLoopNanosPerObject(scene);
+    const double plain = NanosPerObject([&](int) { scene.PlainLoop(); });
+    const double sameWork =
+        NanosPerObject([&](int pass) { scene.SameWorkLoop(pass * static_cast<double>(kFrame)); });
     state.counters["ns_per_behaviour"] = perBehaviour;
     state.counters["plain_virtual_ns"] = plain;
-    state.counters["ratio"] = perBehaviour / plain;
+    state.counters["same_work_ns"] = sameWork;
+    state.counters["ratio"] = perBehaviour / sameWork;
+    state.counters["ratio_tick_only"] = perBehaviour / plain;
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

@@ -24,10 +24,6 @@ bool Behaviour::IsActiveAndEnabled() const {
     return _created && !_dead && !_object->_dead && _enabled && _object->ActiveInHierarchy();
 }
 
-bool Behaviour::IsDestroying() const {
-    return _destroyRequested || _dead || _object->IsDestroying();
-}
-
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return GetEngine().Routines().Start(*this, std::move(routine));
 }

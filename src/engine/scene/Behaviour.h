@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,10 +39,16 @@ class Behaviour {
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
-    bool IsDestroying() const;
+    // From the moment it (or its object) is destroyed until it is freed.
+    bool IsDestroying() const { return _destroyRequested; }
 
     template <class T>
     T* GetBehaviour() const;
+    // This behaviour as a T, or null; a table read after the first time a class is asked.
+    template <class T>
+    T* As();
+    // The class it was made as (BehaviourTypes::IdOf).
+    std::uint32_t TypeId() const { return _typeId; }
 
     // Frame routines hosted by this behaviour; they end when it is disabled or destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -78,8 +85,9 @@ class Behaviour {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
+    // Left as they are, these tell the engine to stop calling them.
+    virtual void OnFrame() { _hooks &= ~kFrameHook; }
+    virtual void OnAfterFrame() { _hooks &= ~kAfterFrameHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnQuit() {}
@@ -95,16 +103,29 @@ class Behaviour {
     friend class PhysicsWorld;
     friend class Transform;
 
+    // The per-frame hooks a class may override; the engine keeps one list for each.
+    static constexpr std::uint8_t kFrameHook = 1;
+    static constexpr std::uint8_t kAfterFrameHook = 2;
+
+    // Kept equal to "started, active and enabled, and not destroyed", the one flag the frame's
+    // passes read.
+    void UpdateSteps() { _steps = _started && _enabledNotified && !_destroyRequested; }
+
     SceneObject* _object = nullptr;
     std::vector<RoutineState*> _routines;
     std::vector<Connection> _connections;
     LifeToken _life;
+    std::uint64_t _sequence = 0;  // creation order within the engine
+    std::uint32_t _typeId = 0;
+    std::uint8_t _hooks = kFrameHook | kAfterFrameHook;
+    bool _steps = false;
     bool _enabled = true;
     bool _created = false;
     bool _enabledNotified = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
-    bool _destroyRequested = false;
+    bool _destroyRequested = false;  // also set once dead, or once its object goes
     bool _dead = false;
+    bool _retired = false;  // counted out of the engine's lists, which drop it soon
 };
 
 }  // namespace slicefall
@@ -116,6 +137,11 @@ namespace slicefall {
 template <class T>
 T* Behaviour::GetBehaviour() const {
     return _object->GetBehaviour<T>();
+}
+
+template <class T>
+T* Behaviour::As() {
+    return _object->Types().template As<T>(*this, _typeId);
 }
 
 }  // namespace slicefall

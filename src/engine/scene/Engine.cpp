@@ -46,6 +46,7 @@ Engine::~Engine() {
         }
     }
     FreeRetired();
+    _sharedById.clear();
     _shared.clear();
     tCurrent = _previous;
 }
@@ -69,10 +70,13 @@ void Engine::Step(float realDelta) {
         system->Advance(_time.DeltaTime());
     }
     StartPending();
-    ForEachBehaviour([](Behaviour& b) { b.OnFrame(); }, "OnFrame");
+    RunHook(
+        _frameList, Behaviour::kFrameHook, [](Behaviour& b) { b.OnFrame(); }, "OnFrame");
     _routines.ResumeDue();
     _calls.RunDue();
-    ForEachBehaviour([](Behaviour& b) { b.OnAfterFrame(); }, "OnAfterFrame");
+    RunHook(
+        _afterFrameList, Behaviour::kAfterFrameHook, [](Behaviour& b) { b.OnAfterFrame(); },
+        "OnAfterFrame");
     if (_render) {
         _render();
     }
@@ -91,7 +95,7 @@ void Engine::Quit() {
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = _behaviours[i];
-        if (behaviour != nullptr && behaviour->IsActiveAndEnabled()) {
+        if (behaviour->IsActiveAndEnabled()) {
             Guarded(*behaviour, "OnQuit", [behaviour] { behaviour->OnQuit(); });
         }
     }
@@ -112,15 +116,17 @@ void Engine::Guarded(const Behaviour& behaviour, const char* hookName, Fn&& fn) 
 }
 
 template <class Hook>
-void Engine::ForEachBehaviour(Hook hook, const char* hookName) {
-    // Behaviours added during the pass are first called on the next one.
-    const std::size_t count = _behaviours.size();
+void Engine::RunHook(std::vector<Behaviour*>& list, std::uint8_t bit, Hook hook,
+                     const char* hookName) {
+    // Behaviours added during the pass are first called on the next one. A hook may add to
+    // the list, so index it afresh each time.
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = _behaviours[i];
-        // _enabledNotified is kept equal to IsActiveAndEnabled() and is cheaper to read.
-        if (behaviour != nullptr && behaviour->_started && behaviour->_enabledNotified &&
-            !behaviour->_destroyRequested) {
+        Behaviour* behaviour = list[i];
+        if (behaviour->_steps && (behaviour->_hooks & bit) != 0) {
             Guarded(*behaviour, hookName, [&] { hook(*behaviour); });
+            // The class does not override it: the list drops it at the end of the frame.
+            _hookDropped = _hookDropped || (behaviour->_hooks & bit) == 0;
         }
     }
 }
@@ -138,6 +144,7 @@ void Engine::StartPending() {
         }
         if (behaviour->IsActiveAndEnabled() && !behaviour->IsDestroying()) {
             behaviour->_started = true;
+            behaviour->UpdateSteps();
             Guarded(*behaviour, "OnStart", [behaviour] { behaviour->OnStart(); });
         } else {
             _pendingStart[kept++] = std::move(ref);
@@ -194,7 +201,14 @@ SceneObject& Engine::Instantiate(const Template& source, Transform* parent, Vect
 void Engine::Register(Behaviour& behaviour) {
     // Joining an object that is on its way out: skipped like the rest of it.
     behaviour._destroyRequested = behaviour._object->IsDestroying();
+    behaviour._sequence = _nextSequence++;
     _behaviours.push_back(&behaviour);
+    _frameList.push_back(&behaviour);
+    _afterFrameList.push_back(&behaviour);
+    if (behaviour._typeId >= _byType.size()) {
+        _byType.resize(behaviour._typeId + 1);
+    }
+    _byType[behaviour._typeId].push_back(&behaviour);
     ++_behaviourCount;
     _pendingStart.emplace_back(&behaviour);
     if (_constructionDepth > 0) {
@@ -219,6 +233,7 @@ void Engine::RefreshEnabled(Behaviour& behaviour) {
         return;
     }
     behaviour._enabledNotified = wanted;
+    behaviour.UpdateSteps();
     if (wanted) {
         Guarded(behaviour, "OnEnable", [&behaviour] { behaviour.OnEnable(); });
     } else {
@@ -277,6 +292,7 @@ void Engine::Destroy(SceneObject& object) {
         node->_destroyRequested = true;
         for (auto& behaviour : node->_behaviours) {
             behaviour->_destroyRequested = true;
+            behaviour->UpdateSteps();
         }
     }
     _destroyObjects.emplace_back(&object);
@@ -287,6 +303,7 @@ void Engine::Destroy(Behaviour& behaviour) {
         return;
     }
     behaviour._destroyRequested = true;
+    behaviour.UpdateSteps();
     _destroyBehaviours.emplace_back(&behaviour);
 }
 
@@ -349,6 +366,10 @@ void Engine::DestroyNow(SceneObject& object) {
     CollectSubtree(object, subtree);
     for (SceneObject* node : subtree) {
         node->_dead = true;
+        for (auto& behaviour : node->_behaviours) {
+            behaviour->_destroyRequested = true;
+            behaviour->UpdateSteps();
+        }
     }
     _deadObjects += subtree.size();
     for (SceneObject* node : subtree) {
@@ -385,6 +406,8 @@ void Engine::DestroyNow(Behaviour& behaviour) {
         return;
     }
     behaviour._dead = true;
+    behaviour._destroyRequested = true;
+    behaviour.UpdateSteps();
     RefreshEnabled(behaviour);
     if (behaviour._created) {
         Guarded(behaviour, "OnDestroy", [&behaviour] { behaviour.OnDestroy(); });
@@ -402,14 +425,17 @@ void Engine::DestroyNow(Behaviour& behaviour) {
 
 void Engine::Retire(Behaviour& behaviour) {
     behaviour._dead = true;
+    behaviour._destroyRequested = true;
+    behaviour.UpdateSteps();
     _routines.StopAll(behaviour);
     _calls.CancelAll(behaviour);
     behaviour._life.Expire();
-    const auto slot = std::find(_behaviours.begin(), _behaviours.end(), &behaviour);
-    if (slot != _behaviours.end()) {
-        *slot = nullptr;
-        ++_retiredSlots;
+    // The lists keep it, skipped by its flag, until the end of the frame sweeps them.
+    if (!behaviour._retired) {
+        behaviour._retired = true;
+        ++_retiredCount;
         --_behaviourCount;
+        _typesWithRetired.push_back(behaviour._typeId);
     }
 }
 
@@ -444,15 +470,39 @@ void Engine::ProcessDestroyQueue() {
     _log.Error("destruction kept scheduling more destruction; the rest waits a frame");
 }
 
+void Engine::SweepLists() {
+    if (_retiredCount > 0) {
+        const auto retired = [](const Behaviour* behaviour) { return behaviour->_retired; };
+        std::erase_if(_behaviours, retired);
+        std::erase_if(_frameList, retired);
+        std::erase_if(_afterFrameList, retired);
+        std::sort(_typesWithRetired.begin(), _typesWithRetired.end());
+        _typesWithRetired.erase(std::unique(_typesWithRetired.begin(), _typesWithRetired.end()),
+                                _typesWithRetired.end());
+        for (const std::uint32_t type : _typesWithRetired) {
+            std::erase_if(_byType[type], retired);
+        }
+        _typesWithRetired.clear();
+        _retiredCount = 0;
+    }
+    if (_hookDropped) {
+        _hookDropped = false;
+        std::erase_if(_frameList, [](const Behaviour* behaviour) {
+            return (behaviour->_hooks & Behaviour::kFrameHook) == 0;
+        });
+        std::erase_if(_afterFrameList, [](const Behaviour* behaviour) {
+            return (behaviour->_hooks & Behaviour::kAfterFrameHook) == 0;
+        });
+    }
+}
+
 void Engine::FreeRetired() {
+    // The lists let go of retired behaviours while their memory is still there to read.
+    SweepLists();
     _retiredBehaviours.clear();
     if (_deadObjects > 0) {
         std::erase_if(_objects, [](const auto& object) { return object->_dead; });
         _deadObjects = 0;
-    }
-    if (_retiredSlots > 0) {
-        std::erase(_behaviours, nullptr);
-        _retiredSlots = 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/core/UrlOpener.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/BehaviourTypes.h"
 #include "engine/scene/EngineSystem.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -102,17 +104,32 @@ class Engine {
     // Active and enabled behaviours of a type, in creation order.
     template <class T>
     std::vector<T*> FindAll() const {
-        std::vector<T*> found;
-        for (Behaviour* behaviour : _behaviours) {
-            if (behaviour != nullptr && !behaviour->IsDestroying() &&
-                behaviour->IsActiveAndEnabled()) {
-                if (auto* match = dynamic_cast<T*>(behaviour)) {
-                    found.push_back(match);
+        std::vector<Behaviour*> matched;
+        bool fromSeveralClasses = false;
+        for (const std::vector<Behaviour*>& made : _byType) {
+            if (made.empty() || !_types.Is<T>(*made.front(), made.front()->TypeId())) {
+                continue;
+            }
+            fromSeveralClasses = fromSeveralClasses || !matched.empty();
+            for (Behaviour* behaviour : made) {
+                if (!behaviour->IsDestroying() && behaviour->IsActiveAndEnabled()) {
+                    matched.push_back(behaviour);
                 }
             }
         }
+        if (fromSeveralClasses) {
+            std::sort(matched.begin(), matched.end(), [](const Behaviour* a, const Behaviour* b) {
+                return a->_sequence < b->_sequence;
+            });
+        }
+        std::vector<T*> found;
+        found.reserve(matched.size());
+        for (Behaviour* behaviour : matched) {
+            found.push_back(_types.As<T>(*behaviour, behaviour->TypeId()));
+        }
         return found;
     }
+
     template <class T>
     T* FindFirst() const {
         const auto found = FindAll<T>();
@@ -126,24 +143,34 @@ class Engine {
     // engine, so no test leaks it into the next.
     template <class T>
     T& Shared() {
+        // Read many times a frame (the screen's size): a slot per class number, no hashing.
+        const std::uint32_t id = BehaviourTypes::IdOf<T>();
+        if (id < _sharedById.size() && _sharedById[id] != nullptr) {
+            return static_cast<Holder<T>*>(_sharedById[id])->value;
+        }
         auto& slot = _shared[std::type_index(typeid(T))];
         if (!slot) {
             slot = std::make_unique<Holder<T>>();
         }
+        if (id >= _sharedById.size()) {
+            _sharedById.resize(id + 1, nullptr);
+        }
+        _sharedById[id] = slot.get();
         return static_cast<Holder<T>*>(slot.get())->value;
     }
 
     // The system of type T (constructed from the engine), made on first use.
     template <class T>
     T& System() {
+        const std::uint32_t id = BehaviourTypes::IdOf<T>();
         for (auto& [type, system] : _systems) {
-            if (type == typeid(T)) {
+            if (type == id) {
                 return static_cast<T&>(*system);
             }
         }
         auto made = std::make_unique<T>(*this);
         T& system = *made;
-        _systems.emplace_back(std::type_index(typeid(T)), std::move(made));
+        _systems.emplace_back(id, std::move(made));
         return system;
     }
 
@@ -176,7 +203,8 @@ class Engine {
 
     void StartPending();
     template <class Hook>
-    void ForEachBehaviour(Hook hook, const char* hookName);
+    void RunHook(std::vector<Behaviour*>& list, std::uint8_t bit, Hook hook, const char* hookName);
+    void SweepLists();
     template <class Fn>
     void Guarded(const Behaviour& behaviour, const char* hookName, Fn&& fn);
 
@@ -192,11 +220,22 @@ class Engine {
     Input _input;
     std::function<void()> _render;
     // Before the objects, so that they outlive every body and collider.
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<EngineSystem>>> _systems;
 
-    std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; freed slots null
+    // Before the objects, which refer to it.
+    mutable BehaviourTypes _types;
+    std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order
     std::vector<Transform*> _roots;
-    std::vector<Behaviour*> _behaviours;  // creation order; retired slots null
+    // Every behaviour, and those whose class may still override OnFrame / OnAfterFrame, in
+    // creation order. Retired ones stay (marked dead) until the end of the frame.
+    std::vector<Behaviour*> _behaviours;
+    std::vector<Behaviour*> _frameList;
+    std::vector<Behaviour*> _afterFrameList;
+    // Per class the behaviour was made as (by BehaviourTypes number), in creation order.
+    std::vector<std::vector<Behaviour*>> _byType;
+    std::vector<std::uint32_t> _typesWithRetired;
+    bool _hookDropped = false;
+    std::uint64_t _nextSequence = 0;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<Behaviour>> _underConstruction;
     std::vector<Ref<SceneObject>> _destroyObjects;
@@ -204,7 +243,7 @@ class Engine {
     std::vector<std::unique_ptr<Behaviour>> _retiredBehaviours;
     std::size_t _deadObjects = 0;  // destroyed, freed at the end of the frame
     std::size_t _behaviourCount = 0;
-    std::size_t _retiredSlots = 0;
+    std::size_t _retiredCount = 0;
     int _constructionDepth = 0;
     bool _quit = false;
     bool _clearScene = false;
@@ -213,6 +252,7 @@ class Engine {
     std::string _sceneToLoad;
     int _targetFrameRate = 60;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> _shared;
+    std::vector<HolderBase*> _sharedById;
     Engine* _previous = nullptr;
 };
 

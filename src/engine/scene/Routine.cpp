@@ -40,16 +40,17 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 void RoutineState::BeginWait(WaitKind kind) {
     wait = kind;
     waitFrame = scheduler->GetTime().FrameCount();
+    scheduler->File(*this);
 }
 
 void Wait::Awaiter::await_suspend(Routine::Handle routine) {
     RoutineState* state = routine.promise().state;
-    state->BeginWait(kind);
     if (kind == WaitKind::Seconds) {
         state->resumeAt = state->scheduler->GetTime().GameTime() + seconds;
     }
     state->condition = std::move(condition);
     state->object = std::move(object);
+    state->BeginWait(kind);
 }
 
 bool RoutineHandle::IsRunning() const {

@@ -89,6 +89,7 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
     std::vector<Routine::Handle> stack;  // outermost first; the last one is resumed
+    std::uint64_t sequence = 0;          // start order
     WaitKind wait = WaitKind::None;
     std::int64_t waitFrame = 0;  // frame in which the wait began
     double resumeAt = 0.0;       // game time, for Seconds
@@ -98,6 +99,7 @@ struct RoutineState {
     bool stopped = false;
     bool finished = false;
 
+    // Once the wait's fields are set: the scheduler files it with the others of its kind.
     void BeginWait(WaitKind kind);
 };
 

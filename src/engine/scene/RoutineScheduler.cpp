@@ -43,6 +43,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     state->scheduler = this;
     state->host = &host;
+    state->sequence = _nextSequence++;
     Routine::Handle root = routine.Release();
     root.promise().state = state.get();
     state->stack.push_back(root);
@@ -67,26 +68,109 @@ void RoutineScheduler::StopAll(Behaviour& host) {
     }
 }
 
+void RoutineScheduler::File(RoutineState& state) {
+    switch (state.wait) {
+        case WaitKind::NextFrame:
+        case WaitKind::Condition:
+        case WaitKind::Object:
+            _everyFrame.push_back(&state);
+            break;
+        case WaitKind::Seconds:
+            _timed.push_back({state.resumeAt, &state});
+            _earliestTimed = std::min(_earliestTimed, state.resumeAt);
+            break;
+        case WaitKind::EndOfFrame:
+            _endOfFrame.push_back(&state);
+            break;
+        case WaitKind::None:
+            break;
+    }
+}
+
+namespace {
+void SortByStart(std::vector<RoutineState*>& states) {
+    const auto earlier = [](const RoutineState* a, const RoutineState* b) {
+        return a->sequence < b->sequence;
+    };
+    if (!std::is_sorted(states.begin(), states.end(), earlier)) {
+        std::sort(states.begin(), states.end(), earlier);
+    }
+}
+}  // namespace
+
 void RoutineScheduler::ResumeDue() {
-    RunPass(Pass::Due);
+    RunDuePass();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    RunPass(Pass::EndOfFrame);
+    RunEndOfFramePass();
 }
 
-void RoutineScheduler::RunPass(Pass pass) {
+void RoutineScheduler::RunDuePass() {
     ++_passDepth;
-    // Routines started during the pass wait at least until the next one.
-    const std::size_t count = _routines.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *_routines[i];
-        if (!state.finished && IsDue(state, pass)) {
-            Resume(state);
+    // The pass walks its own lists: what begins waiting meanwhile waits at least until the next.
+    std::vector<RoutineState*> visiting = std::move(_visiting);
+    visiting.clear();
+    visiting.swap(_everyFrame);
+    SortByStart(visiting);
+    std::vector<RoutineState*> dueTimed = std::move(_dueTimed);
+    dueTimed.clear();
+    const double now = _time.GameTime() + kTimeTolerance;
+    if (now >= _earliestTimed) {
+        _earliestTimed = std::numeric_limits<double>::infinity();
+        std::size_t kept = 0;
+        for (const Timed& timed : _timed) {
+            if (timed.state->finished) {
+                continue;
+            }
+            if (now >= timed.resumeAt) {
+                dueTimed.push_back(timed.state);
+            } else {
+                _timed[kept++] = timed;
+                _earliestTimed = std::min(_earliestTimed, timed.resumeAt);
+            }
         }
+        _timed.resize(kept);
+        SortByStart(dueTimed);
     }
+    // Both in start order, merged so that every routine is visited in start order.
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < visiting.size() || b < dueTimed.size()) {
+        const bool takeA = b == dueTimed.size() ||
+                           (a < visiting.size() && visiting[a]->sequence < dueTimed[b]->sequence);
+        RoutineState& state = takeA ? *visiting[a++] : *dueTimed[b++];
+        Visit(state, Pass::Due);
+    }
+    _visiting = std::move(visiting);
+    _dueTimed = std::move(dueTimed);
     --_passDepth;
     Compact();
+}
+
+void RoutineScheduler::RunEndOfFramePass() {
+    ++_passDepth;
+    std::vector<RoutineState*> visiting = std::move(_visiting);
+    visiting.clear();
+    visiting.swap(_endOfFrame);
+    SortByStart(visiting);
+    for (RoutineState* state : visiting) {
+        Visit(*state, Pass::EndOfFrame);
+    }
+    _visiting = std::move(visiting);
+    --_passDepth;
+    Compact();
+}
+
+void RoutineScheduler::Visit(RoutineState& state, Pass pass) {
+    if (state.finished) {
+        return;
+    }
+    if (IsDue(state, pass)) {
+        Resume(state);
+    } else if (!state.finished) {
+        File(state);
+    }
 }
 
 bool RoutineScheduler::IsDue(RoutineState& state, Pass pass) {
@@ -176,6 +260,11 @@ void RoutineScheduler::Compact() {
     if (_passDepth > 0 || _finishedCount == 0) {
         return;
     }
+    // The waiting lists let go first: the owners below free the states.
+    const auto finished = [](const RoutineState* state) { return state->finished; };
+    std::erase_if(_everyFrame, finished);
+    std::erase_if(_endOfFrame, finished);
+    std::erase_if(_timed, [](const Timed& timed) { return timed.state->finished; });
     std::erase_if(_routines, [](const auto& state) { return state->finished; });
     _finishedCount = 0;
 }

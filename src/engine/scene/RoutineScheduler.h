@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -11,7 +13,9 @@ namespace slicefall {
 class Log;
 class Time;
 
-// Runs the frame routines of one engine, in the order they were started.
+// Runs the frame routines of one engine, in the order they were started. Waiting routines are
+// filed by what they wait for, so a pass visits only those that may be due: timed waits not
+// before the earliest one is due, end-of-frame waits only after drawing.
 class RoutineScheduler {
   public:
     RoutineScheduler(Time& time, Log& log) : _time(time), _log(log) {}
@@ -30,10 +34,19 @@ class RoutineScheduler {
 
     std::size_t RunningCount() const { return _routines.size() - _finishedCount; }
     const Time& GetTime() const { return _time; }
+    // A routine began its wait.
+    void File(RoutineState& state);
 
   private:
     enum class Pass { Due, EndOfFrame };
-    void RunPass(Pass pass);
+    struct Timed {
+        double resumeAt;
+        RoutineState* state;
+    };
+    void RunDuePass();
+    void RunEndOfFramePass();
+    // Resumes `state` if due, else files it again.
+    void Visit(RoutineState& state, Pass pass);
     bool IsDue(RoutineState& state, Pass pass);
     void Resume(RoutineState& state);
     void End(RoutineState& state);
@@ -43,7 +56,15 @@ class RoutineScheduler {
 
     Time& _time;
     Log& _log;
-    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::vector<std::shared_ptr<RoutineState>> _routines;  // the owners, in start order
+    // Waiting routines by kind; finished ones are skipped and go at the next compaction.
+    std::vector<RoutineState*> _everyFrame;  // next frame, condition, wait object
+    std::vector<Timed> _timed;
+    double _earliestTimed = std::numeric_limits<double>::infinity();
+    std::vector<RoutineState*> _endOfFrame;
+    std::vector<RoutineState*> _visiting;  // the pass's own list, kept for its memory
+    std::vector<RoutineState*> _dueTimed;
+    std::uint64_t _nextSequence = 0;
     std::size_t _finishedCount = 0;
     int _passDepth = 0;
 };

@@ -7,7 +7,7 @@
 namespace slicefall {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : _engine(engine), _name(std::move(name)), _transform(*this) {}
+    : _engine(engine), _types(engine._types), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -26,11 +26,12 @@ void SceneObject::SetSurvivesSceneChange(bool survives) {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour, std::uint32_t typeId) {
     if (_dead) {
         throw std::logic_error("cannot add a behaviour to destroyed '" + _name + "'");
     }
     behaviour->_object = this;
+    behaviour->_typeId = typeId;
     Behaviour& added = *behaviour;
     _behaviours.push_back(std::move(behaviour));
     _lookups.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/BehaviourTypes.h"
 #include "engine/scene/Transform.h"
 
 namespace slicefall {
@@ -51,10 +52,10 @@ class SceneObject {
     T& AddBehaviour(Args&&... args);
 
     // Answers are remembered per type until a behaviour comes or goes: the UI asks the same
-    // questions of every object every frame, and a failed dynamic_cast is costly.
+    // questions of every object every frame.
     template <class T>
     T* GetBehaviour() const {
-        const void* key = TypeKey<T>();
+        const std::uint32_t key = BehaviourTypes::IdOf<T>();
         for (const LookupEntry& entry : _lookups) {
             if (entry.type == key) {
                 return static_cast<T*>(entry.found);
@@ -62,7 +63,7 @@ class SceneObject {
         }
         T* found = nullptr;
         for (const auto& behaviour : _behaviours) {
-            if (auto* match = dynamic_cast<T*>(behaviour.get())) {
+            if (auto* match = _types.As<T>(*behaviour, TypeIdOf(*behaviour))) {
                 found = match;
                 break;
             }
@@ -74,7 +75,7 @@ class SceneObject {
     std::vector<T*> GetBehaviours() const {
         std::vector<T*> matches;
         for (const auto& behaviour : _behaviours) {
-            if (auto* match = dynamic_cast<T*>(behaviour.get())) {
+            if (auto* match = _types.As<T>(*behaviour, TypeIdOf(*behaviour))) {
                 matches.push_back(match);
             }
         }
@@ -94,24 +95,21 @@ class SceneObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
+    BehaviourTypes& Types() const { return _types; }
 
   private:
     friend class Engine;
     friend class Behaviour;
-    void Attach(std::unique_ptr<Behaviour> behaviour);
+    void Attach(std::unique_ptr<Behaviour> behaviour, std::uint32_t typeId);
+    static std::uint32_t TypeIdOf(const Behaviour& behaviour);
 
-    // One address per type, for the lookup memory.
-    template <class T>
-    static const void* TypeKey() {
-        static const char key = 0;
-        return &key;
-    }
     struct LookupEntry {
-        const void* type;
+        std::uint32_t type;
         void* found;  // a T*, or null
     };
 
     Engine& _engine;
+    BehaviourTypes& _types;  // the engine's
     std::string _name;
     std::string _tag;
     Transform _transform;
@@ -131,12 +129,16 @@ class SceneObject {
 
 namespace slicefall {
 
+inline std::uint32_t SceneObject::TypeIdOf(const Behaviour& behaviour) {
+    return behaviour._typeId;
+}
+
 template <class T, class... Args>
 T& SceneObject::AddBehaviour(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>, "only behaviours attach to scene objects");
     auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *behaviour;
-    Attach(std::move(behaviour));
+    Attach(std::move(behaviour), BehaviourTypes::IdOf<T>());
     return added;
 }
 

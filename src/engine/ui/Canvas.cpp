@@ -110,7 +110,7 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
     // The remembered single lookup rules out most objects before the full scans below.
     if (object.GetBehaviour<AlphaGroup>() != nullptr) {
         for (const auto& behaviour : object.Behaviours()) {
-            const auto* group = dynamic_cast<const AlphaGroup*>(behaviour.get());
+            const auto* group = behaviour->As<AlphaGroup>();
             if (group != nullptr && group->Enabled()) {
                 alpha *= group->Alpha();
                 blocks = blocks && group->BlocksRaycasts();
@@ -134,7 +134,7 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
         bool haveCorners = false;
         std::array<Vector3, 4> corners;
         for (const auto& behaviour : object.Behaviours()) {
-            const auto* graphic = dynamic_cast<const UiGraphic*>(behaviour.get());
+            const auto* graphic = behaviour->As<UiGraphic>();
             if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroying()) {
                 continue;
             }

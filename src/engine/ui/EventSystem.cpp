@@ -19,8 +19,8 @@ struct EventSystems {
 
 bool HasClickReceiver(const SceneObject& object) {
     return std::any_of(object.Behaviours().begin(), object.Behaviours().end(),
-                       [](const auto& behaviour) {
-                           return dynamic_cast<ClickReceiver*>(behaviour.get()) != nullptr &&
+                       [](const std::unique_ptr<Behaviour>& behaviour) {
+                           return behaviour->As<ClickReceiver>() != nullptr &&
                                   behaviour->IsActiveAndEnabled() && !behaviour->IsDestroying();
                        });
 }
@@ -110,14 +110,14 @@ void EventSystem::DeliverClick(SceneObject& target) {
     // A receiver may destroy or switch off others (or itself) as it runs.
     std::vector<Ref<Behaviour>> receivers;
     for (const auto& behaviour : target.Behaviours()) {
-        if (dynamic_cast<ClickReceiver*>(behaviour.get()) != nullptr) {
+        if (behaviour->As<ClickReceiver>() != nullptr) {
             receivers.emplace_back(behaviour.get());
         }
     }
     for (const Ref<Behaviour>& ref : receivers) {
         Behaviour* behaviour = ref.Get();
         if (behaviour != nullptr && behaviour->IsActiveAndEnabled() && !behaviour->IsDestroying()) {
-            dynamic_cast<ClickReceiver*>(behaviour)->ReceiveClick();
+            behaviour->As<ClickReceiver>()->ReceiveClick();
         }
     }
 }

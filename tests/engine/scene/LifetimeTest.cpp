@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Connection.h"
@@ -244,6 +246,76 @@ TEST_F(Lifetime, DelayedCallsByName) {
         engine.Step(kFrame);
     }
     EXPECT_EQ(calls.size(), 2u);
+}
+
+// Classes of one family, and an interface beside Behaviour, for the lookups by type.
+struct Labelled {
+    virtual ~Labelled() = default;
+    virtual std::string Label() const = 0;
+};
+struct Part : Behaviour, Labelled {
+    explicit Part(std::string name) : label(std::move(name)) {}
+    std::string Label() const override { return label; }
+    std::string label;
+};
+struct Wheel : Part {
+    using Part::Part;
+};
+struct Door : Part {
+    using Part::Part;
+};
+
+template <class T>
+std::vector<std::string> Labels(const std::vector<T*>& found) {
+    std::vector<std::string> labels;
+    for (const T* each : found) {
+        labels.push_back(each->Label());
+    }
+    return labels;
+}
+
+TEST_F(Lifetime, LookupsByTypeFindEveryMatchingClassInCreationOrder) {
+    SceneObject& car = engine.CreateObject("Car");
+    car.AddBehaviour<Wheel>("wheel 1");
+    car.AddBehaviour<Door>("door 1");
+    Add("Plain");
+    engine.CreateObject("Spare").AddBehaviour<Part>("part");
+    SceneObject& second = engine.CreateObject("Second");
+    Wheel& gone = second.AddBehaviour<Wheel>("wheel 2");
+    second.AddBehaviour<Door>("door 2").SetEnabled(false);
+    const std::vector<std::string> all{"wheel 1", "door 1", "part", "wheel 2"};
+    EXPECT_EQ(Labels(engine.FindAll<Part>()), all);
+    EXPECT_EQ(Labels(engine.FindAll<Labelled>()), all);  // beside Behaviour: a cross cast
+    EXPECT_EQ(Labels(engine.FindAll<Door>()), (std::vector<std::string>{"door 1"}));
+    EXPECT_EQ(Labels(car.GetBehaviours<Part>()), (std::vector<std::string>{"wheel 1", "door 1"}));
+    EXPECT_EQ(car.GetBehaviour<Door>()->Label(), "door 1");
+    EXPECT_EQ(car.GetBehaviour<Recorder>(), nullptr);
+    Behaviour& asBehaviour = gone;
+    EXPECT_EQ(asBehaviour.As<Wheel>(), &gone);
+    EXPECT_EQ(asBehaviour.As<Door>(), nullptr);
+    engine.Destroy(gone);  // out of the answers at once, though its memory stays to the end
+    EXPECT_EQ(Labels(engine.FindAll<Wheel>()), (std::vector<std::string>{"wheel 1"}));
+    RunFrames(engine, 1);
+    car.AddBehaviour<Wheel>("wheel 3");
+    EXPECT_EQ(Labels(engine.FindAll<Part>()),
+              (std::vector<std::string>{"wheel 1", "door 1", "part", "wheel 3"}));
+}
+
+// Only OnFrame overridden: the engine stops asking for the after-frame hook, not the frame one.
+struct FrameCounter : Behaviour {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+};
+
+TEST_F(Lifetime, AClassThatLeavesAHookOutStillGetsTheOthersEveryFrame) {
+    FrameCounter& early = engine.CreateObject("Early").AddBehaviour<FrameCounter>();
+    RunFrames(engine, 3);
+    FrameCounter& late = engine.CreateObject("Late").AddBehaviour<FrameCounter>();
+    Add("R");
+    RunFrames(engine, 3);
+    EXPECT_EQ(early.frames, 6);
+    EXPECT_EQ(late.frames, 3);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "R.After"), 3);
 }
 
 TEST(EngineTest, EnginesComeAndGoWithoutSharingState) {

@@ -86,6 +86,39 @@ TEST_F(Routines, ARoutineStartedInAStepIsNotResumedInTheSameFrame) {
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "after @2"), 1);
 }
 
+Routine Names(Journal* journal, std::string name, std::vector<Wait::Awaiter> waits) {
+    for (Wait::Awaiter& wait : waits) {
+        co_await std::move(wait);
+        journal->Add(name);
+    }
+}
+
+TEST_F(Routines, RoutinesDueTogetherResumeInTheOrderTheyStartedWhateverTheyWaitFor) {
+    bool open = false;
+    std::vector<Wait::Awaiter> first;
+    first.push_back(Wait::EndOfFrame());  // then waits every frame, behind later starters
+    first.push_back(Wait::Until([&open] { return open; }));
+    std::vector<Wait::Awaiter> second;
+    second.push_back(Wait::Seconds(0.04f));  // due on frame 3
+    std::vector<Wait::Awaiter> third;
+    third.push_back(Wait::NextFrame());
+    third.push_back(Wait::NextFrame());
+    third.push_back(Wait::NextFrame());
+    std::vector<Wait::Awaiter> fourth;
+    fourth.push_back(Wait::Until([&open] { return open; }));
+    host.StartRoutine(Names(&journal, "first", std::move(first)));
+    host.StartRoutine(Names(&journal, "second", std::move(second)));
+    host.StartRoutine(Names(&journal, "third", std::move(third)));
+    host.StartRoutine(Names(&journal, "fourth", std::move(fourth)));
+    Run(1);  // first's end of frame
+    Run(1);
+    journal.lines.clear();
+    open = true;
+    Run(1);  // frame 3: all four are due in the same pass
+    std::erase_if(journal.lines, [](const std::string& line) { return line[0] == 'H'; });
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+}
+
 Routine DestroysItsHost(Journal* journal, Engine* engine, Ref<Recorder> self) {
     co_await Wait::NextFrame();
     engine->DestroyAtOnce(self->Object());
