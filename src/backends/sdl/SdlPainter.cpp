@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/math/Quaternion.h"
+#include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeRegistry.h"
 
@@ -97,6 +98,7 @@ SdlPainter::~SdlPainter() {
     for (auto& [key, entry] : _texts) {
         SDL_DestroyTexture(entry.texture);
     }
+    DropPanels();
     for (auto& [points, entry] : _fonts) {
         TTF_CloseFont(entry.font);
     }
@@ -133,6 +135,7 @@ void SdlPainter::UseAtlas(const std::string& folder) {
         SDL_DestroyTexture(_stretched.texture);
         _stretched = {};
     }
+    DropPanels();
     _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
 }
 
@@ -144,13 +147,25 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
     SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
     _displayScale = static_cast<float>(std::max(1, outputHeight)) / kArtReferenceHeight;
     _sheet = _atlas ? &_atlas->SheetFor(_displayScale) : nullptr;
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(_renderer);
-    for (const DrawItem& item : list.items) {
+    _targetSize = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    // A software target spends as long clearing as copying the backdrop over it.
+    if (!FirstItemCoversTarget(list, world, screen)) {
+        const SDL_Color c = ToSdl(clear);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(_renderer);
+    }
+    FindCovers(list, world, screen);
+    for (std::size_t index = 0; index < list.items.size(); ++index) {
+        const DrawItem& item = list.items[index];
         const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
         if (map == nullptr) {
             continue;
+        }
+        if (item.kind == DrawItem::Kind::Shape) {
+            const Box box = ItemBox(item, *map);
+            if (OutsideTarget(box) || Covered(index, box)) {
+                continue;
+            }
         }
         if (item.kind == DrawItem::Kind::Shape) {
             if (const SpriteAtlas::Sprite* sprite = FindSprite(item.shape)) {
@@ -165,6 +180,85 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
     }
     FlushShapes();
     Sweep();
+}
+
+SdlPainter::Box SdlPainter::ItemBox(const DrawItem& item, const SpaceMap& map) {
+    const Vector2 at = map.Apply(item.position.XY());
+    if (item.rotationDegrees == 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f) {
+        const SpriteAtlas::Sprite* sprite = FindSprite(item.shape);
+        const float px = sprite != nullptr ? sprite->pivotX : 0.5f;
+        const float py = sprite != nullptr ? sprite->pivotY : 0.5f;
+        const float width = std::fabs(item.size.x * map.ex.x);
+        const float height = std::fabs(item.size.y * map.ey.y);
+        // A mirrored picture swaps the sides its pivot lies between.
+        const float left = (item.size.x * map.ex.x < 0.0f ? 1.0f - px : px) * width;
+        const float top = (item.size.y * map.ey.y > 0.0f ? 1.0f - py : py) * height;
+        return {at.x - left, at.y - top, at.x - left + width, at.y - top + height};
+    }
+    // The picture lies within its size's diagonal of its pivot, wherever the pivot sits in it.
+    const float stretch = std::max(std::hypot(map.ex.x, map.ex.y), std::hypot(map.ey.x, map.ey.y));
+    const float reach = std::hypot(item.size.x, item.size.y) * stretch;
+    return {at.x - reach, at.y - reach, at.x + reach, at.y + reach};
+}
+
+bool SdlPainter::OutsideTarget(const Box& box) const {
+    return box.right < 0.0f || box.bottom < 0.0f || box.left > _targetSize.x ||
+           box.top > _targetSize.y;
+}
+
+void SdlPainter::FindCovers(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
+    _covers.clear();
+    for (std::size_t index = 0; index < list.items.size(); ++index) {
+        const DrawItem& item = list.items[index];
+        const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
+        if (map == nullptr || item.kind != DrawItem::Kind::Shape || item.rotationDegrees != 0.0f ||
+            Channel(item.color.a) != 255) {
+            continue;
+        }
+        const SpriteAtlas::Sprite* sprite = FindSprite(item.shape);
+        if (sprite != nullptr ? !sprite->opaque : item.shape != BasicShapes::BOX) {
+            continue;
+        }
+        Box box = ItemBox(item, *map);
+        // Its edges are rounded to whole pixels when drawn: trust only the inside.
+        box = {box.left + 1.0f, box.top + 1.0f, box.right - 1.0f, box.bottom - 1.0f};
+        if (box.right > box.left && box.bottom > box.top) {
+            _covers.emplace_back(index, box);
+        }
+    }
+}
+
+bool SdlPainter::Covered(std::size_t index, const Box& box) const {
+    return std::any_of(_covers.begin(), _covers.end(), [&](const auto& cover) {
+        return cover.first > index && box.Inside(cover.second);
+    });
+}
+
+bool SdlPainter::FirstItemCoversTarget(const DrawList& list, const SpaceMap* world,
+                                       const SpaceMap& screen) {
+    if (list.items.empty()) {
+        return false;
+    }
+    const DrawItem& item = list.items.front();
+    const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
+    if (map == nullptr || item.kind != DrawItem::Kind::Shape || Channel(item.color.a) != 255 ||
+        item.rotationDegrees != 0.0f || map->ex.y != 0.0f || map->ey.x != 0.0f) {
+        return false;
+    }
+    const SpriteAtlas::Sprite* sprite = FindSprite(item.shape);
+    if (sprite == nullptr || !sprite->opaque) {
+        return false;
+    }
+    // Its corners as AddSprite places them, rounded as the copy rounds them.
+    const Vector2 pivot = map->Apply(item.position.XY());
+    const float x0 = -sprite->pivotX * item.size.x;
+    const float y1 = sprite->pivotY * item.size.y;
+    const float xs[] = {std::round(pivot.x + map->ex.x * x0),
+                        std::round(pivot.x + map->ex.x * (x0 + item.size.x))};
+    const float ys[] = {std::round(pivot.y + map->ey.y * y1),
+                        std::round(pivot.y + map->ey.y * (y1 - item.size.y))};
+    return std::min(xs[0], xs[1]) <= 0.0f && std::min(ys[0], ys[1]) <= 0.0f &&
+           std::max(xs[0], xs[1]) >= _targetSize.x && std::max(ys[0], ys[1]) >= _targetSize.y;
 }
 
 void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map) {
@@ -262,6 +356,9 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
                {y1, v0}}};
     }
     if (std::fabs(sine) < 1e-4f && cosine > 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f) {
+        if (sprite.Sliced() && CopyPanel(xs, ys, pivot, ax, ay, color, sprite)) {
+            return;
+        }
         CopyCells(xs, ys, pivot, ax, ay, color);
         return;
     }
@@ -288,7 +385,7 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
 }
 
 void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
-                           SDL_Color color) {
+                           SDL_Color color, Vector2 shift) {
     // Unturned pictures are copied as rectangles: a software target blits them many times
     // faster than it fills textured triangles.
     FlushShapes();
@@ -300,10 +397,10 @@ void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
             // Edges on whole pixels, so neighbouring cells meet without a seam.
-            const float left = std::round(pivot.x + ax.x * xs[i].at);
-            const float right = std::round(pivot.x + ax.x * xs[i + 1].at);
-            const float top = std::round(pivot.y + ay.y * ys[j + 1].at);
-            const float bottom = std::round(pivot.y + ay.y * ys[j].at);
+            const float left = std::round(pivot.x + ax.x * xs[i].at) - shift.x;
+            const float right = std::round(pivot.x + ax.x * xs[i + 1].at) - shift.x;
+            const float top = std::round(pivot.y + ay.y * ys[j + 1].at) - shift.y;
+            const float bottom = std::round(pivot.y + ay.y * ys[j].at) - shift.y;
             const float u0 = xs[i].uv * _sheet->width;
             const float u1 = xs[i + 1].uv * _sheet->width;
             const float v0 = ys[j + 1].uv * _sheet->height;  // the cell's top
@@ -335,6 +432,59 @@ void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                           SDL_Color color, const SpriteAtlas::Sprite& sprite) {
+    // The cells' edges exactly as CopyCells rounds them, left to right and top to bottom.
+    std::array<float, 4> left{};
+    std::array<float, 4> top{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        left[i] = std::round(pivot.x + ax.x * xs[i].at);
+        top[i] = std::round(pivot.y + ay.y * ys[3 - i].at);
+    }
+    PanelKey key{&sprite, {}, {color.r, color.g, color.b}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        key.cells[i] = static_cast<int>(left[i + 1] - left[i]);
+        key.cells[i + 3] = static_cast<int>(top[i + 1] - top[i]);
+        if (key.cells[i] < 0 || key.cells[i + 3] < 0) {
+            return false;  // mirrored: the cells' own copy handles it
+        }
+    }
+    const int width = key.cells[0] + key.cells[1] + key.cells[2];
+    const int height = key.cells[3] + key.cells[4] + key.cells[5];
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    auto found = _panels.find(key);
+    if (found == _panels.end()) {
+        SDL_Texture* panel = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, width, height);
+        if (panel == nullptr) {
+            return false;
+        }
+        FlushShapes();
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, panel);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        // Each cell's tinted texels as they are, alpha and all; blending comes with the copy.
+        const Batch batch = _batch;
+        _batch = Batch::OpaqueSprite;
+        CopyCells(xs, ys, pivot, ax, ay, {color.r, color.g, color.b, 255}, {left[0], top[0]});
+        _batch = batch;
+        SDL_SetRenderTarget(_renderer, previous);
+        found = _panels.emplace(key, TextEntry{panel, width, height, 0}).first;
+    }
+    found->second.lastFrame = _frame;
+    FlushShapes();
+    SDL_SetTextureBlendMode(found->second.texture, _batch == Batch::OpaqueSprite
+                                                       ? SDL_BLENDMODE_NONE
+                                                       : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(found->second.texture, color.a);
+    const SDL_FRect at{left[0], top[0], static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    return true;
 }
 
 void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) {
@@ -525,6 +675,21 @@ void SdlPainter::Sweep() {
             ++it;
         }
     }
+    for (auto it = _panels.begin(); it != _panels.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _panels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlPainter::DropPanels() {
+    for (auto& [key, entry] : _panels) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    _panels.clear();
 }
 
 }  // namespace slicefall

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl/SpriteAtlas.h"
@@ -95,11 +98,35 @@ class SdlPainter {
     using Cuts = std::vector<Cut>;
     static void Subdivide(Cuts& cuts, float pixelsPerUnit);
     void CopyStretched(const SDL_Rect& source, const SDL_FRect& target);
+    // `shift` moves the rounded cells, whole pixels, onto another target.
     void CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
-                   SDL_Color color);
+                   SDL_Color color, Vector2 shift = {});
+    void DropPanels();
 
     void FlushShapes();
     void StartBatch(Batch batch);
+    struct Box {
+        float left = 0;
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        bool Inside(const Box& other) const {
+            return left >= other.left && top >= other.top && right <= other.right &&
+                   bottom <= other.bottom;
+        }
+    };
+    // Where on the target a shape item can draw: its exact rectangle when unturned, else the
+    // square its size's diagonal reaches around its pivot.
+    Box ItemBox(const DrawItem& item, const SpaceMap& map);
+    // Whether an item of this size at this place cannot reach the target, turned any way.
+    bool OutsideTarget(const Box& box) const;
+    // The unturned opaque pictures of the list (the backdrop, the bars), by their place in it:
+    // what lies wholly under a later one is not drawn.
+    void FindCovers(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
+    bool Covered(std::size_t index, const Box& box) const;
+    // Whether the list's first item is an opaque, unturned picture over the whole target,
+    // which leaves the clear nothing to show.
+    bool FirstItemCoversTarget(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
     void AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map);
     const SpriteAtlas::Sprite* FindSprite(ShapeName name);
     void AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& sprite, const SpaceMap& map);
@@ -107,6 +134,18 @@ class SdlPainter {
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
     void Sweep();
+    // A nine-sliced skin, tinted, composed once per size and colour and then copied whole: one
+    // blended copy costs a software target a fraction of nine stretched, tinted ones.
+    struct PanelKey {
+        const SpriteAtlas::Sprite* sprite = nullptr;
+        std::array<int, 6> cells{};  // the columns' widths, then the rows' heights, in pixels
+        std::array<Uint8, 3> tint{};
+        bool operator<(const PanelKey& other) const {
+            return std::tie(sprite, cells, tint) < std::tie(other.sprite, other.cells, other.tint);
+        }
+    };
+    bool CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                   SDL_Color color, const SpriteAtlas::Sprite& sprite);
 
     SDL_Renderer* _renderer;
     std::string _fontPath;
@@ -126,11 +165,14 @@ class SdlPainter {
         int x = 0;  // where on the sheet it came from
         int y = 0;
     } _stretched;
-    const SpriteAtlas::Sheet* _sheet = nullptr;  // this frame's
-    float _displayScale = 1.0f;                  // target pixels per 1x art pixel
+    const SpriteAtlas::Sheet* _sheet = nullptr;        // this frame's
+    float _displayScale = 1.0f;                        // target pixels per 1x art pixel
+    Vector2 _targetSize;                               // this frame's, in pixels
+    std::vector<std::pair<std::size_t, Box>> _covers;  // this frame's
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
+    std::map<PanelKey, TextEntry> _panels;
 };
 
 }  // namespace slicefall

@@ -12,7 +12,10 @@ void SpriteRenderer::AppendDrawItems(DrawList& list) const {
     item.kind = DrawItem::Kind::Shape;
     item.space = DrawItem::Space::World;
     item.shape = _shape;
-    item.position = transform.Position();
+    // Most pictures sit on their object, which needs no transform of the offset.
+    item.position = _offset.x == 0.0f && _offset.y == 0.0f
+                        ? transform.Position()
+                        : transform.TransformPoint({_offset.x, _offset.y, 0.0f});
     // Signed: a negative scale mirrors the picture, as a slice turning edge-on does.
     item.size = {_size.x * scale.x, _size.y * scale.y};
     item.rotationDegrees = transform.Rotation().ZDegrees();

@@ -20,6 +20,10 @@ class SpriteRenderer : public Behaviour, public Drawable {
     // Size in world units before the transform's scale.
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
+    // Where the picture sits from its object, in the object's space: a second picture beside
+    // the first needs no object of its own.
+    Vector2 Offset() const { return _offset; }
+    void SetOffset(Vector2 offset) { _offset = offset; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -29,6 +33,7 @@ class SpriteRenderer : public Behaviour, public Drawable {
     ShapeName _shape = BasicShapes::BOX;
     Color _color;
     Vector2 _size{1.0f, 1.0f};
+    Vector2 _offset;
     int _sortingOrder = 0;
 };
 

@@ -131,6 +131,27 @@ void GameShapes::Register(ShapeRegistry& registry) {
     registry.Register(BACKDROP, [](ShapeBuilder&, Vector2, Color) {});
     registry.Register(CONFETTI, Confetti);
     registry.Register(GEAR, Gear);
+    // Without the atlas the pictures fall back to plain shapes in the item's colour.
+    for (const ShapeName glow : {GLOW, VIDEO_BADGE}) {
+        registry.Register(glow, disc);
+    }
+    // An icon stands for its picture by a faint disc, which a label beside it does not fight.
+    for (const ShapeName icon : {ICON_SPEED, ICON_MAX_BALANCE, ICON_EARNINGS, ICON_GAME_SPEED,
+                                 ICON_INCOME_BOOST, ICON_FRUIT_RATE}) {
+        registry.Register(icon, [](ShapeBuilder& shape, Vector2 size, Color color) {
+            color.a *= 0.35f;
+            shape.Ellipse({0, 0}, {0.5f * size.x, 0.5f * size.y}, color);
+        });
+    }
+    const auto box = [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.RoundedRect({0, 0}, size, 0.2f * std::min(size.x, size.y), color);
+    };
+    for (const ShapeName panel : {TWO_X_BADGE, GIFT, LOCK}) {
+        registry.Register(panel, box);
+    }
+    registry.Register(HUD_PANEL, [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.RoundedRect({0, 0}, size, 0.0f, color);
+    });
 }
 
 }  // namespace slicefall

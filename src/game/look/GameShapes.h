@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/render/ShapeName.h"
 
 namespace slicefall {
@@ -31,6 +33,45 @@ class GameShapes {
     static constexpr ShapeName CONFETTI{"Confetti"};
     // The settings' gear: eight teeth around a hole.
     static constexpr ShapeName GEAR{"Gear"};
+
+    // The upgrades' icons: the three of a cutter's tile and the three global ones.
+    static constexpr ShapeName ICON_SPEED{"IconSpeed"};
+    static constexpr ShapeName ICON_MAX_BALANCE{"IconMaxBalance"};
+    static constexpr ShapeName ICON_EARNINGS{"IconEarnings"};
+    static constexpr ShapeName ICON_GAME_SPEED{"IconGameSpeed"};
+    static constexpr ShapeName ICON_INCOME_BOOST{"IconIncomeBoost"};
+    static constexpr ShapeName ICON_FRUIT_RATE{"IconFruitRate"};
+    // The 2x button's face (nine-sliced) and the light behind it, a white skin.
+    static constexpr ShapeName TWO_X_BADGE{"TwoXBadge"};
+    static constexpr ShapeName GLOW{"Glow"};
+    // The reward tile's present, the mark of a button that plays a video, a locked cutter's lock.
+    static constexpr ShapeName GIFT{"Gift"};
+    static constexpr ShapeName VIDEO_BADGE{"VideoBadge"};
+    static constexpr ShapeName LOCK{"Lock"};
+    // The top bar's skin: a white, opaque nine-slice with a rim along its bottom edge.
+    static constexpr ShapeName HUD_PANEL{"HudPanel"};
+
+    // Every name above, for whoever must know them all (the atlas's check).
+    static constexpr std::array ALL{BLADE,
+                                    COIN,
+                                    HAND,
+                                    RAIL,
+                                    HUB,
+                                    JUICE_DROP,
+                                    SPLAT,
+                                    BACKDROP,
+                                    ICON_SPEED,
+                                    ICON_MAX_BALANCE,
+                                    ICON_EARNINGS,
+                                    ICON_GAME_SPEED,
+                                    ICON_INCOME_BOOST,
+                                    ICON_FRUIT_RATE,
+                                    TWO_X_BADGE,
+                                    GLOW,
+                                    GIFT,
+                                    VIDEO_BADGE,
+                                    LOCK,
+                                    HUD_PANEL};
 
     static void Register(ShapeRegistry& registry);
 };

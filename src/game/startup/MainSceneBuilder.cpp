@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ShapeRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -125,6 +126,12 @@ void BuildRoster(Engine& engine, const DataFile::Node& root, const std::vector<C
                               auto& text = marker.AddBehaviour<TextMesh>();
                               text.SetCharacterSize(textSize);
                               text.SetColor(kLockTextColor);
+                              // The padlock stands above the text, whatever its width.
+                              auto& picture = marker.AddBehaviour<SpriteRenderer>();
+                              picture.SetShape(GameShapes::LOCK);
+                              picture.SetOffset({0.0f, textSize});
+                              picture.SetColor(kLockTextColor);
+                              picture.SetSize({1.3f * textSize, 1.3f * textSize});
                               auto& lock = marker.AddBehaviour<PartLockEffect>();
                               lock.SetText(&text);
                               auto& system = object.AddBehaviour<CuttersSystem>();

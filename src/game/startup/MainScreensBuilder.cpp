@@ -190,7 +190,7 @@ class Builder {
         // Opaque: what scrolls under it is hidden, and taps on it do not reach the playfield.
         Color color = Colors().panel;
         color.a = 1.0f;
-        _ui.Image(bar, BasicShapes::BOX, color);
+        _ui.Image(bar, top ? GameShapes::HUD_PANEL : BasicShapes::BOX, color);
         if (top) {
             auto& gear = bar.AddBehaviour<GearButton>();
             gear.SetColor(Colors().text);
@@ -281,8 +281,8 @@ class Builder {
         SceneObject& object = _ui.Rect("2x Button", parent, kTopRight, _layout.twoXSize,
                                        {-_layout.topBarSide, -_layout.topBarTop});
         SceneObject& glow = _ui.Fill("Boost Glow", object.GetTransform());
-        _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
-        _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().video);
+        _ui.Image(glow, GameShapes::GLOW, Colors().glow).SetRaycastTarget(false);
+        _ui.Image(object, GameShapes::TWO_X_BADGE, Colors().video);
         _ui.Pressable(object.AddBehaviour<Button>());
         const Vector2 size = _layout.twoXSize;
         _ui.Label("Caption", object.GetTransform(), kTop, {size.x, size.y * 0.55f}, {},
@@ -297,9 +297,11 @@ class Builder {
             _ui.Rect("Reward Container", parent, kTopLeft, _layout.rewardTileSize,
                      {_layout.topBarSide, -_layout.topBarTop});
         SceneObject& tile = _ui.Fill("Reward Tile", container.GetTransform());
-        _ui.Image(tile, GameShapes::COIN, Colors().coin);
-        _ui.LabelOn(_ui.Fill("Caption", tile.GetTransform()), Fonts().small, Colors().darkText,
-                    "Free");
+        _ui.Image(tile, GameShapes::GIFT, Colors().coin);
+        // Along the bottom, over the box: the lid and the bow stay clear.
+        const Vector2 size = _layout.rewardTileSize;
+        _ui.Label("Caption", tile.GetTransform(), kBottom, {size.x, 0.4f * size.y}, {},
+                  Fonts().small, Colors().text, "Free");
         widgets.rewardTile = &tile.AddBehaviour<RewardTile>();
         widgets.rewardContainer = container.GetBehaviour<RectTransform>();
         _rewardContainer = &container;
@@ -348,9 +350,24 @@ class Builder {
         priceTxt.SetAlignment(Align::Right);
         SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
         _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
-        _ui.LabelOn(_ui.Fill("Caption", video.GetTransform()), fontSize * 0.8f, Colors().text,
-                    "Video");
+        // The mark of a button that plays a video.
+        const float badge = std::min(size.y, 1.1f * fontSize);
+        Decoration(video, size, GameShapes::VIDEO_BADGE, badge, 0.1f * badge, false);
+        _ui.Label("Caption", video.GetTransform(), kRight, {size.x - 1.2f * badge, size.y}, {},
+                  fontSize * 0.8f, Colors().text, "Video");
         button.SetPriceWidgets(&priceTxt, &price, &video);
+    }
+
+    // A square picture over a part of `object` (of size `area`), `inset` from its left edge and
+    // from its top (or centred up and down when `top` is false). A second image on the object,
+    // not an object of its own: decorations leave the scene's objects as they are.
+    void Decoration(SceneObject& object, Vector2 area, ShapeName shape, float size, float inset,
+                    bool top) {
+        const float bottom = top ? area.y - inset - size : 0.5f * (area.y - size);
+        UiImage& image = _ui.Image(object, shape, Colors().text);
+        image.SetRaycastTarget(false);
+        image.SetArea({inset / area.x, bottom / area.y},
+                      {(inset + size) / area.x, (bottom + size) / area.y});
     }
 
     void Looks(SimpleBtn& button, Color normal) {
@@ -358,7 +375,8 @@ class Builder {
                         {BasicShapes::ROUNDED_RECT, Colors().buttonDisabled});
     }
 
-    PartUpgradeBtn& BuildUpgradeRow(Transform& parent, const std::string& name, float top) {
+    PartUpgradeBtn& BuildUpgradeRow(Transform& parent, const std::string& name, float top,
+                                    ShapeName icon) {
         const float width = _layout.tileWidth;
         const float height = _layout.tileRowHeight;
         SceneObject& row = _ui.Rect(name, parent, kTop, {width, height}, {0.0f, -top});
@@ -366,11 +384,16 @@ class Builder {
         _ui.Pressable(row.AddBehaviour<Button>());
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
-        // The title across the top; the level and the price share the line beneath.
+        // The icon and the title across the top; the level and the price share the line
+        // beneath.
         const float pad = 0.035f * width;
         const float inner = width - 2.0f * pad;
-        UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, 0.5f * height},
-                                  {pad, 0.0f}, Fonts().small, Colors().text);
+        const float iconSize = 0.5f * height;
+        Decoration(row, {width, height}, icon, iconSize, pad, true);
+        const float besideIcon = iconSize + pad;
+        UiText& title =
+            _ui.Label("Title", row.GetTransform(), kTopLeft, {inner - besideIcon, 0.5f * height},
+                      {pad + besideIcon, 0.0f}, Fonts().small, Colors().text);
         title.SetAlignment(Align::Left);
         UiText& level =
             _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.45f * inner, 0.5f * height},
@@ -441,9 +464,12 @@ class Builder {
         widgets.bottomFollower = &bottom.AddBehaviour<FollowerUI>();
         expandBtn.SetWidgets(&AddFold(bottom), &sign, &glow);
         const float step = _layout.tileRowHeight + gap;
-        widgets.speedBtn = &BuildUpgradeRow(bottom.GetTransform(), "Speed Upgrade", 0);
-        widgets.storeBtn = &BuildUpgradeRow(bottom.GetTransform(), "Max Balance Upgrade", step);
-        widgets.earningBtn = &BuildUpgradeRow(bottom.GetTransform(), "Earnings Upgrade", 2 * step);
+        Transform& under = bottom.GetTransform();
+        widgets.speedBtn = &BuildUpgradeRow(under, "Speed Upgrade", 0, GameShapes::ICON_SPEED);
+        widgets.storeBtn =
+            &BuildUpgradeRow(under, "Max Balance Upgrade", step, GameShapes::ICON_MAX_BALANCE);
+        widgets.earningBtn =
+            &BuildUpgradeRow(under, "Earnings Upgrade", 2 * step, GameShapes::ICON_EARNINGS);
         tile.SetWidgets(widgets);
         tile.ListenForLife(expandBtn.Clicked(),
                            [&tile](ExpandButton&) { tile.OnClickExpandButton(); });
@@ -472,6 +498,8 @@ class Builder {
                      {0.0f, _layout.upgradesBottom});
         const char* names[] = {"Speed Multiplier Upgrade", "Earnings Multiplier Upgrade",
                                "Fruit Rate Upgrade"};
+        const ShapeName icons[] = {GameShapes::ICON_GAME_SPEED, GameShapes::ICON_INCOME_BOOST,
+                                   GameShapes::ICON_FRUIT_RATE};
         MainUpgradeBtn* buttons[3] = {};
         for (int i = 0; i < 3; ++i) {
             SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
@@ -487,6 +515,9 @@ class Builder {
                 _ui.Label("Sub Title", object.GetTransform(), kCentre, {size.x, 0.26f * size.y},
                           {0.0f, 0.04f * size.y}, Fonts().small, Colors().text);
             button.SetTexts(&title, &subTitle);
+            // In the top-left corner, clear of the centred title.
+            const float inset = 0.025f * size.x;
+            Decoration(object, size, icons[i], 0.26f * size.y, inset, true);
             BuildPrice(button, object, {0.5f, 0.08f}, {0.7f * size.x, 0.3f * size.y},
                        Fonts().medium);
             buttons[i] = &button;
@@ -536,6 +567,9 @@ class Builder {
 
     Button& VideoButton(SceneObject& window, const std::string& caption) {
         Button& button = WindowButton(window, "Video Button", caption, true, Colors().video);
+        const Vector2 size = _layout.popUpButtonSize;
+        Decoration(button.Object(), size, GameShapes::VIDEO_BADGE, 0.45f * size.y, 0.11f * size.y,
+                   false);
         button.Object().AddBehaviour<DisableButtonIfNoAds>();
         return button;
     }

@@ -128,6 +128,43 @@ TEST_F(SpriteAtlasTest, NineSliceBordersKeepTheirWidthWhileTheMiddleStretches) {
     EXPECT_TRUE(Near(backend.PixelAt(116, 480), kClear));
 }
 
+// A nine-slice is composed once per size and colour, then copied: drawn again, it follows its
+// item's place and fade.
+TEST_F(SpriteAtlasTest, ANineSliceDrawnAgainFollowsItsPlaceAndFade) {
+    const DrawItem frame = Sprite("Frame", {120, 480}, {200, 60}, kGreen);
+    EXPECT_TRUE(Near(Draw(backend, frame, 22, 480), kRed));
+    DrawItem moved = frame;
+    moved.position.x += 10;
+    EXPECT_TRUE(Near(Draw(backend, moved, 22, 480), kClear));
+    EXPECT_TRUE(Near(backend.PixelAt(32, 480), kRed));
+    EXPECT_TRUE(Near(backend.PixelAt(36, 480), kGreen));
+    DrawItem faded = frame;
+    faded.color.a = 0.5f;
+    const Color half = Draw(backend, faded, 22, 480);
+    EXPECT_NEAR(half.r, 0.5f * (1.0f + kClear.r), 0.02f);
+    EXPECT_NEAR(half.g, 0.5f * kClear.g, 0.02f);
+}
+
+// Opaque pictures hide what lies wholly beneath them, and one over the whole target stands in
+// for the clear: neither may hide what still shows.
+TEST_F(SpriteAtlasTest, OpaquePicturesHideOnlyWhatTheyCover) {
+    const DrawItem wide = Sprite("Skin", {120, 480}, {40, 40}, kRed);
+    const DrawItem cover = Sprite("Sky", {120, 480}, {20, 20}, kRed);
+    const DrawItem small = Sprite("Skin", {120, 480}, {10, 10}, kRed);
+    DrawList list;
+    list.items = {wide, cover};
+    backend.Draw(list, nullptr);
+    EXPECT_TRUE(Near(backend.PixelAt(120, 480), kBlue));
+    EXPECT_TRUE(Near(backend.PixelAt(135, 480), kRed));  // beside the cover
+    list.items = {cover, small};
+    backend.Draw(list, nullptr);
+    EXPECT_TRUE(Near(backend.PixelAt(120, 480), kRed));  // drawn after it
+    // The whole target, then half of it: the other half is cleared again.
+    EXPECT_TRUE(Near(Draw(backend, Sprite("Sky", {120, 480}, {240, 960}, kRed), 60, 480), kBlue));
+    EXPECT_TRUE(Near(Draw(backend, Sprite("Sky", {60, 480}, {120, 960}, kRed), 60, 480), kBlue));
+    EXPECT_TRUE(Near(backend.PixelAt(180, 480), kClear));
+}
+
 TEST_F(SpriteAtlasTest, ThePivotIsWhereThePositionPoints) {
     // Pivot at the bottom middle: the picture stands on its position.
     const DrawItem pin = Sprite("Pin", {120, 480}, {40, 40}, kRed);

@@ -22,10 +22,10 @@ std::vector<std::string> NamedSprites() {
         EXPECT_FALSE(kind.sprites.whole.empty()) << kind.name << " names no sprites";
         names.insert(names.end(), {kind.sprites.whole, kind.sprites.peel, kind.sprites.flesh});
     }
-    for (const ShapeName shape :
-         {GameShapes::BLADE, GameShapes::COIN, GameShapes::HAND, GameShapes::RAIL, GameShapes::HUB,
-          GameShapes::BACKDROP, GameShapes::JUICE_DROP, GameShapes::SPLAT,
-          BasicShapes::ROUNDED_RECT, BasicShapes::BAR}) {
+    for (const ShapeName shape : GameShapes::ALL) {
+        names.emplace_back(shape.View());
+    }
+    for (const ShapeName shape : {BasicShapes::ROUNDED_RECT, BasicShapes::BAR}) {
         names.emplace_back(shape.View());
     }
     return names;
