@@ -100,7 +100,8 @@ TEST(MainDrawList, TheScreensPicturesAreDrawnOverTheirWidgets) {
     }
     for (const ShapeName picture :
          {GameShapes::ICON_GAME_SPEED, GameShapes::ICON_INCOME_BOOST, GameShapes::ICON_FRUIT_RATE,
-          GameShapes::TWO_X_BADGE, GameShapes::HUD_PANEL, GameShapes::LOCK}) {
+          GameShapes::TWO_X_BADGE, GameShapes::HUD_PANEL, GameShapes::HUD_PANEL_BOTTOM,
+          GameShapes::LOCK}) {
         EXPECT_EQ(count(picture), 1) << picture.View();
     }
     // The lock stands above the marker's text.

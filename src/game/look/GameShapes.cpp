@@ -149,9 +149,11 @@ void GameShapes::Register(ShapeRegistry& registry) {
     for (const ShapeName panel : {TWO_X_BADGE, GIFT, LOCK}) {
         registry.Register(panel, box);
     }
-    registry.Register(HUD_PANEL, [](ShapeBuilder& shape, Vector2 size, Color color) {
-        shape.RoundedRect({0, 0}, size, 0.0f, color);
-    });
+    for (const ShapeName panel : {HUD_PANEL, HUD_PANEL_BOTTOM}) {
+        registry.Register(panel, [](ShapeBuilder& shape, Vector2 size, Color color) {
+            shape.RoundedRect({0, 0}, size, 0.0f, color);
+        });
+    }
 }
 
 }  // namespace slicefall

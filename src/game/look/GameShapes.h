@@ -50,6 +50,8 @@ class GameShapes {
     static constexpr ShapeName LOCK{"Lock"};
     // The top bar's skin: a white, opaque nine-slice with a rim along its bottom edge.
     static constexpr ShapeName HUD_PANEL{"HudPanel"};
+    // The bottom bar's: the same with its rim along the top edge.
+    static constexpr ShapeName HUD_PANEL_BOTTOM{"HudPanelBottom"};
 
     // Every name above, for whoever must know them all (the atlas's check).
     static constexpr std::array ALL{BLADE,
@@ -71,7 +73,8 @@ class GameShapes {
                                     GIFT,
                                     VIDEO_BADGE,
                                     LOCK,
-                                    HUD_PANEL};
+                                    HUD_PANEL,
+                                    HUD_PANEL_BOTTOM};
 
     static void Register(ShapeRegistry& registry);
 };

@@ -190,7 +190,7 @@ class Builder {
         // Opaque: what scrolls under it is hidden, and taps on it do not reach the playfield.
         Color color = Colors().panel;
         color.a = 1.0f;
-        _ui.Image(bar, top ? GameShapes::HUD_PANEL : BasicShapes::BOX, color);
+        _ui.Image(bar, top ? GameShapes::HUD_PANEL : GameShapes::HUD_PANEL_BOTTOM, color);
         if (top) {
             auto& gear = bar.AddBehaviour<GearButton>();
             gear.SetColor(Colors().text);
