@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     app.add_option("--hours", options.hours, "game-hours each game runs (fractions allowed)")
         ->check(CLI::Range(1.0 / 3600.0, 10.0 * 365 * 24))
         ->capture_default_str();
-    app.add_option("--jobs", options.jobs, "games played at once (default: every core)")
+    app.add_option("--jobs", options.jobs,
+                   "games played at once (default: every game, up to four per core)")
         ->check(CLI::Range(1, 4096));
     app.add_option("--out", options.out, "folder for samples.csv and report.html")
         ->capture_default_str();
@@ -129,7 +130,12 @@ int main(int argc, char** argv) {
         options.dataFiles.push_back(SLICEFALL_DEFAULT_DATA);
     }
     if (options.jobs == 0) {
-        options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        // Games of one run take about as long as each other, so a few more threads than cores
+        // finish sooner than a second round that plays the last games alone.
+        const long long cores = std::max(1u, std::thread::hardware_concurrency());
+        const long long games = static_cast<long long>(options.seeds) *
+                                static_cast<long long>(options.dataFiles.size());
+        options.jobs = static_cast<int>(std::clamp(games, cores, 4 * cores));
     }
     try {
         // The samples of a data file are told apart by its name.
