@@ -28,6 +28,11 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # A routine resumes the one awaiting it by a tail call (symmetric transfer).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Only those: Emscripten's clang 14 turns an ordinary call in tail position into a tail call even
+# when it passes a struct by value, whose copy lives in the caller's frame, which the tail call
+# has already given back; the callee's own frame then overwrites it (a box's colour came out as
+# its corners). The routines' resumes are required tail calls and stay.
+add_compile_options(-fno-optimize-sibling-calls)
 
 # The game reports bad data and saves by exceptions, so the browser build keeps them.
 add_compile_options(-fexceptions)

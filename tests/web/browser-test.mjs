@@ -9,13 +9,15 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
-import { PHONE, SAVE_ITEM, launch, firstFrame, framesAfter, readSave, sleep, tap } from './page.mjs';
+import { PHONE, SAVE_ITEM, launch, firstFrame, framesAfter, pixel, readSave, sleep, tap } from './page.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web');
 const pictures = resolve(process.argv[3] ?? 'build/web-test');
 await mkdir(pictures, { recursive: true });
-const privacyUrl = JSON.parse(await readFile(join(resolve(site, '..', '..'), 'data', 'game.json'), 'utf8'))
-  .GameSettings.privacyPolicyUrl;
+const gameData = JSON.parse(await readFile(join(resolve(site, '..', '..'), 'data', 'game.json'), 'utf8'));
+const privacyUrl = gameData.GameSettings.privacyPolicyUrl;
+// What a pop-up's dim (black, partly see-through) leaves of the colour beneath it.
+const DIM_SHOWS = 1 - gameData.screens.palette.dim[3];
 
 // Where the game's widgets are on this phone's screen, in CSS pixels.
 const AT = {
@@ -28,6 +30,7 @@ const AT = {
   collect: [319, 556],
   speedUpgrade: [332, 585],
   popUpClaim: [195, 560],
+  topBarBackground: [60, 20],
 };
 
 const server = await serve(site);
@@ -99,9 +102,18 @@ try {
   await framesAfter(page, 10);
 
   // The 2x button plays a simulated network's video over the game; once it has played, the
-  // boost runs and is saved.
+  // boost runs and is saved. Its offer dims the screen behind it with a plain fill: the top
+  // bar shows through at what the dim leaves of its colour.
+  const barBefore = await pixel(page, AT.topBarBackground);
   await tap(page, AT.twoTimes);
   await sleep(1000);
+  const barDimmed = await pixel(page, AT.topBarBackground);
+  await page.screenshot({ path: join(pictures, '6a-offer.png') });
+  assert.ok(barBefore.some((c) => c >= 20), `the bar has a colour to dim (${barBefore})`);
+  for (let c = 0; c < 3; ++c) {
+    assert.ok(Math.abs(barDimmed[c] - DIM_SHOWS * barBefore[c]) <= 4,
+              `the pop-up dims the bar: ${barBefore} -> ${barDimmed}, not ${barBefore.map((v) => Math.round(DIM_SHOWS * v))}`);
+  }
   await tap(page, AT.offerYes);
   await sleep(1500);
   await page.screenshot({ path: join(pictures, '6b-video.png') });
