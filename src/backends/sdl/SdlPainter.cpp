@@ -355,7 +355,15 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
                {y1 - top * scale, v0 + top * pv},
                {y1, v0}}};
     }
-    if (std::fabs(sine) < 1e-4f && cosine > 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f) {
+    const bool unturned =
+        std::fabs(sine) < 1e-4f && cosine > 0.0f && map.ex.y == 0.0f && map.ey.x == 0.0f;
+    // The backdrop keeps its smooth stretch, made once per size, on every target.
+    const bool backdrop = unturned && _batch == Batch::OpaqueSprite && !sprite.Sliced();
+    if (!_softwareRenderer && !backdrop) {
+        AddSpriteCells(xs, ys, pivot, ax, ay, color);
+        return;
+    }
+    if (unturned) {
         if (sprite.Sliced() && CopyPanel(xs, ys, pivot, ax, ay, color, sprite)) {
             return;
         }
@@ -366,6 +374,11 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
     // fixed-point steps overflow), so long stretches are cut into pieces.
     Subdivide(xs, std::hypot(ax.x, ax.y));
     Subdivide(ys, std::hypot(ay.x, ay.y));
+    AddSpriteCells(xs, ys, pivot, ax, ay, color);
+}
+
+void SdlPainter::AddSpriteCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax,
+                                Vector2 ay, SDL_Color color) {
     const auto corner = [&](const Cut& x, const Cut& y) {
         SDL_Vertex v;
         v.position = {pivot.x + ax.x * x.at + ay.x * y.at, pivot.y + ax.y * x.at + ay.y * y.at};
@@ -549,8 +562,7 @@ void SdlPainter::FlushShapes() {
         SDL_SetTextureBlendMode(
             texture, _batch == Batch::OpaqueSprite ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
-        // Only the software renderer gains from unblended fills; the browser's GL one draws
-        // untextured unblended triangles in the wrong colour.
+        // Only the software renderer gains from unblended fills.
         SDL_SetRenderDrawBlendMode(_renderer, _batch == Batch::Opaque && _softwareRenderer
                                                   ? SDL_BLENDMODE_NONE
                                                   : SDL_BLENDMODE_BLEND);

@@ -130,6 +130,11 @@ class SdlPainter {
     void AddShape(const DrawItem& item, ShapeRegistry& shapes, const SpaceMap& map);
     const SpriteAtlas::Sprite* FindSprite(ShapeName name);
     void AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& sprite, const SpaceMap& map);
+    // A picture's cells as textured triangles in the current run. A GL target draws every
+    // sprite so: a run of them is one draw call, and no skin is composed on a target of its
+    // own, which would make the browser wait for its GPU mid-frame.
+    void AddSpriteCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
+                        SDL_Color color);
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
