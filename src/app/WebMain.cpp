@@ -1,5 +1,6 @@
 // The browser's entry: the same game as the desktop's window, stepped on the page's animation
 // frames, saved in the page's storage.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -100,6 +101,11 @@ int main() {
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
         game->store = store.get();
         engine.SetPrefs(std::move(store));
+        // The canvas's context without a depth buffer: the game draws in 2D, and the browser
+        // would clear one of the canvas's size every frame.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        }
         game->window = std::make_unique<slicefall::WindowBackend>(
             engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
             slicefall::BrowserPage::ViewportHeight());
