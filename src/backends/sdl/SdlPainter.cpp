@@ -50,6 +50,11 @@ int WrappedAlign(DrawItem::Align align) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+bool AllOpaque(const std::vector<ShapeBuilder::Vertex>& vertices) {
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const ShapeBuilder::Vertex& v) { return Channel(v.color.a) == 255; });
+}
+
 }  // namespace
 
 float SdlPainter::SpaceMap::PixelsPerUnit() const {
@@ -267,8 +272,9 @@ void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const Spa
     if (_shape.empty()) {
         return;
     }
-    // Opaque shapes need no blending, which the software renderer fills much faster.
-    StartBatch(Channel(item.color.a) == 255 ? Batch::Opaque : Batch::Blended);
+    // Opaque shapes need no blending, which the software renderer fills much faster. A shape
+    // may fade its own colour (the icons' stand-ins do), so its vertices decide, not the item.
+    StartBatch(AllOpaque(_shape) ? Batch::Opaque : Batch::Blended);
     // Rotate about the pivot, move to the position, then map: one affine map per item.
     const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
     const float cosine = std::cos(radians);
