@@ -3,11 +3,12 @@
 // game once, builds the draw list once and draws it on both software targets. Reports per frame
 // step + draw list + drawing for each look, their ratio and the budget (4 ms at 540 x 960,
 // 8 ms at 1080 x 1920); and what the art adds to start-up: reading the atlas and the first
-// frame's sheet, against the flat first frame.
+// frame's sheet, against the flat first frame. Leaves both looks' last frames in the build folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/data/DataFile.h"
@@ -76,6 +77,10 @@ void BM_ArtFrame(benchmark::State& state) {
         artDraw += Micros(t4 - t3).count();
         state.SetIterationTime(std::chrono::duration<double>((t2 - t0) + (t4 - t3)).count());
     }
+    // The last frame of each look, to be looked at beside each other.
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    flat.SaveScreenshot(SLICEFALL_PICTURES_DIR "/art-frame-bench-flat-" + size + ".png");
+    art.SaveScreenshot(SLICEFALL_PICTURES_DIR "/art-frame-bench-art-" + size + ".png");
     const double frames = static_cast<double>(state.iterations());
     const double flatFrame = (step + build + flatDraw) / frames;
     const double artFrame = (step + build + artDraw) / frames;

@@ -29,6 +29,7 @@ constexpr float kArtReferenceHeight = 960.0f;
 constexpr float kShadowDrop = 0.07f;  // share of the line height
 constexpr float kShadowAlpha = 0.55f;
 constexpr float kShadowFromLuminance = 0.5f;
+constexpr std::array<Uint8, 3> kShadowColor{20, 16, 30};
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -101,6 +102,10 @@ SdlPainter::~SdlPainter() {
         SDL_DestroyTexture(_stretched.texture);
     }
     for (auto& [key, entry] : _texts) {
+        SDL_DestroyTexture(entry.texture);
+        SDL_FreeSurface(entry.glyphs);
+    }
+    for (auto& [key, entry] : _inks) {
         SDL_DestroyTexture(entry.texture);
     }
     DropPanels();
@@ -605,14 +610,94 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    TextEntry entry{texture, surface->w, surface->h, _frame};
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
+    if (glyphs == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, glyphs);
     if (texture == nullptr) {
+        SDL_FreeSurface(glyphs);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &_texts.emplace(key, entry).first->second;
+    return &_texts.emplace(key, TextEntry{texture, glyphs->w, glyphs->h, _frame, glyphs})
+                .first->second;
+}
+
+std::size_t SdlPainter::InkKeyHash::operator()(const InkKey& key) const {
+    std::size_t h = TextKeyHash{}(key.text);
+    const std::size_t tint = static_cast<std::size_t>(key.tint[0]) << 16 |
+                             static_cast<std::size_t>(key.tint[1]) << 8 | key.tint[2];
+    for (const std::size_t part :
+         {tint, static_cast<std::size_t>(key.shadow[0]), static_cast<std::size_t>(key.shadow[1]),
+          static_cast<std::size_t>(key.shadowed)}) {
+        h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+SDL_Surface* SdlPainter::ComposeInk(const SDL_Surface& glyphs, const InkKey& key) {
+    const int dx = key.shadowed ? std::max(0, key.shadow[0]) : 0;
+    const int dy = key.shadowed ? std::max(0, key.shadow[1]) : 0;
+    SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormat(0, glyphs.w + dx, glyphs.h + dy, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (ink == nullptr) {
+        return nullptr;
+    }
+    const auto alphaAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= glyphs.w || y >= glyphs.h) {
+            return 0.0f;
+        }
+        const auto* row = static_cast<const Uint8*>(glyphs.pixels) + y * glyphs.pitch;
+        Uint32 pixel = 0;
+        SDL_memcpy(&pixel, row + x * 4, sizeof pixel);
+        return static_cast<float>(pixel >> 24) / 255.0f;
+    };
+    const std::array<float, 3> tint{key.tint[0] / 255.0f, key.tint[1] / 255.0f,
+                                    key.tint[2] / 255.0f};
+    const std::array<float, 3> shade{kShadowColor[0] / 255.0f, kShadowColor[1] / 255.0f,
+                                     kShadowColor[2] / 255.0f};
+    for (int y = 0; y < ink->h; ++y) {
+        auto* row = static_cast<Uint8*>(ink->pixels) + y * ink->pitch;
+        for (int x = 0; x < ink->w; ++x) {
+            // The glyphs over their shadow, as the two copies would lay them on the target.
+            const float g = alphaAt(x, y);
+            const float s = key.shadowed ? kShadowAlpha * alphaAt(x - dx, y - dy) : 0.0f;
+            const float a = g + s * (1.0f - g);
+            Uint32 pixel = 0;
+            if (a > 0.0f) {
+                std::array<Uint8, 3> c{};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    c[i] = Channel((tint[i] * g + shade[i] * s * (1.0f - g)) / a);
+                }
+                pixel = static_cast<Uint32>(Channel(a)) << 24 | static_cast<Uint32>(c[0]) << 16 |
+                        static_cast<Uint32>(c[1]) << 8 | c[2];
+            }
+            SDL_memcpy(row + x * 4, &pixel, sizeof pixel);
+        }
+    }
+    return ink;
+}
+
+const SdlPainter::TextEntry* SdlPainter::Ink(const InkKey& key, const TextEntry& text) {
+    auto found = _inks.find(key);
+    if (found == _inks.end()) {
+        SDL_Surface* ink = ComposeInk(*text.glyphs, key);
+        if (ink == nullptr) {
+            return nullptr;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, ink);
+        const TextEntry entry{texture, ink->w, ink->h, _frame};
+        SDL_FreeSurface(ink);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        found = _inks.emplace(key, entry).first;
+    }
+    found->second.lastFrame = _frame;
+    return &found->second;
 }
 
 void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
@@ -651,10 +736,25 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
     const SDL_FRect target{centre.x + left, centre.y - 0.5f * height, width, height};
     const SDL_FPoint pivot{-left, 0.5f * height};
     const float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
-    if (luminance >= kShadowFromLuminance && tint.a > 0) {
-        const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+    const bool shadowed = luminance >= kShadowFromLuminance && tint.a > 0;
+    const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+    if (item.rotationDegrees == 0.0f && stretch == 1.0f) {
+        // The copies land on whole pixels, so the shadow's offset is what the rounding leaves.
+        const std::array<int, 2> offset{
+            static_cast<int>(target.x + 0.5f * drop) - static_cast<int>(target.x),
+            static_cast<int>(target.y + drop) - static_cast<int>(target.y)};
+        const InkKey inkKey{std::move(key), {tint.r, tint.g, tint.b}, offset, shadowed};
+        if (const TextEntry* ink = Ink(inkKey, *entry)) {
+            SDL_SetTextureAlphaMod(ink->texture, tint.a);
+            const SDL_FRect at{target.x, target.y, static_cast<float>(ink->width),
+                               static_cast<float>(ink->height)};
+            SDL_RenderCopyF(_renderer, ink->texture, nullptr, &at);
+            return;
+        }
+    }
+    if (shadowed) {
         const SDL_FRect shadow{target.x + 0.5f * drop, target.y + drop, width, height};
-        SDL_SetTextureColorMod(entry->texture, 20, 16, 30);
+        SDL_SetTextureColorMod(entry->texture, kShadowColor[0], kShadowColor[1], kShadowColor[2]);
         SDL_SetTextureAlphaMod(entry->texture, Channel(kShadowAlpha * item.color.a));
         SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &shadow, -item.rotationDegrees,
                           &pivot, SDL_FLIP_NONE);
@@ -667,7 +767,7 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
 }
 
 void SdlPainter::Sweep() {
-    const bool full = _texts.size() > kMaxTexts;
+    const bool full = _texts.size() > kMaxTexts || _inks.size() > kMaxTexts;
     if (!full && _frame % kTextFrames != 0) {
         return;
     }
@@ -676,7 +776,16 @@ void SdlPainter::Sweep() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastFrame < keepFrom) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.glyphs);
             it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _inks.begin(); it != _inks.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _inks.erase(it);
         } else {
             ++it;
         }

@@ -81,6 +81,18 @@ class SdlPainter {
         int width = 0;
         int height = 0;
         std::uint64_t lastFrame = 0;
+        SDL_Surface* glyphs = nullptr;  // texts: the white glyphs, kept to compose inks from
+    };
+    // A string in one colour with its shadow (when it has one) at a whole-pixel offset.
+    struct InkKey {
+        TextKey text;
+        std::array<Uint8, 3> tint{};
+        std::array<int, 2> shadow{};
+        bool shadowed = false;
+        friend bool operator==(const InkKey&, const InkKey&) = default;
+    };
+    struct InkKeyHash {
+        std::size_t operator()(const InkKey& key) const;
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
@@ -133,6 +145,11 @@ class SdlPainter {
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
+    // Tinted glyphs over their shadow, composed once so that a frame copies them in one
+    // unmodulated blend: a software target blends a tinted copy several times slower, and a
+    // shadowed string took two of them.
+    const TextEntry* Ink(const InkKey& key, const TextEntry& text);
+    static SDL_Surface* ComposeInk(const SDL_Surface& glyphs, const InkKey& key);
     void Sweep();
     // A nine-sliced skin, tinted, composed once per size and colour and then copied whole: one
     // blended copy costs a software target a fraction of nine stretched, tinted ones.
@@ -154,6 +171,7 @@ class SdlPainter {
     float _pointsPerLineHeight = 1.0f;
     std::map<int, FontEntry> _fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;
+    std::unordered_map<InkKey, TextEntry, InkKeyHash> _inks;
     std::vector<ShapeBuilder::Vertex> _shape;
     std::vector<SDL_Vertex> _vertices;
     Batch _batch = Batch::Blended;
