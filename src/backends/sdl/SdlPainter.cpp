@@ -25,6 +25,9 @@ constexpr std::size_t kMaxFonts = 24;
 constexpr float kMaxSpritePiece = 256.0f;
 // The art is drawn at 1x for a target 960 pixels tall.
 constexpr float kArtReferenceHeight = 960.0f;
+// Spinning pictures are kept at this many angles of a turn, up to this size on the target.
+constexpr int kSpinSteps = 90;
+constexpr int kMaxSpunPixels = 256;
 // Light text gets a soft shadow below it, so numbers read on any background.
 constexpr float kShadowDrop = 0.07f;  // share of the line height
 constexpr float kShadowAlpha = 0.55f;
@@ -373,6 +376,10 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
         CopyCells(xs, ys, pivot, ax, ay, color);
         return;
     }
+    if (sprite.spins && _softwareRenderer && !sprite.Sliced() &&
+        CopySpun(item, sprite, map, color)) {
+        return;
+    }
     // SDL's software renderer samples a large textured triangle from the wrong place (its
     // fixed-point steps overflow), so long stretches are cut into pieces.
     Subdivide(xs, std::hypot(ax.x, ax.y));
@@ -494,6 +501,87 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
                                                        : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(found->second.texture, color.a);
     const SDL_FRect at{left[0], top[0], static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    return true;
+}
+
+bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprite,
+                          const SpaceMap& map, SDL_Color color) {
+    if (map.ex.y != 0.0f || map.ey.x != 0.0f) {
+        return false;
+    }
+    const std::array<int, 2> pixels{static_cast<int>(std::lround(item.size.x * map.ex.x)),
+                                    static_cast<int>(std::lround(-item.size.y * map.ey.y))};
+    const int width = std::abs(pixels[0]);
+    const int height = std::abs(pixels[1]);
+    if (width == 0 || height == 0 || width > kMaxSpunPixels || height > kMaxSpunPixels) {
+        return false;
+    }
+    const float turn = std::fmod(item.rotationDegrees, 360.0f) / (360.0f / kSpinSteps);
+    const int step = static_cast<int>(std::lround(turn) % kSpinSteps + kSpinSteps) % kSpinSteps;
+    // Every corner lies within this of the pivot, however the picture turns.
+    const int reach = static_cast<int>(std::ceil(
+                          std::hypot(static_cast<float>(width), static_cast<float>(height)))) +
+                      1;
+    const int side = 2 * reach;
+    const SpinKey key{&sprite, pixels, step, {color.r, color.g, color.b}};
+    auto found = _spins.find(key);
+    if (found == _spins.end()) {
+        SDL_Texture* spun = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, side, side);
+        if (spun == nullptr) {
+            return false;
+        }
+        FlushShapes();
+        // The picture as AddSprite turns it, about the texture's middle, in screen pixels
+        // (y down); the texels are written as they are and blended when copied.
+        const float radians =
+            static_cast<float>(step) * (360.0f / kSpinSteps) * Quaternion::kRadiansPerDegree;
+        const float cosine = std::cos(radians);
+        const float sine = std::sin(radians);
+        const float sx = item.size.x < 0.0f ? -1.0f : 1.0f;
+        const float sy = item.size.y < 0.0f ? -1.0f : 1.0f;
+        const Vector2 ax = (map.ex * cosine + map.ey * sine) * sx;
+        const Vector2 ay = (map.ey * cosine - map.ex * sine) * sy;
+        const float w = std::fabs(item.size.x);
+        const float h = std::fabs(item.size.y);
+        const float x0 = -sprite.pivotX * w;
+        const float y1 = sprite.pivotY * h;
+        const float u0 = sprite.x * _sheet->scale / _sheet->width;
+        const float v0 = sprite.y * _sheet->scale / _sheet->height;
+        const float du = sprite.w * _sheet->scale / _sheet->width;
+        const float dv = sprite.h * _sheet->scale / _sheet->height;
+        const auto corner = [&](float x, float y, float u, float v) {
+            SDL_Vertex out;
+            out.position = {static_cast<float>(reach) + ax.x * x + ay.x * y,
+                            static_cast<float>(reach) + ax.y * x + ay.y * y};
+            out.color = {color.r, color.g, color.b, 255};
+            out.tex_coord = {u, v};
+            return out;
+        };
+        const SDL_Vertex a = corner(x0, y1 - h, u0, v0 + dv);
+        const SDL_Vertex b = corner(x0 + w, y1 - h, u0 + du, v0 + dv);
+        const SDL_Vertex c = corner(x0 + w, y1, u0 + du, v0);
+        const SDL_Vertex d = corner(x0, y1, u0, v0);
+        const std::array<SDL_Vertex, 6> quad{a, b, c, a, c, d};
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, spun);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        SDL_SetTextureBlendMode(_sheet->texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(_renderer, _sheet->texture, quad.data(), static_cast<int>(quad.size()),
+                           nullptr, 0);
+        SDL_SetRenderTarget(_renderer, previous);
+        SDL_SetTextureBlendMode(spun, SDL_BLENDMODE_BLEND);
+        found = _spins.emplace(key, TextEntry{spun, side, side, 0}).first;
+    }
+    found->second.lastFrame = _frame;
+    FlushShapes();
+    const Vector2 pivot = map.Apply(item.position.XY());
+    SDL_SetTextureAlphaMod(found->second.texture, color.a);
+    const SDL_FRect at{std::round(pivot.x) - static_cast<float>(reach),
+                       std::round(pivot.y) - static_cast<float>(reach), static_cast<float>(side),
+                       static_cast<float>(side)};
     SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
     return true;
 }
@@ -798,6 +886,14 @@ void SdlPainter::Sweep() {
             ++it;
         }
     }
+    for (auto it = _spins.begin(); it != _spins.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _spins.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlPainter::DropPanels() {
@@ -805,6 +901,10 @@ void SdlPainter::DropPanels() {
         SDL_DestroyTexture(entry.texture);
     }
     _panels.clear();
+    for (auto& [key, entry] : _spins) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    _spins.clear();
 }
 
 }  // namespace slicefall

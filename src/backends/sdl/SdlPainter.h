@@ -164,6 +164,21 @@ class SdlPainter {
     bool CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
                    SDL_Color color, const SpriteAtlas::Sprite& sprite);
 
+    // A spinning picture turned to one of a few angles, drawn once per size and colour and then
+    // copied whole: a software target fills turned textured triangles many times slower.
+    struct SpinKey {
+        const SpriteAtlas::Sprite* sprite = nullptr;
+        std::array<int, 2> pixels{};  // the picture's size on the target, negative: mirrored
+        int step = 0;
+        std::array<Uint8, 3> tint{};
+        bool operator<(const SpinKey& other) const {
+            return std::tie(sprite, pixels, step, tint) <
+                   std::tie(other.sprite, other.pixels, other.step, other.tint);
+        }
+    };
+    bool CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprite, const SpaceMap& map,
+                  SDL_Color color);
+
     SDL_Renderer* _renderer;
     std::string _fontPath;
     bool _ttf = false;
@@ -191,6 +206,7 @@ class SdlPainter {
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
     std::map<PanelKey, TextEntry> _panels;
+    std::map<SpinKey, TextEntry> _spins;
 };
 
 }  // namespace slicefall

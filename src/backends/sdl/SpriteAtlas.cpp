@@ -27,6 +27,7 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const std::string& folder)
             sprite.h = entry.at("h").get<float>();
             sprite.tint = entry.at("tint").get<bool>();
             sprite.opaque = entry.at("opaque").get<bool>();
+            sprite.spins = entry.value("spins", false);
             if (entry.contains("pivot")) {
                 const auto pivot = entry.at("pivot").get<std::array<float, 2>>();
                 sprite.pivotX = pivot[0] / sprite.w;

@@ -26,6 +26,8 @@ class SpriteAtlas {
         // No see-through pixel: drawn without blending, which the software renderer fills
         // much faster.
         bool opaque = false;
+        // Turns fast: drawn from copies turned to a few angles, each made once per size.
+        bool spins = false;
         // The point an item's position names, as a share of the size from the top-left.
         float pivotX = 0.5f;
         float pivotY = 0.5f;
