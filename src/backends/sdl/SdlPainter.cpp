@@ -174,6 +174,7 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
         if (map == nullptr) {
             continue;
         }
+        _item = index;
         if (item.kind == DrawItem::Kind::Shape) {
             const Box box = ItemBox(item, *map);
             if (OutsideTarget(box) || Covered(index, box)) {
@@ -611,8 +612,45 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
         SDL_SetRenderTarget(_renderer, previous);
         SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
     }
-    const SDL_FRect at{target.x, target.y, static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderCopyF(_renderer, cache.texture, nullptr, &at);
+    // Only the rows the bars above it leave in sight: a full-width copy is all memory traffic.
+    const int left = static_cast<int>(target.x);
+    const int top = static_cast<int>(target.y);
+    for (const auto& [first, end] : RowsInSight(left, top, left + width, top + height)) {
+        const SDL_Rect from{0, first - top, width, end - first};
+        const SDL_FRect at{target.x, target.y + static_cast<float>(first - top),
+                           static_cast<float>(width), static_cast<float>(end - first)};
+        SDL_RenderCopyF(_renderer, cache.texture, &from, &at);
+    }
+}
+
+std::vector<std::pair<int, int>> SdlPainter::RowsInSight(int left, int top, int right,
+                                                         int bottom) const {
+    std::vector<std::pair<int, int>> hidden;
+    for (const auto& [index, box] : _covers) {
+        if (index > _item && box.left <= static_cast<float>(left) &&
+            box.right >= static_cast<float>(right)) {
+            // Whole rows only: the box is already trusted only inside its rounded edges.
+            hidden.emplace_back(static_cast<int>(std::ceil(box.top)),
+                                static_cast<int>(std::floor(box.bottom)));
+        }
+    }
+    std::sort(hidden.begin(), hidden.end());
+    std::vector<std::pair<int, int>> rows;
+    int from = top;
+    for (const auto& [first, end] : hidden) {
+        if (first > from) {
+            rows.emplace_back(from, std::min(first, bottom));
+        }
+        from = std::max(from, end);
+        if (from >= bottom) {
+            break;
+        }
+    }
+    if (from < bottom) {
+        rows.emplace_back(from, bottom);
+    }
+    std::erase_if(rows, [](const auto& band) { return band.second <= band.first; });
+    return rows;
 }
 
 void SdlPainter::Subdivide(Cuts& cuts, float pixelsPerUnit) {

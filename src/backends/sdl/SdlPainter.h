@@ -110,6 +110,9 @@ class SdlPainter {
     using Cuts = std::vector<Cut>;
     static void Subdivide(Cuts& cuts, float pixelsPerUnit);
     void CopyStretched(const SDL_Rect& source, const SDL_FRect& target);
+    // The rows of a rectangle that later opaque pictures across its whole width leave in
+    // sight, top to bottom, as [first, end) pairs.
+    std::vector<std::pair<int, int>> RowsInSight(int left, int top, int right, int bottom) const;
     // `shift` moves the rounded cells, whole pixels, onto another target.
     void CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
                    SDL_Color color, Vector2 shift = {});
@@ -202,6 +205,7 @@ class SdlPainter {
     float _displayScale = 1.0f;                        // target pixels per 1x art pixel
     Vector2 _targetSize;                               // this frame's, in pixels
     std::vector<std::pair<std::size_t, Box>> _covers;  // this frame's
+    std::size_t _item = 0;                             // the list's item being drawn
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;

@@ -172,6 +172,22 @@ TEST_F(SpriteAtlasTest, OpaquePicturesHideOnlyWhatTheyCover) {
     EXPECT_TRUE(Near(backend.PixelAt(180, 480), kClear));
 }
 
+TEST_F(SpriteAtlasTest, ABackdropShowsRightUpToTheEdgesOfTheBarsAcrossIt) {
+    // Last frame red everywhere, so a row the backdrop leaves out shows it.
+    Draw(backend, Sprite("Skin", {120, 480}, {240, 960}, kRed), 0, 0);
+    DrawList list;
+    list.items = {Sprite("Sky", {120, 480}, {240, 960}, kRed),
+                  Sprite("Frame", {120, 480}, {240, 100}, kRed),
+                  Sprite("Frame", {120, 900}, {200, 40}, kRed)};  // not across: no rows saved
+    backend.Draw(list, nullptr);
+    for (const int y : {0, 200, 429, 531, 700, 880, 959}) {
+        EXPECT_TRUE(Near(backend.PixelAt(5, y), kBlue)) << "row " << y;
+    }
+    EXPECT_TRUE(Near(backend.PixelAt(120, 480), kGreen));
+    EXPECT_TRUE(Near(backend.PixelAt(1, 431), kRed));  // the bar's own border
+    EXPECT_TRUE(Near(backend.PixelAt(120, 900), kGreen));
+}
+
 TEST_F(SpriteAtlasTest, ThePivotIsWhereThePositionPoints) {
     // Pivot at the bottom middle: the picture stands on its position.
     const DrawItem pin = Sprite("Pin", {120, 480}, {40, 40}, kRed);
