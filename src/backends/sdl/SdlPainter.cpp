@@ -150,6 +150,11 @@ void SdlPainter::UseAtlas(const std::string& folder) {
     }
     DropPanels();
     _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
+    // The sheet is read while the game builds its scenes, for the size the target has now.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    _atlas->Prepare(static_cast<float>(std::max(1, height)) / kArtReferenceHeight, width, height);
 }
 
 void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen,
@@ -598,18 +603,29 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
         if (cache.texture != nullptr) {
             SDL_DestroyTexture(cache.texture);
         }
-        cache = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   std::max(1, width), std::max(1, height)),
-                 width, height, source.x, source.y};
+        // Stretched beside the sheet's reading when it fills the target, as a backdrop does.
+        SDL_Surface* ready = _atlas->TakeStretched(source, width, height);
+        if (ready != nullptr) {
+            cache = {SDL_CreateTextureFromSurface(_renderer, ready), width, height, source.x,
+                     source.y};
+            SDL_FreeSurface(ready);
+        } else {
+            cache = {
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  std::max(1, width), std::max(1, height)),
+                width, height, source.x, source.y};
+        }
         if (cache.texture == nullptr) {
             return;
         }
-        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-        SDL_SetRenderTarget(_renderer, cache.texture);
-        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
-        SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
-        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
-        SDL_SetRenderTarget(_renderer, previous);
+        if (ready == nullptr) {
+            SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+            SDL_SetRenderTarget(_renderer, cache.texture);
+            SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
+            SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+            SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(_renderer, previous);
+        }
         SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
     }
     // Only the rows the bars above it leave in sight: a full-width copy is all memory traffic.

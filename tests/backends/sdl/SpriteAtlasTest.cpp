@@ -273,5 +273,27 @@ TEST(SpriteAtlasLoadTest, AShapeTheAtlasLacksIsDrawnAsBeforeAndAMissingAtlasIsNa
     }
 }
 
+TEST(SpriteAtlasLoadTest, ASheetThatCannotBeReadIsNamedWhenFirstDrawn) {
+    // The sheet is read beside the game's start-up; its failure comes with the first frame.
+    AtlasFolder atlas;
+    std::filesystem::remove(std::filesystem::path(atlas.Path()) / "atlas@1x.png");
+    SoftwareBackend backend(240, 960, "");
+    backend.UseAtlas(atlas.Path());
+    DrawList list;
+    list.items.push_back(Sprite("Skin", {120, 480}, {40, 40}, kRed));
+    try {
+        backend.Draw(list, nullptr);
+        FAIL() << "a missing sheet was drawn from";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("atlas@1x.png"), std::string::npos)
+            << error.what();
+    }
+    // The 2x sheet is still there for a target twice as tall.
+    SoftwareBackend tall(480, 1920, "");
+    tall.SetClearColor(kClear);
+    tall.UseAtlas(atlas.Path());
+    EXPECT_TRUE(Near(Draw(tall, Sprite("Skin", {240, 960}, {80, 80}, kRed), 240, 960), kRed));
+}
+
 }  // namespace
 }  // namespace slicefall
