@@ -227,6 +227,7 @@ bool SdlPainter::OutsideTarget(const Box& box) const {
 
 void SdlPainter::FindCovers(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
     _covers.clear();
+    _bars.clear();
     for (std::size_t index = 0; index < list.items.size(); ++index) {
         const DrawItem& item = list.items[index];
         const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
@@ -239,6 +240,12 @@ void SdlPainter::FindCovers(const DrawList& list, const SpaceMap* world, const S
             continue;
         }
         Box box = ItemBox(item, *map);
+        if (sprite != nullptr && map->ex.y == 0.0f && map->ey.x == 0.0f) {
+            // Copied as a rectangle between rounded edges; a row more is left in sight at
+            // its top and bottom should a half pixel round the other way there.
+            _bars.emplace_back(index, Box{std::round(box.left), std::round(box.top) + 1.0f,
+                                          std::round(box.right), std::round(box.bottom) - 1.0f});
+        }
         // Its edges are rounded to whole pixels when drawn: trust only the inside.
         box = {box.left + 1.0f, box.top + 1.0f, box.right - 1.0f, box.bottom - 1.0f};
         if (box.right > box.left && box.bottom > box.top) {
@@ -642,12 +649,10 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
 std::vector<std::pair<int, int>> SdlPainter::RowsInSight(int left, int top, int right,
                                                          int bottom) const {
     std::vector<std::pair<int, int>> hidden;
-    for (const auto& [index, box] : _covers) {
+    for (const auto& [index, box] : _bars) {
         if (index > _item && box.left <= static_cast<float>(left) &&
             box.right >= static_cast<float>(right)) {
-            // Whole rows only: the box is already trusted only inside its rounded edges.
-            hidden.emplace_back(static_cast<int>(std::ceil(box.top)),
-                                static_cast<int>(std::floor(box.bottom)));
+            hidden.emplace_back(static_cast<int>(box.top), static_cast<int>(box.bottom));
         }
     }
     std::sort(hidden.begin(), hidden.end());

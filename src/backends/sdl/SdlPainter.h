@@ -205,7 +205,9 @@ class SdlPainter {
     float _displayScale = 1.0f;                        // target pixels per 1x art pixel
     Vector2 _targetSize;                               // this frame's, in pixels
     std::vector<std::pair<std::size_t, Box>> _covers;  // this frame's
-    std::size_t _item = 0;                             // the list's item being drawn
+    // The opaque unturned pictures' pixels as copied, less a row at the top and bottom.
+    std::vector<std::pair<std::size_t, Box>> _bars;
+    std::size_t _item = 0;  // the list's item being drawn
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
