@@ -3,11 +3,14 @@
 // game once, builds the draw list once and draws it on both software targets. Reports per frame
 // step + draw list + drawing for each look, their ratio and the budget (4 ms at 540 x 960,
 // 8 ms at 1080 x 1920); and what the art adds to start-up: reading the atlas and the first
-// frame's sheet, against the flat first frame.
+// frame's sheet, against the flat first frame; and start-up to the first frame in the game's
+// order, where the sheet is read beside the scenes' building. Leaves both looks' last frames in the
+// build folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/data/DataFile.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/Screen.h"
 #include "game/progression/PrefManager.h"
 #include "game/startup/AutoCollector.h"
+#include "game/startup/GameScenes.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 
@@ -76,6 +80,10 @@ void BM_ArtFrame(benchmark::State& state) {
         artDraw += Micros(t4 - t3).count();
         state.SetIterationTime(std::chrono::duration<double>((t2 - t0) + (t4 - t3)).count());
     }
+    // The last frame of each look, to be looked at beside each other.
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    flat.SaveScreenshot(SLICEFALL_PICTURES_DIR "/art-frame-bench-flat-" + size + ".png");
+    art.SaveScreenshot(SLICEFALL_PICTURES_DIR "/art-frame-bench-art-" + size + ".png");
     const double frames = static_cast<double>(state.iterations());
     const double flatFrame = (step + build + flatDraw) / frames;
     const double artFrame = (step + build + artDraw) / frames;
@@ -100,6 +108,61 @@ BENCHMARK(BM_ArtFrame)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Start-up to the first frame of the game in the game's own order: the target and its art
+// first, then the data check and the scenes, then the first frame stepped and drawn. The
+// sheet is read meanwhile, so only what the scenes leave of it is added.
+double StartUp(int width, int height, bool withArt) {
+    const std::filesystem::path data(SLICEFALL_DATA_DIR);
+    const std::filesystem::path assets(SLICEFALL_ASSETS_DIR);
+    const auto start = Clock::now();
+    SoftwareBackend target(width, height,
+                           withArt ? (assets / "GameFont.otf").string()
+                                   : (data / "fonts" / "DejaVuSans.ttf").string());
+    if (withArt) {
+        target.UseAtlas(assets.string());
+    }
+    Engine engine(7);
+    Screen::Current() = {width, height};
+    PrefManager::SetInt("ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    const DataFile file = DataFile::Load(data / "game.json");
+    GameScenes::Check(file);
+    MainSceneBuilder::Build(engine, file.Root());
+    engine.Step(kFrame);
+    DrawList list;
+    Renderer::BuildDrawList(engine, list);
+    target.Draw(list, Camera::Main());
+    return Micros(Clock::now() - start).count();
+}
+
+void BM_ArtStartUp(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    double flat = 0;
+    double art = 0;
+    for (auto _ : state) {
+        const double flatRun = StartUp(width, height, false);
+        const double artRun = StartUp(width, height, true);
+        flat += flatRun;
+        art += artRun;
+        state.SetIterationTime((flatRun + artRun) * 1e-6);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["flat_start_us"] = flat / runs;
+    state.counters["art_start_us"] = art / runs;
+    state.counters["art_per_flat"] = art / flat;
+    state.counters["art_start_added_us"] = (art - flat) / runs;
+    state.counters["added_budget_us"] = 30000.0;
+}
+BENCHMARK(BM_ArtStartUp)
+    ->ArgNames({"width", "height"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace slicefall

@@ -4,7 +4,8 @@
 # and writes the index: per sprite its place in 1x pixels, whether the game's colour tints it
 # (data-tint="1": white skins), whether it has no see-through pixel (data-opaque="1"), its
 # nine-slice borders (data-slice="left top right bottom") and the point an item's position
-# names (data-pivot="x y", from the top-left; the centre when absent), all in 1x pixels.
+# names (data-pivot="x y", from the top-left; the centre when absent), all in 1x pixels, and
+# whether it spins fast enough to be drawn from a few turned copies (data-spins="1").
 # A sprite is named after its file. Ids inside a file get the file's name as prefix so two
 # files may use the same ones.
 cmake_minimum_required(VERSION 3.25)
@@ -36,6 +37,10 @@ foreach(_svg IN LISTS SVGS)
   if(_root MATCHES "data-opaque=\"1\"")
     set(_opaque true)
   endif()
+  set(_spins false)
+  if(_root MATCHES "data-spins=\"1\"")
+    set(_spins true)
+  endif()
   set(_pivot "")
   if(_root MATCHES "data-pivot=\"([0-9.]+) ([0-9.]+)\"")
     set(_pivot "${CMAKE_MATCH_1},${CMAKE_MATCH_2}")
@@ -55,7 +60,7 @@ foreach(_svg IN LISTS SVGS)
   string(REPLACE "href=\"#" "href=\"#${_name}-" _body "${_body}")
   # Sort key: height, padded so the text order is the number order, tallest first below.
   math(EXPR _key "100000 - ${_svg_height}")
-  list(APPEND _entries "${_key}|${_name}|${_svg_width}|${_svg_height}|${_tint}|${_opaque}|${_pivot}|${_slice}")
+  list(APPEND _entries "${_key}|${_name}|${_svg_width}|${_svg_height}|${_tint}|${_opaque}|${_pivot}|${_slice}|${_spins}")
   set(_body_${_name} "${_body}")
   if(_root MATCHES " viewBox=\"([^\"]*)\"")
     set(_viewBox_${_name} "${CMAKE_MATCH_1}")
@@ -79,6 +84,7 @@ foreach(_entry IN LISTS _entries)
   list(GET _fields 5 _opaque)
   list(GET _fields 6 _pivot)
   list(GET _fields 7 _slice)
+  list(GET _fields 8 _spins)
   math(EXPR _right "${_x} + ${_w} + ${_pad}")
   if(_right GREATER _width)
     math(EXPR _y "${_y} + ${_rowHeight} + ${_pad}")
@@ -97,6 +103,9 @@ foreach(_entry IN LISTS _entries)
   endif()
   if(NOT _slice STREQUAL "")
     string(APPEND _json ", \"slice\": [${_slice}]")
+  endif()
+  if(_spins)
+    string(APPEND _json ", \"spins\": true")
   endif()
   string(APPEND _json "}")
   if(_h GREATER _rowHeight)

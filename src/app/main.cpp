@@ -496,11 +496,13 @@ int main(int argc, char** argv) {
             // The window holds SDL's video from here, or the run goes on without one.
             video.reset();
         }
-        if (!checkBeforeSave) {
-            checkData();
-        }
+        // The art's sheet is read on a thread of its own while the data is checked and the
+        // scenes are built; the first frame of the game waits only for what is left of it.
         if (window) {
             window->UseAtlas(options.AssetsPath());
+        }
+        if (!checkBeforeSave) {
+            checkData();
         }
         if (options.traceSave) {
             auto* file = dynamic_cast<slicefall::SqlitePrefStore*>(&engine.GetPrefs());

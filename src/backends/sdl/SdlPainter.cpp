@@ -25,10 +25,14 @@ constexpr std::size_t kMaxFonts = 24;
 constexpr float kMaxSpritePiece = 256.0f;
 // The art is drawn at 1x for a target 960 pixels tall.
 constexpr float kArtReferenceHeight = 960.0f;
+// Spinning pictures are kept at this many angles of a turn, up to this size on the target.
+constexpr int kSpinSteps = 90;
+constexpr int kMaxSpunPixels = 256;
 // Light text gets a soft shadow below it, so numbers read on any background.
 constexpr float kShadowDrop = 0.07f;  // share of the line height
 constexpr float kShadowAlpha = 0.55f;
 constexpr float kShadowFromLuminance = 0.5f;
+constexpr std::array<Uint8, 3> kShadowColor{20, 16, 30};
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -48,6 +52,11 @@ int WrappedAlign(DrawItem::Align align) {
             break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+bool AllOpaque(const std::vector<ShapeBuilder::Vertex>& vertices) {
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const ShapeBuilder::Vertex& v) { return Channel(v.color.a) == 255; });
 }
 
 }  // namespace
@@ -97,6 +106,10 @@ SdlPainter::~SdlPainter() {
     }
     for (auto& [key, entry] : _texts) {
         SDL_DestroyTexture(entry.texture);
+        SDL_FreeSurface(entry.glyphs);
+    }
+    for (auto& [key, entry] : _inks) {
+        SDL_DestroyTexture(entry.texture);
     }
     DropPanels();
     for (auto& [points, entry] : _fonts) {
@@ -137,6 +150,11 @@ void SdlPainter::UseAtlas(const std::string& folder) {
     }
     DropPanels();
     _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
+    // The sheet is read while the game builds its scenes, for the size the target has now.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    _atlas->Prepare(static_cast<float>(std::max(1, height)) / kArtReferenceHeight, width, height);
 }
 
 void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen,
@@ -161,6 +179,7 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
         if (map == nullptr) {
             continue;
         }
+        _item = index;
         if (item.kind == DrawItem::Kind::Shape) {
             const Box box = ItemBox(item, *map);
             if (OutsideTarget(box) || Covered(index, box)) {
@@ -208,6 +227,7 @@ bool SdlPainter::OutsideTarget(const Box& box) const {
 
 void SdlPainter::FindCovers(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
     _covers.clear();
+    _bars.clear();
     for (std::size_t index = 0; index < list.items.size(); ++index) {
         const DrawItem& item = list.items[index];
         const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
@@ -220,6 +240,12 @@ void SdlPainter::FindCovers(const DrawList& list, const SpaceMap* world, const S
             continue;
         }
         Box box = ItemBox(item, *map);
+        if (sprite != nullptr && map->ex.y == 0.0f && map->ey.x == 0.0f) {
+            // Copied as a rectangle between rounded edges; a row more is left in sight at
+            // its top and bottom should a half pixel round the other way there.
+            _bars.emplace_back(index, Box{std::round(box.left), std::round(box.top) + 1.0f,
+                                          std::round(box.right), std::round(box.bottom) - 1.0f});
+        }
         // Its edges are rounded to whole pixels when drawn: trust only the inside.
         box = {box.left + 1.0f, box.top + 1.0f, box.right - 1.0f, box.bottom - 1.0f};
         if (box.right > box.left && box.bottom > box.top) {
@@ -267,8 +293,9 @@ void SdlPainter::AddShape(const DrawItem& item, ShapeRegistry& shapes, const Spa
     if (_shape.empty()) {
         return;
     }
-    // Opaque shapes need no blending, which the software renderer fills much faster.
-    StartBatch(Channel(item.color.a) == 255 ? Batch::Opaque : Batch::Blended);
+    // Opaque shapes need no blending, which the software renderer fills much faster. A shape
+    // may fade its own colour (the icons' stand-ins do), so its vertices decide, not the item.
+    StartBatch(AllOpaque(_shape) ? Batch::Opaque : Batch::Blended);
     // Rotate about the pivot, move to the position, then map: one affine map per item.
     const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
     const float cosine = std::cos(radians);
@@ -368,6 +395,10 @@ void SdlPainter::AddSprite(const DrawItem& item, const SpriteAtlas::Sprite& spri
             return;
         }
         CopyCells(xs, ys, pivot, ax, ay, color);
+        return;
+    }
+    if (sprite.spins && _softwareRenderer && !sprite.Sliced() &&
+        CopySpun(item, sprite, map, color)) {
         return;
     }
     // SDL's software renderer samples a large textured triangle from the wrong place (its
@@ -500,6 +531,87 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     return true;
 }
 
+bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprite,
+                          const SpaceMap& map, SDL_Color color) {
+    if (map.ex.y != 0.0f || map.ey.x != 0.0f) {
+        return false;
+    }
+    const std::array<int, 2> pixels{static_cast<int>(std::lround(item.size.x * map.ex.x)),
+                                    static_cast<int>(std::lround(-item.size.y * map.ey.y))};
+    const int width = std::abs(pixels[0]);
+    const int height = std::abs(pixels[1]);
+    if (width == 0 || height == 0 || width > kMaxSpunPixels || height > kMaxSpunPixels) {
+        return false;
+    }
+    const float turn = std::fmod(item.rotationDegrees, 360.0f) / (360.0f / kSpinSteps);
+    const int step = static_cast<int>(std::lround(turn) % kSpinSteps + kSpinSteps) % kSpinSteps;
+    // Every corner lies within this of the pivot, however the picture turns.
+    const int reach = static_cast<int>(std::ceil(
+                          std::hypot(static_cast<float>(width), static_cast<float>(height)))) +
+                      1;
+    const int side = 2 * reach;
+    const SpinKey key{&sprite, pixels, step, {color.r, color.g, color.b}};
+    auto found = _spins.find(key);
+    if (found == _spins.end()) {
+        SDL_Texture* spun = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_TARGET, side, side);
+        if (spun == nullptr) {
+            return false;
+        }
+        FlushShapes();
+        // The picture as AddSprite turns it, about the texture's middle, in screen pixels
+        // (y down); the texels are written as they are and blended when copied.
+        const float radians =
+            static_cast<float>(step) * (360.0f / kSpinSteps) * Quaternion::kRadiansPerDegree;
+        const float cosine = std::cos(radians);
+        const float sine = std::sin(radians);
+        const float sx = item.size.x < 0.0f ? -1.0f : 1.0f;
+        const float sy = item.size.y < 0.0f ? -1.0f : 1.0f;
+        const Vector2 ax = (map.ex * cosine + map.ey * sine) * sx;
+        const Vector2 ay = (map.ey * cosine - map.ex * sine) * sy;
+        const float w = std::fabs(item.size.x);
+        const float h = std::fabs(item.size.y);
+        const float x0 = -sprite.pivotX * w;
+        const float y1 = sprite.pivotY * h;
+        const float u0 = sprite.x * _sheet->scale / _sheet->width;
+        const float v0 = sprite.y * _sheet->scale / _sheet->height;
+        const float du = sprite.w * _sheet->scale / _sheet->width;
+        const float dv = sprite.h * _sheet->scale / _sheet->height;
+        const auto corner = [&](float x, float y, float u, float v) {
+            SDL_Vertex out;
+            out.position = {static_cast<float>(reach) + ax.x * x + ay.x * y,
+                            static_cast<float>(reach) + ax.y * x + ay.y * y};
+            out.color = {color.r, color.g, color.b, 255};
+            out.tex_coord = {u, v};
+            return out;
+        };
+        const SDL_Vertex a = corner(x0, y1 - h, u0, v0 + dv);
+        const SDL_Vertex b = corner(x0 + w, y1 - h, u0 + du, v0 + dv);
+        const SDL_Vertex c = corner(x0 + w, y1, u0 + du, v0);
+        const SDL_Vertex d = corner(x0, y1, u0, v0);
+        const std::array<SDL_Vertex, 6> quad{a, b, c, a, c, d};
+        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+        SDL_SetRenderTarget(_renderer, spun);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        SDL_SetTextureBlendMode(_sheet->texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(_renderer, _sheet->texture, quad.data(), static_cast<int>(quad.size()),
+                           nullptr, 0);
+        SDL_SetRenderTarget(_renderer, previous);
+        SDL_SetTextureBlendMode(spun, SDL_BLENDMODE_BLEND);
+        found = _spins.emplace(key, TextEntry{spun, side, side, 0}).first;
+    }
+    found->second.lastFrame = _frame;
+    FlushShapes();
+    const Vector2 pivot = map.Apply(item.position.XY());
+    SDL_SetTextureAlphaMod(found->second.texture, color.a);
+    const SDL_FRect at{std::round(pivot.x) - static_cast<float>(reach),
+                       std::round(pivot.y) - static_cast<float>(reach), static_cast<float>(side),
+                       static_cast<float>(side)};
+    SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    return true;
+}
+
 void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) {
     // An opaque picture (the backdrop) is stretched once per size and then copied pixel for
     // pixel, which costs a software target a fraction of stretching it every frame.
@@ -511,22 +623,68 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
         if (cache.texture != nullptr) {
             SDL_DestroyTexture(cache.texture);
         }
-        cache = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   std::max(1, width), std::max(1, height)),
-                 width, height, source.x, source.y};
+        // Stretched beside the sheet's reading when it fills the target, as a backdrop does.
+        SDL_Surface* ready = _atlas->TakeStretched(source, width, height);
+        if (ready != nullptr) {
+            cache = {SDL_CreateTextureFromSurface(_renderer, ready), width, height, source.x,
+                     source.y};
+            SDL_FreeSurface(ready);
+        } else {
+            cache = {
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  std::max(1, width), std::max(1, height)),
+                width, height, source.x, source.y};
+        }
         if (cache.texture == nullptr) {
             return;
         }
-        SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-        SDL_SetRenderTarget(_renderer, cache.texture);
-        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
-        SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
-        SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
-        SDL_SetRenderTarget(_renderer, previous);
+        if (ready == nullptr) {
+            SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+            SDL_SetRenderTarget(_renderer, cache.texture);
+            SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
+            SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+            SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(_renderer, previous);
+        }
         SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
     }
-    const SDL_FRect at{target.x, target.y, static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderCopyF(_renderer, cache.texture, nullptr, &at);
+    // Only the rows the bars above it leave in sight: a full-width copy is all memory traffic.
+    const int left = static_cast<int>(target.x);
+    const int top = static_cast<int>(target.y);
+    for (const auto& [first, end] : RowsInSight(left, top, left + width, top + height)) {
+        const SDL_Rect from{0, first - top, width, end - first};
+        const SDL_FRect at{target.x, target.y + static_cast<float>(first - top),
+                           static_cast<float>(width), static_cast<float>(end - first)};
+        SDL_RenderCopyF(_renderer, cache.texture, &from, &at);
+    }
+}
+
+std::vector<std::pair<int, int>> SdlPainter::RowsInSight(int left, int top, int right,
+                                                         int bottom) const {
+    std::vector<std::pair<int, int>> hidden;
+    for (const auto& [index, box] : _bars) {
+        if (index > _item && box.left <= static_cast<float>(left) &&
+            box.right >= static_cast<float>(right)) {
+            hidden.emplace_back(static_cast<int>(box.top), static_cast<int>(box.bottom));
+        }
+    }
+    std::sort(hidden.begin(), hidden.end());
+    std::vector<std::pair<int, int>> rows;
+    int from = top;
+    for (const auto& [first, end] : hidden) {
+        if (first > from) {
+            rows.emplace_back(from, std::min(first, bottom));
+        }
+        from = std::max(from, end);
+        if (from >= bottom) {
+            break;
+        }
+    }
+    if (from < bottom) {
+        rows.emplace_back(from, bottom);
+    }
+    std::erase_if(rows, [](const auto& band) { return band.second <= band.first; });
+    return rows;
 }
 
 void SdlPainter::Subdivide(Cuts& cuts, float pixelsPerUnit) {
@@ -611,14 +769,94 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    TextEntry entry{texture, surface->w, surface->h, _frame};
+    SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
+    if (glyphs == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, glyphs);
     if (texture == nullptr) {
+        SDL_FreeSurface(glyphs);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &_texts.emplace(key, entry).first->second;
+    return &_texts.emplace(key, TextEntry{texture, glyphs->w, glyphs->h, _frame, glyphs})
+                .first->second;
+}
+
+std::size_t SdlPainter::InkKeyHash::operator()(const InkKey& key) const {
+    std::size_t h = TextKeyHash{}(key.text);
+    const std::size_t tint = static_cast<std::size_t>(key.tint[0]) << 16 |
+                             static_cast<std::size_t>(key.tint[1]) << 8 | key.tint[2];
+    for (const std::size_t part :
+         {tint, static_cast<std::size_t>(key.shadow[0]), static_cast<std::size_t>(key.shadow[1]),
+          static_cast<std::size_t>(key.shadowed)}) {
+        h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+SDL_Surface* SdlPainter::ComposeInk(const SDL_Surface& glyphs, const InkKey& key) {
+    const int dx = key.shadowed ? std::max(0, key.shadow[0]) : 0;
+    const int dy = key.shadowed ? std::max(0, key.shadow[1]) : 0;
+    SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormat(0, glyphs.w + dx, glyphs.h + dy, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (ink == nullptr) {
+        return nullptr;
+    }
+    const auto alphaAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= glyphs.w || y >= glyphs.h) {
+            return 0.0f;
+        }
+        const auto* row = static_cast<const Uint8*>(glyphs.pixels) + y * glyphs.pitch;
+        Uint32 pixel = 0;
+        SDL_memcpy(&pixel, row + x * 4, sizeof pixel);
+        return static_cast<float>(pixel >> 24) / 255.0f;
+    };
+    const std::array<float, 3> tint{key.tint[0] / 255.0f, key.tint[1] / 255.0f,
+                                    key.tint[2] / 255.0f};
+    const std::array<float, 3> shade{kShadowColor[0] / 255.0f, kShadowColor[1] / 255.0f,
+                                     kShadowColor[2] / 255.0f};
+    for (int y = 0; y < ink->h; ++y) {
+        auto* row = static_cast<Uint8*>(ink->pixels) + y * ink->pitch;
+        for (int x = 0; x < ink->w; ++x) {
+            // The glyphs over their shadow, as the two copies would lay them on the target.
+            const float g = alphaAt(x, y);
+            const float s = key.shadowed ? kShadowAlpha * alphaAt(x - dx, y - dy) : 0.0f;
+            const float a = g + s * (1.0f - g);
+            Uint32 pixel = 0;
+            if (a > 0.0f) {
+                std::array<Uint8, 3> c{};
+                for (std::size_t i = 0; i < 3; ++i) {
+                    c[i] = Channel((tint[i] * g + shade[i] * s * (1.0f - g)) / a);
+                }
+                pixel = static_cast<Uint32>(Channel(a)) << 24 | static_cast<Uint32>(c[0]) << 16 |
+                        static_cast<Uint32>(c[1]) << 8 | c[2];
+            }
+            SDL_memcpy(row + x * 4, &pixel, sizeof pixel);
+        }
+    }
+    return ink;
+}
+
+const SdlPainter::TextEntry* SdlPainter::Ink(const InkKey& key, const TextEntry& text) {
+    auto found = _inks.find(key);
+    if (found == _inks.end()) {
+        SDL_Surface* ink = ComposeInk(*text.glyphs, key);
+        if (ink == nullptr) {
+            return nullptr;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, ink);
+        const TextEntry entry{texture, ink->w, ink->h, _frame};
+        SDL_FreeSurface(ink);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        found = _inks.emplace(key, entry).first;
+    }
+    found->second.lastFrame = _frame;
+    return &found->second;
 }
 
 void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
@@ -657,10 +895,25 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
     const SDL_FRect target{centre.x + left, centre.y - 0.5f * height, width, height};
     const SDL_FPoint pivot{-left, 0.5f * height};
     const float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
-    if (luminance >= kShadowFromLuminance && tint.a > 0) {
-        const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+    const bool shadowed = luminance >= kShadowFromLuminance && tint.a > 0;
+    const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+    if (item.rotationDegrees == 0.0f && stretch == 1.0f) {
+        // The copies land on whole pixels, so the shadow's offset is what the rounding leaves.
+        const std::array<int, 2> offset{
+            static_cast<int>(target.x + 0.5f * drop) - static_cast<int>(target.x),
+            static_cast<int>(target.y + drop) - static_cast<int>(target.y)};
+        const InkKey inkKey{std::move(key), {tint.r, tint.g, tint.b}, offset, shadowed};
+        if (const TextEntry* ink = Ink(inkKey, *entry)) {
+            SDL_SetTextureAlphaMod(ink->texture, tint.a);
+            const SDL_FRect at{target.x, target.y, static_cast<float>(ink->width),
+                               static_cast<float>(ink->height)};
+            SDL_RenderCopyF(_renderer, ink->texture, nullptr, &at);
+            return;
+        }
+    }
+    if (shadowed) {
         const SDL_FRect shadow{target.x + 0.5f * drop, target.y + drop, width, height};
-        SDL_SetTextureColorMod(entry->texture, 20, 16, 30);
+        SDL_SetTextureColorMod(entry->texture, kShadowColor[0], kShadowColor[1], kShadowColor[2]);
         SDL_SetTextureAlphaMod(entry->texture, Channel(kShadowAlpha * item.color.a));
         SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &shadow, -item.rotationDegrees,
                           &pivot, SDL_FLIP_NONE);
@@ -673,7 +926,7 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
 }
 
 void SdlPainter::Sweep() {
-    const bool full = _texts.size() > kMaxTexts;
+    const bool full = _texts.size() > kMaxTexts || _inks.size() > kMaxTexts;
     if (!full && _frame % kTextFrames != 0) {
         return;
     }
@@ -682,7 +935,16 @@ void SdlPainter::Sweep() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastFrame < keepFrom) {
             SDL_DestroyTexture(it->second.texture);
+            SDL_FreeSurface(it->second.glyphs);
             it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _inks.begin(); it != _inks.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _inks.erase(it);
         } else {
             ++it;
         }
@@ -695,6 +957,14 @@ void SdlPainter::Sweep() {
             ++it;
         }
     }
+    for (auto it = _spins.begin(); it != _spins.end();) {
+        if (it->second.lastFrame < keepFrom) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _spins.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlPainter::DropPanels() {
@@ -702,6 +972,10 @@ void SdlPainter::DropPanels() {
         SDL_DestroyTexture(entry.texture);
     }
     _panels.clear();
+    for (auto& [key, entry] : _spins) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    _spins.clear();
 }
 
 }  // namespace slicefall

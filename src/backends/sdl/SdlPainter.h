@@ -81,6 +81,18 @@ class SdlPainter {
         int width = 0;
         int height = 0;
         std::uint64_t lastFrame = 0;
+        SDL_Surface* glyphs = nullptr;  // texts: the white glyphs, kept to compose inks from
+    };
+    // A string in one colour with its shadow (when it has one) at a whole-pixel offset.
+    struct InkKey {
+        TextKey text;
+        std::array<Uint8, 3> tint{};
+        std::array<int, 2> shadow{};
+        bool shadowed = false;
+        friend bool operator==(const InkKey&, const InkKey&) = default;
+    };
+    struct InkKeyHash {
+        std::size_t operator()(const InkKey& key) const;
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
@@ -98,6 +110,9 @@ class SdlPainter {
     using Cuts = std::vector<Cut>;
     static void Subdivide(Cuts& cuts, float pixelsPerUnit);
     void CopyStretched(const SDL_Rect& source, const SDL_FRect& target);
+    // The rows of a rectangle that later opaque pictures across its whole width leave in
+    // sight, top to bottom, as [first, end) pairs.
+    std::vector<std::pair<int, int>> RowsInSight(int left, int top, int right, int bottom) const;
     // `shift` moves the rounded cells, whole pixels, onto another target.
     void CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
                    SDL_Color color, Vector2 shift = {});
@@ -138,6 +153,11 @@ class SdlPainter {
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
+    // Tinted glyphs over their shadow, composed once so that a frame copies them in one
+    // unmodulated blend: a software target blends a tinted copy several times slower, and a
+    // shadowed string took two of them.
+    const TextEntry* Ink(const InkKey& key, const TextEntry& text);
+    static SDL_Surface* ComposeInk(const SDL_Surface& glyphs, const InkKey& key);
     void Sweep();
     // A nine-sliced skin, tinted, composed once per size and colour and then copied whole: one
     // blended copy costs a software target a fraction of nine stretched, tinted ones.
@@ -152,6 +172,21 @@ class SdlPainter {
     bool CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
                    SDL_Color color, const SpriteAtlas::Sprite& sprite);
 
+    // A spinning picture turned to one of a few angles, drawn once per size and colour and then
+    // copied whole: a software target fills turned textured triangles many times slower.
+    struct SpinKey {
+        const SpriteAtlas::Sprite* sprite = nullptr;
+        std::array<int, 2> pixels{};  // the picture's size on the target, negative: mirrored
+        int step = 0;
+        std::array<Uint8, 3> tint{};
+        bool operator<(const SpinKey& other) const {
+            return std::tie(sprite, pixels, step, tint) <
+                   std::tie(other.sprite, other.pixels, other.step, other.tint);
+        }
+    };
+    bool CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprite, const SpaceMap& map,
+                  SDL_Color color);
+
     SDL_Renderer* _renderer;
     std::string _fontPath;
     bool _ttf = false;
@@ -159,6 +194,7 @@ class SdlPainter {
     float _pointsPerLineHeight = 1.0f;
     std::map<int, FontEntry> _fonts;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> _texts;
+    std::unordered_map<InkKey, TextEntry, InkKeyHash> _inks;
     std::vector<ShapeBuilder::Vertex> _shape;
     std::vector<SDL_Vertex> _vertices;
     Batch _batch = Batch::Blended;
@@ -174,10 +210,14 @@ class SdlPainter {
     float _displayScale = 1.0f;                        // target pixels per 1x art pixel
     Vector2 _targetSize;                               // this frame's, in pixels
     std::vector<std::pair<std::size_t, Box>> _covers;  // this frame's
+    // The opaque unturned pictures' pixels as copied, less a row at the top and bottom.
+    std::vector<std::pair<std::size_t, Box>> _bars;
+    std::size_t _item = 0;  // the list's item being drawn
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
     std::map<PanelKey, TextEntry> _panels;
+    std::map<SpinKey, TextEntry> _spins;
 };
 
 }  // namespace slicefall

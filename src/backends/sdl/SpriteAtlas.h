@@ -1,11 +1,16 @@
 #pragma once
 
 #include <array>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include <SDL_rect.h>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace slicefall {
@@ -26,6 +31,8 @@ class SpriteAtlas {
         // No see-through pixel: drawn without blending, which the software renderer fills
         // much faster.
         bool opaque = false;
+        // Turns fast: drawn from copies turned to a few angles, each made once per size.
+        bool spins = false;
         // The point an item's position names, as a share of the size from the top-left.
         float pivotX = 0.5f;
         float pivotY = 0.5f;
@@ -53,7 +60,30 @@ class SpriteAtlas {
     // throws std::runtime_error when the picture cannot be read.
     const Sheet& SheetFor(float displayScale);
 
+    // Starts reading the sheet of `displayScale` on a thread of its own, and stretching every
+    // opaque whole picture to the target's size (where a backdrop goes), so that the game's
+    // start-up goes on meanwhile; the first SheetFor of that scale waits for it.
+    void Prepare(float displayScale, int targetWidth, int targetHeight);
+    // A picture Prepare stretched from `source` (sheet pixels) to this size, which the caller
+    // then owns; nothing when it stretched no such one.
+    SDL_Surface* TakeStretched(const SDL_Rect& source, int width, int height);
+
   private:
+    struct Stretched {
+        SDL_Rect source{};
+        SDL_Surface* surface = nullptr;
+    };
+    struct Loaded {
+        SDL_Surface* sheet = nullptr;
+        std::string error;
+        std::vector<Stretched> stretched;
+    };
+    static int Which(float displayScale) { return displayScale >= 1.25f ? 1 : 0; }
+    std::string SheetPath(int which) const;
+    static Loaded Load(const std::string& path, std::vector<SDL_Rect> sources, int width,
+                       int height);
+    const Sheet& Keep(int which, SDL_Texture* texture);
+
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const {
@@ -65,6 +95,11 @@ class SpriteAtlas {
     std::string _folder;
     std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> _sprites;
     std::array<Sheet, 2> _sheets{};
+    int _preparing = -1;  // which sheet is being read
+    std::future<Loaded> _loading;
+    std::vector<Stretched> _stretched;  // what the reading stretched and nobody took yet
+    int _stretchedWidth = 0;
+    int _stretchedHeight = 0;
 };
 
 }  // namespace slicefall

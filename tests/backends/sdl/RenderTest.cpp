@@ -318,6 +318,22 @@ TEST_F(RenderTest, ARegisteredShapeIsDrawnAndAnUnknownOneIsReportedOnce) {
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-1.5f, 0.5f}), kRed));
 }
 
+TEST_F(RenderTest, AShapeThatFadesItsOwnColourBlendsEvenFromAnOpaqueItem) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    constexpr ShapeName kFaint{"Faint"};
+    ShapeRegistry::Of(engine).Register(kFaint, [](ShapeBuilder& shape, Vector2 size, Color c) {
+        c.a *= 0.25f;
+        shape.Rect(-0.5f * size.x, -0.5f * size.y, 0.5f * size.x, 0.5f * size.y, c);
+    });
+    AddSprite(BasicShapes::BOX, {0, 0, 0}, {4, 4}, kBlue);
+    AddSprite(kFaint, {0, 0, 0}, {2, 2}, kWhite, 1);
+    Draw(backend);
+    const Color seen = PixelAtWorld(backend, {0, 0});
+    EXPECT_TRUE(Near(seen, {0.25f, 0.25f, 1, 1}, 0.02f)) << Describe(seen);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1.5f, 0}), kBlue));
+}
+
 TEST_F(RenderTest, RotationAndNegativeScaleTurnAndMirrorThePicture) {
     SoftwareBackend backend(120, 240, "");
     backend.SetClearColor(kBackground);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,9 @@ void Fill(SDL_Surface* sheet, int scale, SDL_Rect rect, Uint8 r, Uint8 g, Uint8 
 //   "Skin": 8 x 8 white, tinted by the item;
 //   "Art": 8 x 8 blue, untinted;
 //   "Pin": 8 x 8 blue, its pivot the middle of its bottom edge;
-//   "Sky": 64 x 64 blue, far into the sheet.
+//   "Sky": 64 x 64 blue, far into the sheet;
+//   "Wheel" and "Flag": the same 8 x 8, its left half red and its right half blue, the wheel
+//   marked as spinning.
 class AtlasFolder {
   public:
     // One folder per test and process: the suite runs tests of this file side by side.
@@ -55,6 +58,8 @@ class AtlasFolder {
             Fill(sheet, scale, {32, 4, 8, 8}, 0, 0, 255);
             Fill(sheet, scale, {44, 4, 8, 8}, 0, 0, 255);
             Fill(sheet, scale, {900, 400, 64, 64}, 0, 0, 255);
+            Fill(sheet, scale, {56, 4, 4, 8}, 255, 0, 0);
+            Fill(sheet, scale, {60, 4, 4, 8}, 0, 0, 255);
             const std::string name = scale == 1 ? "atlas@1x.png" : "atlas@2x.png";
             if (IMG_SavePNG(sheet, (_folder / name).string().c_str()) != 0) {
                 throw std::runtime_error(IMG_GetError());
@@ -66,7 +71,9 @@ class AtlasFolder {
   "Skin": {"x": 20, "y": 4, "w": 8, "h": 8, "tint": true, "opaque": false},
   "Art": {"x": 32, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false},
   "Pin": {"x": 44, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false, "pivot": [4, 8]},
-  "Sky": {"x": 900, "y": 400, "w": 64, "h": 64, "tint": false, "opaque": true}}})";
+  "Sky": {"x": 900, "y": 400, "w": 64, "h": 64, "tint": false, "opaque": true},
+  "Wheel": {"x": 56, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false, "spins": true},
+  "Flag": {"x": 56, "y": 4, "w": 8, "h": 8, "tint": false, "opaque": false}}})";
     }
     ~AtlasFolder() { std::filesystem::remove_all(_folder); }
     std::string Path() const { return _folder.string(); }
@@ -165,6 +172,22 @@ TEST_F(SpriteAtlasTest, OpaquePicturesHideOnlyWhatTheyCover) {
     EXPECT_TRUE(Near(backend.PixelAt(180, 480), kClear));
 }
 
+TEST_F(SpriteAtlasTest, ABackdropShowsRightUpToTheEdgesOfTheBarsAcrossIt) {
+    // Last frame red everywhere, so a row the backdrop leaves out shows it.
+    Draw(backend, Sprite("Skin", {120, 480}, {240, 960}, kRed), 0, 0);
+    DrawList list;
+    list.items = {Sprite("Sky", {120, 480}, {240, 960}, kRed),
+                  Sprite("Frame", {120, 480}, {240, 100}, kRed),
+                  Sprite("Frame", {120, 900}, {200, 40}, kRed)};  // not across: no rows saved
+    backend.Draw(list, nullptr);
+    for (const int y : {0, 200, 429, 531, 700, 880, 959}) {
+        EXPECT_TRUE(Near(backend.PixelAt(5, y), kBlue)) << "row " << y;
+    }
+    EXPECT_TRUE(Near(backend.PixelAt(120, 480), kGreen));
+    EXPECT_TRUE(Near(backend.PixelAt(1, 431), kRed));  // the bar's own border
+    EXPECT_TRUE(Near(backend.PixelAt(120, 900), kGreen));
+}
+
 TEST_F(SpriteAtlasTest, ThePivotIsWhereThePositionPoints) {
     // Pivot at the bottom middle: the picture stands on its position.
     const DrawItem pin = Sprite("Pin", {120, 480}, {40, 40}, kRed);
@@ -172,6 +195,50 @@ TEST_F(SpriteAtlasTest, ThePivotIsWhereThePositionPoints) {
     EXPECT_TRUE(Near(backend.PixelAt(120, 470), kClear));
     // A negative height mirrors it below.
     EXPECT_TRUE(Near(Draw(backend, Sprite("Pin", {120, 480}, {40, -40}, kRed), 120, 470), kBlue));
+}
+
+TEST_F(SpriteAtlasTest, ASpinningPictureTurnsAndFadesAsAnyOtherDoes) {
+    struct Case {
+        float degrees;
+        float alpha;
+        Vector2 size;
+    };
+    // Angles between the kept ones and around the turn, faded, mirrored, and a second size.
+    const Case cases[] = {{30, 1, {60, 60}},   {101, 1, {60, 60}},  {-200, 0.5f, {60, 60}},
+                          {250, 1, {-60, 60}}, {45, 1, {100, 100}}, {30, 1, {60, 60}}};
+    for (const Case& c : cases) {
+        DrawItem wheel = Sprite("Wheel", {120, 480}, c.size, {1, 1, 1, c.alpha});
+        wheel.rotationDegrees = c.degrees;
+        DrawItem flag = wheel;
+        flag.shape = "Flag";
+        const std::string what =
+            std::to_string(c.degrees) + " degrees, " + std::to_string(c.size.x) + " wide";
+        // The middles of the two halves, turned with the picture, and a point past its corners.
+        const float radians = c.degrees * 3.14159265f / 180.0f;
+        const float reach = 0.25f * std::fabs(c.size.x);
+        const int dx = static_cast<int>(std::lround(reach * std::cos(radians)));
+        const int dy = static_cast<int>(std::lround(reach * std::sin(radians)));
+        const auto look = [&](const DrawItem& item) {
+            const Color first = Draw(backend, item, 120 - dx, 480 - dy);
+            return std::array<Color, 3>{
+                first, backend.PixelAt(120 + dx, 480 + dy),
+                backend.PixelAt(120, 480 + static_cast<int>(0.75f * c.size.y))};
+        };
+        const auto spun = look(wheel);
+        const auto drawn = look(flag);
+        const Color red = c.alpha < 1 ? Color{0.5f, 0, 0, 1} : kRed;
+        const Color blue = c.alpha < 1 ? Color{0, 0, 0.5f, 1} : kBlue;
+        for (std::size_t i = 0; i < spun.size(); ++i) {
+            EXPECT_TRUE(Near(spun[i], drawn[i])) << what << ", point " << i;
+        }
+        if (c.size.x > 0.0f) {
+            EXPECT_TRUE(Near(spun[0], red)) << what;
+            EXPECT_TRUE(Near(spun[1], blue)) << what;
+        } else {
+            EXPECT_TRUE(Near(spun[0], blue) != Near(spun[1], blue)) << what;
+        }
+        EXPECT_TRUE(Near(spun[2], kClear)) << what;
+    }
 }
 
 TEST(SpriteAtlasLargeTest, ASpriteOverTheWholeOfALargeTargetIsDrawnEverywhere) {
@@ -204,6 +271,28 @@ TEST(SpriteAtlasLoadTest, AShapeTheAtlasLacksIsDrawnAsBeforeAndAMissingAtlasIsNa
                   std::string::npos)
             << error.what();
     }
+}
+
+TEST(SpriteAtlasLoadTest, ASheetThatCannotBeReadIsNamedWhenFirstDrawn) {
+    // The sheet is read beside the game's start-up; its failure comes with the first frame.
+    AtlasFolder atlas;
+    std::filesystem::remove(std::filesystem::path(atlas.Path()) / "atlas@1x.png");
+    SoftwareBackend backend(240, 960, "");
+    backend.UseAtlas(atlas.Path());
+    DrawList list;
+    list.items.push_back(Sprite("Skin", {120, 480}, {40, 40}, kRed));
+    try {
+        backend.Draw(list, nullptr);
+        FAIL() << "a missing sheet was drawn from";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("atlas@1x.png"), std::string::npos)
+            << error.what();
+    }
+    // The 2x sheet is still there for a target twice as tall.
+    SoftwareBackend tall(480, 1920, "");
+    tall.SetClearColor(kClear);
+    tall.UseAtlas(atlas.Path());
+    EXPECT_TRUE(Near(Draw(tall, Sprite("Skin", {240, 960}, {80, 80}, kRed), 240, 960), kRed));
 }
 
 }  // namespace
