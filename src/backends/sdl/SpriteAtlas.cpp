@@ -12,6 +12,18 @@
 
 namespace slicefall {
 
+namespace {
+
+// A page of the browser build has no threads (trying to start one takes the page down): there
+// the sheet is read, and the backdrop stretched by the GPU, when first drawn.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kReadsAhead = false;
+#else
+constexpr bool kReadsAhead = true;
+#endif
+
+}  // namespace
+
 SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, const std::string& folder)
     : _renderer(renderer), _folder(folder) {
     const std::string path = (std::filesystem::path(folder) / "atlas.json").string();
@@ -73,7 +85,8 @@ std::string SpriteAtlas::SheetPath(int which) const {
 
 void SpriteAtlas::Prepare(float displayScale, int targetWidth, int targetHeight) {
     const int which = Which(displayScale);
-    if (_loading.valid() || _sheets[static_cast<std::size_t>(which)].texture != nullptr) {
+    if (!kReadsAhead || _loading.valid() ||
+        _sheets[static_cast<std::size_t>(which)].texture != nullptr) {
         return;
     }
     const float scale = which == 1 ? 2.0f : 1.0f;
