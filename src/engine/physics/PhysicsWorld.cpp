@@ -14,6 +14,14 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
+// Box2D times every island of every step with the system clock for a profile we never read.
+// The library calls these through its symbol table, so ours stand in: no clock, no time.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
 namespace slicefall {
 
 namespace {

@@ -134,6 +134,10 @@ void Engine::RunHook(std::vector<Behaviour*>& list, std::uint8_t bit, Hook hook,
 void Engine::StartPending() {
     // Compacted in place: inactive behaviours can wait here for many frames. Those created
     // during the pass were appended behind `count` and wait for the next one.
+    if (!_pendingMayStart) {
+        return;
+    }
+    _pendingMayStart = false;
     const std::size_t count = _pendingStart.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -211,6 +215,7 @@ void Engine::Register(Behaviour& behaviour) {
     _byType[behaviour._typeId].push_back(&behaviour);
     ++_behaviourCount;
     _pendingStart.emplace_back(&behaviour);
+    _pendingMayStart = true;
     if (_constructionDepth > 0) {
         _underConstruction.emplace_back(&behaviour);
     } else {
@@ -235,6 +240,7 @@ void Engine::RefreshEnabled(Behaviour& behaviour) {
     behaviour._enabledNotified = wanted;
     behaviour.UpdateSteps();
     if (wanted) {
+        _pendingMayStart = _pendingMayStart || !behaviour._started;
         Guarded(behaviour, "OnEnable", [&behaviour] { behaviour.OnEnable(); });
     } else {
         _routines.StopAll(behaviour);

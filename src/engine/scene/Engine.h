@@ -237,6 +237,9 @@ class Engine {
     bool _hookDropped = false;
     std::uint64_t _nextSequence = 0;
     std::vector<Ref<Behaviour>> _pendingStart;
+    // Set when a behaviour may have become ready to start: inactive ones can wait in the
+    // list for many frames, and a frame in which nothing came or woke need not look at them.
+    bool _pendingMayStart = false;
     std::vector<Ref<Behaviour>> _underConstruction;
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Behaviour>> _destroyBehaviours;

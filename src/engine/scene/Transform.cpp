@@ -28,7 +28,10 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = _parent != nullptr ? _parent->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = _localRotation.Inverse() * (inParent - _localPosition);
+    const Vector3 offset = inParent - _localPosition;
+    const Quaternion& q = _localRotation;
+    const bool turned = q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
+    const Vector3 unrotated = turned ? q.Inverse() * offset : offset;
     return {unrotated.x * SafeInverse(_localScale.x), unrotated.y * SafeInverse(_localScale.y),
             unrotated.z * SafeInverse(_localScale.z)};
 }

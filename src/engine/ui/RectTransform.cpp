@@ -95,10 +95,13 @@ void RectTransform::SetScreenPosition(Vector2 pixels) {
     if (IsCanvasRoot()) {
         return;
     }
-    PlaceChain(GetTransform());
+    // Moving this one changes nothing above it: the parent's rectangle serves both ways.
     Transform& transform = GetTransform();
+    const UiRect parentRect =
+        transform.Parent() != nullptr ? PlaceChain(*transform.Parent()) : UiRect{};
+    PlaceIn(parentRect);
     transform.SetPosition({pixels.x, pixels.y, transform.Position().z});
-    PlaceIn(ParentRect());
+    PlaceIn(parentRect);
 }
 
 Canvas* RectTransform::GetCanvas() const {

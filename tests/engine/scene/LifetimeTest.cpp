@@ -88,6 +88,25 @@ TEST_F(Lifetime, AnInactiveBehaviourStartsOnTheFirstFrameItIsActive) {
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "A.Frame"), 2);
 }
 
+TEST_F(Lifetime, ABehaviourEnabledLaterByAnotherStartsOnTheNextFrame) {
+    Recorder& waiting = Add("B");
+    waiting.SetEnabled(false);
+    Recorder& waker = Add("A");
+    int frames = 0;
+    waker.onFrame = [&](Recorder&) {
+        if (++frames == 3) {
+            waiting.SetEnabled(true);
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B.Start"), 0);
+    engine.Step(kFrame);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B.Start"), 1);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "B.Frame"), 1);
+}
+
 TEST_F(Lifetime, TemplatesRunCreationHooksOnceTheTreeIsBuilt) {
     SceneObject& parent = engine.CreateObject("Parent");
     parent.GetTransform().SetPosition({10, 0, 0});
