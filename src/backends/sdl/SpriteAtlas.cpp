@@ -102,8 +102,14 @@ void SpriteAtlas::Prepare(float displayScale, int targetWidth, int targetHeight)
     _preparing = which;
     _stretchedWidth = targetWidth;
     _stretchedHeight = targetHeight;
-    _loading = std::async(std::launch::async, &SpriteAtlas::Load, SheetPath(which),
-                          std::move(sources), targetWidth, targetHeight);
+    _loading =
+        std::async(std::launch::async, [path = SheetPath(which), sources = std::move(sources),
+                                        targetWidth, targetHeight]() mutable {
+            Loaded loaded = Load(path, std::move(sources), targetWidth, targetHeight);
+            // SDL keeps an error text per thread and frees it only for threads it started itself.
+            SDL_TLSCleanup();
+            return loaded;
+        });
 }
 
 SpriteAtlas::Loaded SpriteAtlas::Load(const std::string& path, std::vector<SDL_Rect> sources,
