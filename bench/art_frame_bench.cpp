@@ -2,10 +2,9 @@
 // same frame in flat shapes, in the same run and on the same scene: each iteration steps the
 // game once, builds the draw list once and draws it on both software targets. Reports per frame
 // step + draw list + drawing for each look, their ratio and the budget (4 ms at 540 x 960,
-// 8 ms at 1080 x 1920); and what the art adds to start-up: reading the atlas and the first
-// frame's sheet, against the flat first frame; and start-up to the first frame in the game's
-// order, where the sheet is read beside the scenes' building. Leaves both looks' last frames in the
-// build folder.
+// 8 ms at 1080 x 1920); and what the art adds to start-up to the first frame in the game's
+// order, where the sheet is read beside the scenes' building. Leaves both looks' last frames in
+// the build folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,15 +49,12 @@ void BM_ArtFrame(benchmark::State& state) {
     DrawList list;
     Renderer::BuildDrawList(engine, list);
 
-    const auto f0 = Clock::now();
     SoftwareBackend flat(width, height, (data / "fonts" / "DejaVuSans.ttf").string());
     flat.Draw(list, Camera::Main());
-    const auto f1 = Clock::now();
     SoftwareBackend art(width, height,
                         (std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf").string());
     art.UseAtlas(SLICEFALL_ASSETS_DIR);
     art.Draw(list, Camera::Main());
-    const auto f2 = Clock::now();
 
     double step = 0;
     double build = 0;
@@ -97,9 +93,6 @@ void BM_ArtFrame(benchmark::State& state) {
     const double budget = width <= 540 ? 4000.0 : 8000.0;
     state.counters["budget_us"] = budget;
     state.counters["art_per_budget"] = artFrame / budget;
-    state.counters["flat_first_frame_us"] = Micros(f1 - f0).count();
-    state.counters["art_first_frame_us"] = Micros(f2 - f1).count();
-    state.counters["art_start_added_us"] = Micros((f2 - f1) - (f1 - f0)).count();
 }
 BENCHMARK(BM_ArtFrame)
     ->ArgNames({"width", "height"})
