@@ -341,8 +341,7 @@ T CheckedNumber(const std::string& option, const std::string& text, T min, T max
         good = good && std::isfinite(value);
     }
     if (!good || value < min || value > max) {
-        throw CLI::ValidationError(option,
-                                   "must be " + accepted + ", not '" + Excerpt(text) + "'");
+        throw CLI::ValidationError(option, "must be " + accepted + ", not '" + Excerpt(text) + "'");
     }
     return value;
 }
@@ -351,9 +350,9 @@ T CheckedNumber(const std::string& option, const std::string& text, T min, T max
 template <class T>
 T CheckedRunLength(const std::string& option, const std::string& text, T max,
                    const std::string& what) {
-    return CheckedNumber(option, text, T{0}, max,
-                         what + " from 0 to " + std::to_string(static_cast<std::int64_t>(max)) +
-                             " (ten years)");
+    return CheckedNumber(
+        option, text, T{0}, max,
+        what + " from 0 to " + std::to_string(static_cast<std::int64_t>(max)) + " (ten years)");
 }
 
 }  // namespace
@@ -391,8 +390,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember(kAdsChoices))
         ->capture_default_str();
     auto* clockOffset =
-        app.add_option("--clock-offset", options.clockOffsetText,
-                       "shift the local clock by S seconds, may be negative (to try offline rewards)")
+        app.add_option(
+               "--clock-offset", options.clockOffsetText,
+               "shift the local clock by S seconds, may be negative (to try offline rewards)")
             ->type_name("FLOAT");
     app.add_flag("--verbose", options.verbose,
                  "also show the log's diagnostic lines (taps, time away); warnings and errors "
@@ -428,11 +428,11 @@ int main(int argc, char** argv) {
                                               "a whole number of frames");
         }
         if (seed->count() > 0) {
-            options.seed = CheckedNumber(
-                "--seed", options.seedText, std::uint64_t{0},
-                std::numeric_limits<std::uint64_t>::max(),
-                "a whole number from 0 to " +
-                    std::to_string(std::numeric_limits<std::uint64_t>::max()));
+            options.seed =
+                CheckedNumber("--seed", options.seedText, std::uint64_t{0},
+                              std::numeric_limits<std::uint64_t>::max(),
+                              "a whole number from 0 to " +
+                                  std::to_string(std::numeric_limits<std::uint64_t>::max()));
         }
         // Lines far closer than a frame would only repeat the same frame's summary.
         if (summaryEvery->count() > 0) {
@@ -442,9 +442,9 @@ int main(int argc, char** argv) {
         }
         // The clock's ticks cannot hold an unbounded or undefined shift.
         if (clockOffset->count() > 0) {
-            options.clockOffset = CheckedNumber(
-                "--clock-offset", options.clockOffsetText, -kMaxClockOffsetSeconds,
-                kMaxClockOffsetSeconds, "a number of seconds within a century either way");
+            options.clockOffset = CheckedNumber("--clock-offset", options.clockOffsetText,
+                                                -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds,
+                                                "a number of seconds within a century either way");
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
@@ -462,6 +462,10 @@ int main(int argc, char** argv) {
         PlayWithoutDisplay(options, saveGiven);
     }
     try {
+        // An empty path is no save; it must not fall back on the player's own.
+        if (saveGiven && options.savePath.empty()) {
+            throw std::runtime_error("--save must name a save file (or :memory:), not ''");
+        }
         const auto data = std::make_shared<const slicefall::DataFile>(
             slicefall::DataFile::Load(options.dataPath));
         // Building both scenes to check the data waits until a window has its first frame up;
@@ -476,9 +480,18 @@ int main(int argc, char** argv) {
         }
         // The save first: a second game on the same save stops here, before any window opens.
         const auto openStore = [&] {
-            const std::filesystem::path path = options.savePath.empty()
-                                                   ? slicefall::DefaultSavePath()
-                                                   : std::filesystem::path(options.savePath);
+            if (!options.savePath.empty()) {
+                return slicefall::OpenPrefStore(options.savePath, engine.GetLog());
+            }
+            // Only the default save makes its folders: a path typed wrong makes none.
+            const std::filesystem::path path = slicefall::DefaultSavePath();
+            std::error_code error;
+            std::filesystem::create_directories(path.parent_path(), error);
+            if (error) {
+                throw std::runtime_error("cannot create the folder '" +
+                                         path.parent_path().string() +
+                                         "' for the save: " + error.message());
+            }
             return slicefall::OpenPrefStore(path, engine.GetLog());
         };
         std::unique_ptr<slicefall::WindowBackend> window;

@@ -95,6 +95,29 @@ if(NOT result EQUAL 0 OR NOT said MATCHES "^slicefall: 30 frames in ")
   string(APPEND failures "--seconds 0.5: ${result} ${said}\n")
 endif()
 
+# A save path that names no file, or a file in a folder that does not exist, is refused in one
+# line before anything is made; only the default save makes its own folders.
+function(refuse_save expected save)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/xdg
+            ${SLICEFALL} --headless --frames 1 --save "${save}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE complaint TIMEOUT 20)
+  if(result EQUAL 0 OR NOT complaint STREQUAL "${expected}\n" OR EXISTS ${WORK}/xdg
+     OR EXISTS ${WORK}/missing)
+    string(APPEND failures "--save '${save}' (${result}) said\n  ${complaint}\nnot\n  ${expected}\n")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+refuse_save("slicefall: --save must name a save file (or :memory:), not ''" "")
+refuse_save("slicefall: the folder '${WORK}/missing/deeper' of the save '${WORK}/missing/deeper/save.db' does not exist; create it first"
+            ${WORK}/missing/deeper/save.db)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/xdg
+                        ${SLICEFALL} --headless --frames 1
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE said TIMEOUT 20)
+if(NOT result EQUAL 0 OR NOT EXISTS ${WORK}/xdg/slicefall/save.db)
+  string(APPEND failures "the default save was not made under XDG_DATA_HOME: ${result} ${said}\n")
+endif()
+
 # The ends of those ranges play.
 execute_process(COMMAND ${SLICEFALL} --headless --save :memory: --frames 10 --summary-every 0.01
                         --seed 18446744073709551615 --clock-offset -3153600000
