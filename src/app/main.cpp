@@ -30,6 +30,7 @@
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Escaped.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
@@ -129,7 +130,7 @@ int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
     std::ofstream out(options.summaryPath, std::ios::trunc);
     out << summary << '\n';
     if (!out) {
-        std::cerr << "slicefall: cannot write " << options.summaryPath << '\n';
+        std::cerr << "slicefall: cannot write " << slicefall::Escaped(options.summaryPath) << '\n';
         return 1;
     }
     return 0;
@@ -259,7 +260,7 @@ void PlayWithoutDisplay(Options& options, bool saveGiven) {
     std::filesystem::create_directories(NoDisplayFolder(), ignored);
 }
 
-// Paths under the current folder as typed from there, others in full.
+// Paths under the current folder as typed from there, others in full; escaped.
 std::string Shown(const std::string& path) {
     if (path == ":memory:") {
         return path;
@@ -267,7 +268,8 @@ std::string Shown(const std::string& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path);
     const std::filesystem::path relative =
         absolute.lexically_relative(std::filesystem::current_path());
-    return relative.empty() || *relative.begin() == ".." ? absolute.string() : relative.string();
+    return slicefall::Escaped(relative.empty() || *relative.begin() == ".." ? absolute.string()
+                                                                            : relative.string());
 }
 
 // The one line a run without a display prints, once it has done what it says.
@@ -279,21 +281,9 @@ void ReportWithoutDisplay(const Options& options, const std::string& reason) {
               << Shown(options.summaryPath) << ", save " << Shown(options.savePath) << '\n';
 }
 
-// The start of a value too long to repeat, on one line, with its length.
+// The start of a value too long to repeat, escaped, with its length.
 std::string Excerpt(std::string_view value) {
-    std::size_t end = std::min(value.size(), kArgumentExcerptBytes);
-    // Not inside a UTF-8 sequence.
-    while (end > 0 && end < value.size() &&
-           (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    std::string shown(value.substr(0, end));
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (end < value.size()) {
-        shown += "... (" + std::to_string(value.size()) + " bytes)";
-    }
-    return shown;
+    return slicefall::Escaped(value, kArgumentExcerptBytes);
 }
 
 // Messages that repeat what was typed stay short: every long argument in them, or the value
@@ -317,12 +307,16 @@ std::string Shortened(std::string message, int argc, char** argv) {
             continue;
         }
         const std::string shown = Excerpt(value);
-        for (std::size_t at = message.find(value); at != std::string::npos;
-             at = message.find(value, at + shown.size())) {
-            message.replace(at, value.size(), shown);
+        // As typed, or as a message that escaped it quoted it.
+        for (const std::string& quoted : {std::string(value), slicefall::Escaped(value)}) {
+            for (std::size_t at = message.find(quoted); at != std::string::npos;
+                 at = message.find(quoted, at + shown.size())) {
+                message.replace(at, quoted.size(), shown);
+            }
         }
     }
-    return message;
+    // What was typed may hold anything; the terminal sees it escaped.
+    return slicefall::Escaped(message);
 }
 
 // A whole number of seconds or frames in 0..max, however it is spelled; the message says what
@@ -392,7 +386,12 @@ int main(int argc, char** argv) {
                  "print each frame's changes to the save as a JSON line before they are written")
         ->group("");
     app.failure_message([argc, argv](const CLI::App* failed, const CLI::Error& e) {
-        return Shortened(CLI::FailureMessage::simple(failed, e), argc, argv);
+        // The error quotes what was typed; the parser's hint after it keeps its line breaks.
+        const std::string message = CLI::FailureMessage::simple(failed, e);
+        const std::string_view error = e.what();
+        const std::string hint =
+            message.starts_with(error) ? message.substr(error.size()) : std::string("\n");
+        return Shortened(std::string(error), argc, argv) + hint;
     });
     try {
         app.parse(argc, argv);

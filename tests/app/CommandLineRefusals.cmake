@@ -48,6 +48,12 @@ refuse("The following argument was not expected: ${start}" ${long})
 refuse("slicefall: /99999999999999999999999999999999999999999999999... (100001 bytes): cannot be opened"
        --data /${long})
 
+# What was typed reaches the terminal with its control characters escaped.
+string(ASCII 27 esc)
+string(ASCII 7 bell)
+refuse("The following argument was not expected: \\x1b]0;owned\\x07\\x1b[2J" "${esc}]0;owned${bell}${esc}[2J")
+refuse("slicefall: /no\\x1b[31mfile\\n: cannot be opened" --data "/no${esc}[31mfile\n")
+
 # Opening a FIFO would wait for a writer for ever; a device never ends.
 execute_process(COMMAND mkfifo ${WORK}/fifo RESULT_VARIABLE made)
 if(NOT made EQUAL 0)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backends/sqlite/SaveWriter.h"
+#include "engine/core/Escaped.h"
 #include "engine/core/Log.h"
 
 namespace slicefall {
@@ -351,9 +352,7 @@ void SqlitePrefStore::Load() {
                 names += ", ...";
                 break;
             }
-            const std::string& key = skipped[i];
-            const std::string shown = key.size() > 40 ? key.substr(0, 40) + "..." : key;
-            names += (i == 0 ? "\"" : ", \"") + shown + "\"";
+            names += (i == 0 ? "\"" : ", \"") + Escaped(skipped[i], 40) + "\"";
         }
         _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped.size()) +
                      " entries that hold no value of a known kind: " + names);

@@ -851,6 +851,18 @@ TEST_F(SqlitePrefStoreTest, ARowReadsAsWhatItHoldsAndOneOfNoKnownKindIsNamedInAW
     EXPECT_TRUE(MovedAside(folder.path).empty());
 }
 
+TEST_F(SqlitePrefStoreTest, AKeyOfTerminalEscapesIsShownEscaped) {
+    WriteRealSave(Path(), 1);
+    RunSql(Path(),
+           "INSERT INTO prefs VALUES (char(27) || ']0;owned' || char(7) || char(27) ||"
+           " '[2J' || char(10) || 'forged', 1, x'00');");
+    SqlitePrefStore store(Path(), log);
+    EXPECT_TRUE(
+        log.Contains("ignored 1 entries that hold no value of a known kind: "
+                     "\"\\x1b]0;owned\\x07\\x1b[2J\\nforged\""))
+        << log.Lines().back().text;
+}
+
 TEST_F(SqlitePrefStoreTest, TheFolderIsCreatedOnFirstUse) {
     const fs::path nested = folder.path / "data" / "slicefall" / "save.db";
     { SqlitePrefStore(nested, log).SetInt("Money", 9); }
