@@ -458,6 +458,10 @@ std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
     return _writer->Checkpoints();
 }
 
+std::uint64_t SqlitePrefStore::WriterWakeups() const {
+    return _writer->Wakeups();
+}
+
 void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {
     // Already held, in memory and on its way to the file; the game rewrites unchanged values
     // every frame.

@@ -68,9 +68,10 @@ class SqlitePrefStore : public PrefStore {
 
     // The save, made absolute.
     const std::filesystem::path& Path() const { return _path; }
-    // Transactions committed and log checkpoints made by the writer so far.
+    // Transactions committed, log checkpoints made and wake-ups of the writer so far.
     std::uint64_t Commits() const;
     std::uint64_t BackgroundCheckpoints() const;
+    std::uint64_t WriterWakeups() const;
 
   private:
     static const std::filesystem::path& CheckedPath(const std::filesystem::path& path);

@@ -708,6 +708,17 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
     store.Flush();
     // 200 frames handed over in far less than a commit interval: a few transactions at most.
     EXPECT_LE(store.Commits(), 3u);
+    // Frames a millisecond apart, as a game hands them over: the writer wakes for its commits
+    // (the interval due, the first frame after a quiet spell, a flush), not for each frame.
+    const std::uint64_t wakeups = store.WriterWakeups();
+    const std::uint64_t commits = store.Commits();
+    for (int frame = 0; frame < 100; ++frame) {
+        store.SetInt("Money", 1000 + frame);
+        store.EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    store.Flush();
+    EXPECT_LE(store.WriterWakeups() - wakeups, 2 * (store.Commits() - commits) + 2);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* read = nullptr;
@@ -715,7 +726,7 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Money'", -1, &read, nullptr),
         SQLITE_OK);
     ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(read, 0), 199);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 1099);
     sqlite3_finalize(read);
     sqlite3_close(db);
 }
