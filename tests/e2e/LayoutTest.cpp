@@ -37,8 +37,8 @@ namespace {
 using testing::TappedGame;
 
 const std::filesystem::path kData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
-const std::filesystem::path kFont =
-    std::filesystem::path(SLICEFALL_DATA_DIR) / "fonts" / "DejaVuSans.ttf";
+// The game's own font: widths and sizes as the player sees them.
+const std::filesystem::path kFont = std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf";
 // Touching edges do not overlap.
 constexpr float kSlack = 0.5f;
 constexpr float kMinTextPixels = 9.0f;

@@ -94,6 +94,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
         TTF_Quit();
         throw std::runtime_error("cannot open font " + _fontPath + ": " + error);
     }
+    TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
     // Items give the height of a line; the font is opened by points.
     _pointsPerLineHeight =
         static_cast<float>(kMeasurePoints) / static_cast<float>(std::max(1, TTF_FontHeight(font)));
@@ -730,6 +731,71 @@ void SdlPainter::FlushShapes() {
     _vertices.clear();
 }
 
+namespace {
+
+// A decimal point between two digits, where the game font's small period would otherwise sit
+// against its neighbours ("39.4K" read as "394K"): a little room on each side of it.
+bool DecimalPointAt(const std::string& text, std::size_t at) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text[at] == '.' && at > 0 && at + 1 < text.size() && digit(text[at - 1]) &&
+           digit(text[at + 1]);
+}
+
+int PointRoom(int points) {
+    return std::max(1, static_cast<int>(std::ceil(0.12f * static_cast<float>(points))));
+}
+
+// One line drawn as the font draws it, in runs split at its decimal points, each point with
+// `room` clear pixels either side. White on clear, ARGB.
+SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room) {
+    std::vector<std::string> runs;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (DecimalPointAt(text, i)) {
+            runs.push_back(text.substr(from, i - from));
+            runs.emplace_back(".");
+            from = i + 1;
+        }
+    }
+    runs.push_back(text.substr(from));
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> drawn;
+    int width = 0;
+    int height = TTF_FontHeight(font);
+    bool failed = false;
+    for (const std::string& run : runs) {
+        SDL_Surface* piece = TTF_RenderUTF8_Blended(font, run.c_str(), white);
+        if (piece == nullptr) {
+            failed = true;
+            break;
+        }
+        drawn.push_back(piece);
+        width += piece->w + (run == "." ? 2 * room : 0);
+        height = std::max(height, piece->h);
+    }
+    SDL_Surface* line =
+        failed ? nullptr
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (line != nullptr) {
+        SDL_FillRect(line, nullptr, 0);
+        int x = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const bool point = runs[i] == ".";
+            x += point ? room : 0;
+            SDL_Rect at{x, 0, drawn[i]->w, drawn[i]->h};
+            SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(drawn[i], nullptr, line, &at);
+            x += drawn[i]->w + (point ? room : 0);
+        }
+    }
+    for (SDL_Surface* piece : drawn) {
+        SDL_FreeSurface(piece);
+    }
+    return line;
+}
+
+}  // namespace
+
 TTF_Font* SdlPainter::Font(int points) {
     auto found = _fonts.find(points);
     if (found == _fonts.end()) {
@@ -745,6 +811,9 @@ TTF_Font* SdlPainter::Font(int points) {
         if (font == nullptr) {
             return nullptr;
         }
+        // The face's own hints, at the size the text is seen: each glyph is drawn once at that
+        // size, never scaled down from a larger one.
+        TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         found = _fonts.emplace(points, FontEntry{font, _frame}).first;
     }
     found->second.lastFrame = _frame;
@@ -764,8 +833,15 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
     // Drawn white and tinted when copied, so a colour change needs no new texture.
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapPixels)));
+    bool spaced = false;
+    for (std::size_t i = 0; i < key.text.size() && !spaced; ++i) {
+        spaced = DecimalPointAt(key.text, i);
+    }
+    spaced = spaced && key.wrapPixels == 0 && key.text.find('\n') == std::string::npos;
+    SDL_Surface* surface =
+        spaced ? RenderSpacedLine(font, key.text, PointRoom(key.points))
+               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                static_cast<Uint32>(std::max(0, key.wrapPixels)));
     if (surface == nullptr) {
         return nullptr;
     }

@@ -339,21 +339,21 @@ class Builder {
 
     // Price with a coin, or the video badge, on the right of an upgrade button.
     void BuildPrice(UpgradeBtn& button, SceneObject& object, Vector2 anchor, Vector2 size,
-                    float fontSize) {
-        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size);
+                    float fontSize, Vector2 offset = {}) {
+        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size, offset);
         SceneObject& coin =
             _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
         _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
         UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
                                      {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
         priceTxt.SetAlignment(Align::Right);
-        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
+        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size, offset);
         _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
         // The mark of a button that plays a video.
         const float badge = std::min(size.y, 1.1f * fontSize);
         Decoration(video, size, GameShapes::VIDEO_BADGE, badge, 0.1f * badge, false);
         _ui.Label("Caption", video.GetTransform(), kRight, {size.x - 1.2f * badge, size.y}, {},
-                  fontSize * 0.8f, Colors().text, "Video");
+                  std::max(fontSize * 0.8f, Fonts().small), Colors().text, "Video");
         button.SetPriceWidgets(&priceTxt, &price, &video);
     }
 
@@ -383,24 +383,24 @@ class Builder {
         _ui.Pressable(row.AddBehaviour<Button>());
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
-        // The icon and the title across the top; the level and the price share the line
-        // beneath.
+        // The icon down the left, clear of the text; beside it the title on the upper line and
+        // the level and the price on the lower one, each line inset from the row's edge.
         const float pad = 0.035f * width;
-        const float inner = width - 2.0f * pad;
         const float iconSize = 0.5f * height;
-        Decoration(row, {width, height}, icon, iconSize, pad, true);
-        const float besideIcon = iconSize + pad;
-        UiText& title =
-            _ui.Label("Title", row.GetTransform(), kTopLeft, {inner - besideIcon, 0.5f * height},
-                      {pad + besideIcon, 0.0f}, Fonts().small, Colors().text);
+        Decoration(row, {width, height}, icon, iconSize, pad, false);
+        const float textLeft = 2.0f * pad + iconSize;
+        const float inner = width - textLeft - pad;
+        const float line = 0.42f * height;
+        const float inset = 0.07f * height;
+        UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, line},
+                                  {textLeft, -inset}, Fonts().small, Colors().text);
         title.SetAlignment(Align::Left);
-        UiText& level =
-            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.45f * inner, 0.5f * height},
-                      {pad, 0.0f}, Fonts().small, Colors().text);
+        UiText& level = _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.42f * inner, line},
+                                  {textLeft, inset}, Fonts().small, Colors().text);
         level.SetAlignment(Align::Left);
         button.SetTexts(&title, &level);
-        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.55f * inner, 0.5f * height},
-                   Fonts().small);
+        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.58f * inner, line}, Fonts().small,
+                   {0.0f, inset});
         return button;
     }
 
