@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -183,6 +184,32 @@ Box InkBox(const Glyphs& glyphs) {
     return InkBox([&](int x, int y) { return glyphs.At(x, y); }, glyphs.width, glyphs.height);
 }
 
+// How the painter lays a line out: below 14 points each character on its own, with a pixel
+// either side, so the game font's narrow letters stay apart; at any size the stretches between
+// decimal points, a point with room of its own.
+std::vector<std::string> Runs(const std::string& text, int points) {
+    std::vector<std::string> runs;
+    std::string run;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool point = text[i] == '.' && i > 0 && i + 1 < text.size() &&
+                           std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0 &&
+                           std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
+        if ((point || points < 14) && !run.empty()) {
+            runs.push_back(run);
+            run.clear();
+        }
+        run += text[i];
+        if (point) {
+            runs.push_back(run);
+            run.clear();
+        }
+    }
+    if (!run.empty()) {
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 class TextAtSizeTest : public ::testing::TestWithParam<Size> {};
 
 TEST_P(TextAtSizeTest, TileTextsAtTheSmallestSizeAreTheFontsOwnGlyphsAndKeepTheirPoints) {
@@ -223,39 +250,8 @@ TEST_P(TextAtSizeTest, TileTextsAtTheSmallestSizeAreTheFontsOwnGlyphsAndKeepThei
                        ? 0.0f
                        : 1.0f - target.PixelAt(x, height - 1 - y).r;
         };
-        const Glyphs whole = Direct(face, text);
-        ASSERT_GT(whole.width, 0);
         const Box drawn = InkBox([&](int x, int y) { return ink(x, y); }, width, height);
         ASSERT_LT(drawn.left, width) << "nothing drawn";
-        const int dy = drawn.top - InkBox(whole).top;
-        // The font's glyphs of `part`, its first (or last) inked column on the painter's `at`.
-        const auto worstAgainst = [&](const Glyphs& part, int at, bool byRight, int fromX,
-                                      int toX) {
-            const Box own = InkBox(part);
-            const int dx = at - (byRight ? own.right : own.left);
-            float worst = 0.0f;
-            for (int y = 0; y < part.height; ++y) {
-                for (int x = fromX; x <= toX; ++x) {
-                    worst = std::max(worst, std::fabs(ink(x, y + dy) - part.At(x - dx, y)));
-                }
-            }
-            return worst;
-        };
-        const std::size_t point = text.find('.');
-        if (point == std::string::npos) {
-            EXPECT_LE(worstAgainst(whole, drawn.left, false, drawn.left - 2, drawn.right + 2),
-                      kSameInk)
-                << "the painter's glyphs are not the font's at this size";
-            continue;
-        }
-        // The digits either side of the point as the font draws them, and the point between
-        // them standing apart: a clear column on each side of its ink.
-        const Glyphs before = Direct(face, text.substr(0, point));
-        const Glyphs after = Direct(face, text.substr(point + 1));
-        const int beforeRight = drawn.left + InkBox(before).right - InkBox(before).left;
-        EXPECT_LE(worstAgainst(before, drawn.left, false, drawn.left - 2, beforeRight), kSameInk)
-            << "the digits before the point are not the font's";
-        // Right of the digits before it: clear columns, the point's, clear ones, the rest.
         const auto column = [&](int x) {
             float darkest = 0.0f;
             for (int y = 0; y < height; ++y) {
@@ -263,27 +259,59 @@ TEST_P(TextAtSizeTest, TileTextsAtTheSmallestSizeAreTheFontsOwnGlyphsAndKeepThei
             }
             return darkest;
         };
-        int x = beforeRight + 1;
-        int clearBefore = 0;
-        for (; x < drawn.right && column(x) < kClear; ++x) {
-            ++clearBefore;
+        // Run by run, left to right: each is the font's own drawing at this size, and stands
+        // apart from the one before it by a clear column.
+        int cursor = drawn.left;
+        int previousRight = -1;
+        for (const std::string& run : Runs(text, face.points)) {
+            const Glyphs glyphs = Direct(face, run);
+            const Box own = InkBox(glyphs);
+            if (own.right < 0) {
+                continue;  // a space
+            }
+            int x0 = cursor;
+            while (x0 < drawn.right && column(x0) <= 0.02f) {
+                ++x0;
+            }
+            const int dx = x0 - own.left;
+            int dy = 0;
+            for (int y = 0; y < height; ++y) {
+                if (ink(x0, y) > 0.02f) {
+                    dy = y;
+                    break;
+                }
+            }
+            int firstRow = glyphs.height;
+            for (int y = 0; y < glyphs.height; ++y) {
+                if (glyphs.At(own.left, y) > 0.02f) {
+                    firstRow = std::min(firstRow, y);
+                }
+            }
+            dy -= firstRow;
+            float worst = 0.0f;
+            for (int y = 0; y < glyphs.height; ++y) {
+                for (int x = own.left; x <= own.right; ++x) {
+                    worst = std::max(worst, std::fabs(ink(x + dx, y + dy) - glyphs.At(x, y)));
+                }
+            }
+            EXPECT_LE(worst, kSameInk) << "'" << run << "' is not the font's own at this size";
+            if (previousRight >= 0) {
+                bool apart = false;
+                for (int x = previousRight + 1; x < x0 && !apart; ++x) {
+                    apart = column(x) < kClear;
+                }
+                EXPECT_TRUE(apart) << "'" << run << "' touches what comes before it";
+            }
+            if (run == ".") {
+                float darkest = 0.0f;
+                for (int x = x0; x <= x0 + own.right - own.left; ++x) {
+                    darkest = std::max(darkest, column(x));
+                }
+                EXPECT_GE(darkest, kPointInk) << "the decimal point fades";
+            }
+            previousRight = x0 + own.right - own.left;
+            cursor = previousRight + 1;
         }
-        float pointInk = 0.0f;
-        for (; x < drawn.right && column(x) >= kClear; ++x) {
-            pointInk = std::max(pointInk, column(x));
-        }
-        int clearAfter = 0;
-        for (; x < drawn.right && column(x) < kClear; ++x) {
-            ++clearAfter;
-        }
-        while (x > 0 && column(x - 1) > 0.02f) {
-            --x;  // the faint edge of the next digit
-        }
-        EXPECT_GE(pointInk, kPointInk) << "the decimal point fades";
-        EXPECT_GT(clearBefore, 0) << "the point touches the digit before it";
-        EXPECT_GT(clearAfter, 0) << "the point touches the digit after it";
-        EXPECT_LE(worstAgainst(after, x, false, x, drawn.right + 2), kSameInk)
-            << "the digits after the point are not the font's";
     }
 }
 

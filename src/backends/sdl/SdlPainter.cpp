@@ -742,36 +742,56 @@ bool DecimalPointAt(const std::string& text, std::size_t at) {
 }
 
 int PointRoom(int points) {
-    return std::max(1, static_cast<int>(std::ceil(0.12f * static_cast<float>(points))));
+    return std::max(1, static_cast<int>(std::lround(0.08f * static_cast<float>(points))));
 }
 
-// One line drawn as the font draws it, in runs split at its decimal points, each point with
-// `room` clear pixels either side. White on clear, ARGB.
-SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room) {
+// Below this size the game font's narrow letters touch ("Balance" ending in a ligature, "co"
+// read as "oo"): each character gets a pixel of its own either side.
+constexpr int kTrackedBelowPoints = 14;
+
+// One line drawn as the font draws it, in runs: every character when `tracked`, else the
+// stretches between decimal points. A decimal point gets `room` clear pixels either side, a
+// tracked character one. White on clear, ARGB.
+SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room, bool tracked) {
     std::vector<std::string> runs;
-    std::size_t from = 0;
+    std::vector<int> gaps;  // clear pixels before each run
+    std::string run;
+    int gap = 0;
+    const auto flush = [&](int next) {
+        if (!run.empty()) {
+            runs.push_back(run);
+            gaps.push_back(runs.size() == 1 ? 0 : gap);
+            run.clear();
+            gap = next;
+        }
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (DecimalPointAt(text, i)) {
-            runs.push_back(text.substr(from, i - from));
+            flush(room);
             runs.emplace_back(".");
-            from = i + 1;
+            gaps.push_back(room);
+            gap = room;
+            continue;
         }
+        // A UTF-8 character starts at any byte that is not a continuation byte.
+        if (tracked && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            flush(1);
+        }
+        run += text[i];
     }
-    runs.push_back(text.substr(from));
+    flush(0);
     const SDL_Color white{255, 255, 255, 255};
-    std::vector<SDL_Surface*> drawn;
+    std::vector<SDL_Surface*> drawn(runs.size(), nullptr);
     int width = 0;
     int height = TTF_FontHeight(font);
     bool failed = false;
-    for (const std::string& run : runs) {
-        SDL_Surface* piece = TTF_RenderUTF8_Blended(font, run.c_str(), white);
-        if (piece == nullptr) {
-            failed = true;
-            break;
+    for (std::size_t i = 0; i < runs.size() && !failed; ++i) {
+        drawn[i] = TTF_RenderUTF8_Blended(font, runs[i].c_str(), white);
+        failed = drawn[i] == nullptr;
+        if (!failed) {
+            width += gaps[i] + drawn[i]->w;
+            height = std::max(height, drawn[i]->h);
         }
-        drawn.push_back(piece);
-        width += piece->w + (run == "." ? 2 * room : 0);
-        height = std::max(height, piece->h);
     }
     SDL_Surface* line =
         failed ? nullptr
@@ -779,13 +799,12 @@ SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room)
     if (line != nullptr) {
         SDL_FillRect(line, nullptr, 0);
         int x = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            const bool point = runs[i] == ".";
-            x += point ? room : 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            x += gaps[i];
             SDL_Rect at{x, 0, drawn[i]->w, drawn[i]->h};
             SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
             SDL_BlitSurface(drawn[i], nullptr, line, &at);
-            x += drawn[i]->w + (point ? room : 0);
+            x += drawn[i]->w;
         }
     }
     for (SDL_Surface* piece : drawn) {
@@ -833,13 +852,14 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
     // Drawn white and tinted when copied, so a colour change needs no new texture.
     const SDL_Color white{255, 255, 255, 255};
-    bool spaced = false;
+    const bool tracked = key.points < kTrackedBelowPoints;
+    bool spaced = tracked;
     for (std::size_t i = 0; i < key.text.size() && !spaced; ++i) {
         spaced = DecimalPointAt(key.text, i);
     }
     spaced = spaced && key.wrapPixels == 0 && key.text.find('\n') == std::string::npos;
     SDL_Surface* surface =
-        spaced ? RenderSpacedLine(font, key.text, PointRoom(key.points))
+        spaced ? RenderSpacedLine(font, key.text, PointRoom(key.points), tracked)
                : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
                                                 static_cast<Uint32>(std::max(0, key.wrapPixels)));
     if (surface == nullptr) {

@@ -337,15 +337,20 @@ class Builder {
         widgets.levelCompleteBtn = &complete;
     }
 
-    // Price with a coin, or the video badge, on the right of an upgrade button.
+    // Price with a coin, or the video badge, on the right of an upgrade button. Without the
+    // coin (where a row has no width to spare for it) the price is written in the coin's gold.
     void BuildPrice(UpgradeBtn& button, SceneObject& object, Vector2 anchor, Vector2 size,
-                    float fontSize, Vector2 offset = {}) {
+                    float fontSize, Vector2 offset = {}, bool withCoin = true) {
         SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size, offset);
-        SceneObject& coin =
-            _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
-        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
-        UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
-                                     {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
+        const float coinSize = withCoin ? 0.8f * fontSize : 0.0f;
+        if (withCoin) {
+            SceneObject& coin =
+                _ui.Rect("Coin", price.GetTransform(), kLeft, {coinSize, coinSize});
+            _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
+        }
+        UiText& priceTxt =
+            _ui.Label("Price Text", price.GetTransform(), kRight, {size.x - 1.25f * coinSize, size.y},
+                      {}, fontSize, withCoin ? Colors().text : Colors().coin);
         priceTxt.SetAlignment(Align::Right);
         SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size, offset);
         _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
@@ -385,8 +390,8 @@ class Builder {
         Looks(button, Colors().button);
         // The icon down the left, clear of the text; beside it the title on the upper line and
         // the level and the price on the lower one, each line inset from the row's edge.
-        const float pad = 0.035f * width;
-        const float iconSize = 0.5f * height;
+        const float pad = 0.02f * width;
+        const float iconSize = 0.4f * height;
         Decoration(row, {width, height}, icon, iconSize, pad, false);
         const float textLeft = 2.0f * pad + iconSize;
         const float inner = width - textLeft - pad;
@@ -395,12 +400,12 @@ class Builder {
         UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, line},
                                   {textLeft, -inset}, Fonts().small, Colors().text);
         title.SetAlignment(Align::Left);
-        UiText& level = _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.42f * inner, line},
+        UiText& level = _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.56f * inner, line},
                                   {textLeft, inset}, Fonts().small, Colors().text);
         level.SetAlignment(Align::Left);
         button.SetTexts(&title, &level);
-        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.58f * inner, line}, Fonts().small,
-                   {0.0f, inset});
+        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.44f * inner, line}, Fonts().small,
+                   {0.0f, inset}, false);
         return button;
     }
 
