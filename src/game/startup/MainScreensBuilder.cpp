@@ -28,6 +28,7 @@
 #include "game/screens/EffectPanel.h"
 #include "game/screens/EffectTemplates.h"
 #include "game/screens/ExpandButton.h"
+#include "game/screens/FoldSign.h"
 #include "game/screens/FollowerUI.h"
 #include "game/screens/GamePlayPanel.h"
 #include "game/screens/GearButton.h"
@@ -40,6 +41,7 @@
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/screens/SwitchLook.h"
 #include "game/screens/UIManager.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/ScreenLayout.h"
@@ -231,8 +233,19 @@ class Builder {
                 ->Object()
                 .GetBehaviour<UiText>();
         };
-        Button& sound = row(switches, "Sound Button", 0.2f, colors.button, " ");
-        Button& music = row(switches, "Music Button", 0.38f, colors.button, " ");
+        // A switch: its caption on the left says its state ("...: On", "...: Off"), and the
+        // picture of a switch at the right end shows it.
+        const auto toggle = [&](SceneObject& page, const std::string& name,
+                                float fromTop) -> Button& {
+            Button& button = row(page, name, fromTop, colors.button, " ");
+            UiText* text = caption(button);
+            text->SetAlignment(UiText::Align::Left);
+            text->GetRectTransform()->SetSizeDelta({-0.1f * buttonSize.x, 0.0f});
+            button.Object().AddBehaviour<SwitchLook>().SetCaption(text);
+            return button;
+        };
+        Button& sound = toggle(switches, "Sound Button", 0.2f);
+        Button& music = toggle(switches, "Music Button", 0.38f);
         Button& reset = row(switches, "Reset Button", 0.56f, colors.video, "Reset progress");
         Button& close = row(switches, "Close Button", 0.76f, colors.buttonDisabled, "Close");
         UiText& ask =
@@ -344,13 +357,12 @@ class Builder {
         SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size, offset);
         const float coinSize = withCoin ? 0.8f * fontSize : 0.0f;
         if (withCoin) {
-            SceneObject& coin =
-                _ui.Rect("Coin", price.GetTransform(), kLeft, {coinSize, coinSize});
+            SceneObject& coin = _ui.Rect("Coin", price.GetTransform(), kLeft, {coinSize, coinSize});
             _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
         }
-        UiText& priceTxt =
-            _ui.Label("Price Text", price.GetTransform(), kRight, {size.x - 1.25f * coinSize, size.y},
-                      {}, fontSize, withCoin ? Colors().text : Colors().coin);
+        UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
+                                     {size.x - 1.25f * coinSize, size.y}, {}, fontSize,
+                                     withCoin ? Colors().text : Colors().coin);
         priceTxt.SetAlignment(Align::Right);
         SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size, offset);
         _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
@@ -457,8 +469,11 @@ class Builder {
         SceneObject& glow = _ui.Fill("Glow", fold.GetTransform());
         _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
         _ui.Image(fold, BasicShapes::ROUNDED_RECT, Colors().window);
-        UiText& sign =
-            _ui.LabelOn(_ui.Fill("Sign", fold.GetTransform()), Fonts().large, Colors().text, "-");
+        // Drawn as the picture of its sign.
+        auto& sign = _ui.Fill("Sign", fold.GetTransform()).AddBehaviour<FoldSign>();
+        sign.SetFontSize(Fonts().large);
+        sign.SetColor(Colors().text);
+        sign.SetText("-");
         auto& expandBtn = fold.AddBehaviour<ExpandButton>();
         widgets.expandBtn = &expandBtn;
 
@@ -582,7 +597,10 @@ class Builder {
         EffectTemplates::TapBurst burst;
         burst.size = _layout.moneyBurstSize;
         burst.duration = _layout.moneyBurstDuration;
+        // The picture keeps its own gold; without the art it is a disc of the coin's colour.
         burst.color = Colors().coin;
+        burst.shape = GameShapes::BURST;
+        burst.startScale = 0.5f;
         return EffectTemplates::MakeTapBurst(burst);
     }
 
