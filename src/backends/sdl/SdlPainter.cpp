@@ -166,11 +166,14 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
     _displayScale = static_cast<float>(std::max(1, outputHeight)) / kArtReferenceHeight;
     _sheet = _atlas ? &_atlas->SheetFor(_displayScale) : nullptr;
     _targetSize = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
+    _written.Reset();
+    _written.SetTarget(outputWidth, outputHeight);
     // A software target spends as long clearing as copying the backdrop over it.
     if (!FirstItemCoversTarget(list, world, screen)) {
         const SDL_Color c = ToSdl(clear);
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
         SDL_RenderClear(_renderer);
+        _written.Clear();
     }
     FindCovers(list, world, screen);
     for (std::size_t index = 0; index < list.items.size(); ++index) {
@@ -472,6 +475,7 @@ void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
             }
             SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
+            _written.Rect(target);
         }
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -510,14 +514,17 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
         FlushShapes();
         SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
         SDL_SetRenderTarget(_renderer, panel);
+        _written.SetTarget(width, height);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
+        _written.Clear();
         // Each cell's tinted texels as they are, alpha and all; blending comes with the copy.
         const Batch batch = _batch;
         _batch = Batch::OpaqueSprite;
         CopyCells(xs, ys, pivot, ax, ay, {color.r, color.g, color.b, 255}, {left[0], top[0]});
         _batch = batch;
         SDL_SetRenderTarget(_renderer, previous);
+        RestoreCount();
         found = _panels.emplace(key, TextEntry{panel, width, height, 0}).first;
     }
     found->second.lastFrame = _frame;
@@ -528,6 +535,7 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     SDL_SetTextureAlphaMod(found->second.texture, color.a);
     const SDL_FRect at{left[0], top[0], static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    _written.Rect(at);
     return true;
 }
 
@@ -592,12 +600,16 @@ bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprit
         const std::array<SDL_Vertex, 6> quad{a, b, c, a, c, d};
         SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
         SDL_SetRenderTarget(_renderer, spun);
+        _written.SetTarget(side, side);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
+        _written.Clear();
         SDL_SetTextureBlendMode(_sheet->texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(_renderer, _sheet->texture, quad.data(), static_cast<int>(quad.size()),
                            nullptr, 0);
+        _written.Triangles(quad.data(), quad.size());
         SDL_SetRenderTarget(_renderer, previous);
+        RestoreCount();
         SDL_SetTextureBlendMode(spun, SDL_BLENDMODE_BLEND);
         found = _spins.emplace(key, TextEntry{spun, side, side, 0}).first;
     }
@@ -609,6 +621,7 @@ bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprit
                        std::round(pivot.y) - static_cast<float>(reach), static_cast<float>(side),
                        static_cast<float>(side)};
     SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    _written.Rect(at);
     return true;
 }
 
@@ -643,8 +656,11 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
             SDL_SetRenderTarget(_renderer, cache.texture);
             SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
             SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+            _written.SetTarget(width, height);
+            _written.Clear();
             SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
             SDL_SetRenderTarget(_renderer, previous);
+            RestoreCount();
         }
         SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
     }
@@ -656,6 +672,7 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
         const SDL_FRect at{target.x, target.y + static_cast<float>(first - top),
                            static_cast<float>(width), static_cast<float>(end - first)};
         SDL_RenderCopyF(_renderer, cache.texture, &from, &at);
+        _written.Rect(at);
     }
 }
 
@@ -727,6 +744,7 @@ void SdlPainter::FlushShapes() {
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);
+    _written.Triangles(_vertices.data(), _vertices.size());
     _vertices.clear();
 }
 
@@ -908,6 +926,7 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
             const SDL_FRect at{target.x, target.y, static_cast<float>(ink->width),
                                static_cast<float>(ink->height)};
             SDL_RenderCopyF(_renderer, ink->texture, nullptr, &at);
+            _written.Rect(at);
             return;
         }
     }
@@ -917,12 +936,18 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
         SDL_SetTextureAlphaMod(entry->texture, Channel(kShadowAlpha * item.color.a));
         SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &shadow, -item.rotationDegrees,
                           &pivot, SDL_FLIP_NONE);
+        _written.Rect(shadow);
         SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(entry->texture, tint.a);
     }
     // Counter-clockwise on screen; SDL turns clockwise.
     SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &target, -item.rotationDegrees, &pivot,
                       SDL_FLIP_NONE);
+    _written.Rect(target);
+}
+
+void SdlPainter::RestoreCount() {
+    _written.SetTarget(static_cast<int>(_targetSize.x), static_cast<int>(_targetSize.y));
 }
 
 void SdlPainter::Sweep() {

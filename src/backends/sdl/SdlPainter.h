@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/PixelCount.h"
 #include "backends/sdl/SpriteAtlas.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -59,6 +60,8 @@ class SdlPainter {
     void Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen, Color clear);
 
     std::size_t CachedTextCount() const { return _texts.size(); }
+    // The pixels the last Paint wrote, on the target and on textures it composed.
+    double PixelsWritten() const { return _written.Pixels(); }
 
     // Loads the atlas of `folder` (atlas.json beside its sheets); from then on shapes it names
     // are drawn from it. Throws std::runtime_error when the index cannot be read.
@@ -159,6 +162,8 @@ class SdlPainter {
     const TextEntry* Ink(const InkKey& key, const TextEntry& text);
     static SDL_Surface* ComposeInk(const SDL_Surface& glyphs, const InkKey& key);
     void Sweep();
+    // Counts on the frame's target again after composing on a texture of its own.
+    void RestoreCount();
     // A nine-sliced skin, tinted, composed once per size and colour and then copied whole: one
     // blended copy costs a software target a fraction of nine stretched, tinted ones.
     struct PanelKey {
@@ -216,6 +221,7 @@ class SdlPainter {
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
+    PixelCount _written;
     std::map<PanelKey, TextEntry> _panels;
     std::map<SpinKey, TextEntry> _spins;
 };

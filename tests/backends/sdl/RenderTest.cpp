@@ -249,6 +249,20 @@ TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBackground));
 }
 
+TEST_F(RenderTest, AFrameCountsTheClearAndEachShapeItDrawsButNotWhatIsCovered) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    // 20 pixels a unit: a 1 x 1 box is 400 pixels, half of a 2 x 1 one hangs off the right edge.
+    AddSprite(BasicShapes::BOX, {-2, 0, 0}, {1, 1}, kRed);
+    AddSprite(BasicShapes::BOX, {3, 0, 0}, {2, 1}, kRed);
+    Draw(backend);
+    EXPECT_NEAR(backend.PixelsWritten(), 120 * 240 + 400 + 400, 1.0);
+    // An opaque box wholly under a later one is left out.
+    AddSprite(BasicShapes::BOX, {-2, 0, 0}, {0.5f, 0.5f}, kBlue, -1);
+    Draw(backend);
+    EXPECT_NEAR(backend.PixelsWritten(), 120 * 240 + 400 + 400, 1.0);
+}
+
 TEST_F(RenderTest, EveryBasicShapeCoversItsBodyAndLeavesItsCorners) {
     // Points in the picture's unit box (times its size), inside and outside its outline.
     struct Row {
