@@ -1,11 +1,14 @@
 // Overdraw of a six-cutter Main frame with the art: the pixels the software renderer is asked to
 // write a frame (copies and triangles clipped to the target, textures composed that frame
 // included) against the screen's pixels. While playing, and with the Welcome Back pop-up open
-// over the game. Leaves the last frame of each in the build folder.
+// over the game. A software target keeps its pixels, so a frame draws only where it differs
+// from the last; the last frame is checked against the same frame drawn whole, and left in the
+// build folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +79,21 @@ void BM_Overdraw(benchmark::State& state) {
         written += target.PixelsWritten();
         most = std::max(most, target.PixelsWritten());
     }
+    // The last frame, drawn only where frames differed, against the same frame drawn whole.
+    SoftwareBackend whole(width, height,
+                          (std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf").string());
+    whole.UseAtlas(SLICEFALL_ASSETS_DIR);
+    whole.Draw(list, Camera::Main());
+    double differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color a = target.PixelAt(x, y);
+            const Color b = whole.PixelAt(x, y);
+            differing +=
+                std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 3.0f / 255.0f;
+        }
+    }
+    state.counters["differing_from_whole_px"] = differing;
     const std::string name = std::string(welcomeBack ? "welcome-back-" : "playing-") +
                              std::to_string(width) + "x" + std::to_string(height);
     target.SaveScreenshot(SLICEFALL_PICTURES_DIR "/overdraw-bench-" + name + ".png");

@@ -50,25 +50,42 @@ float Area(const Polygon& p, int count) {
 void PixelCount::SetTarget(int width, int height) {
     _width = static_cast<float>(std::max(0, width));
     _height = static_cast<float>(std::max(0, height));
+    SetClip(nullptr);
+}
+
+void PixelCount::SetClip(const SDL_Rect* clip) {
+    _left = 0.0f;
+    _top = 0.0f;
+    _right = _width;
+    _bottom = _height;
+    if (clip != nullptr) {
+        _left = std::clamp(static_cast<float>(clip->x), 0.0f, _width);
+        _top = std::clamp(static_cast<float>(clip->y), 0.0f, _height);
+        _right = std::clamp(static_cast<float>(clip->x + clip->w), _left, _width);
+        _bottom = std::clamp(static_cast<float>(clip->y + clip->h), _top, _height);
+    }
 }
 
 void PixelCount::Clear() {
+    // A clear ignores the clip.
     _pixels += static_cast<double>(_width) * _height;
 }
 
 void PixelCount::Rect(const SDL_FRect& rect) {
-    const float left = std::max(0.0f, std::min(rect.x, rect.x + rect.w));
-    const float right = std::min(_width, std::max(rect.x, rect.x + rect.w));
-    const float top = std::max(0.0f, std::min(rect.y, rect.y + rect.h));
-    const float bottom = std::min(_height, std::max(rect.y, rect.y + rect.h));
+    const float left = std::max(_left, std::min(rect.x, rect.x + rect.w));
+    const float right = std::min(_right, std::max(rect.x, rect.x + rect.w));
+    const float top = std::max(_top, std::min(rect.y, rect.y + rect.h));
+    const float bottom = std::min(_bottom, std::max(rect.y, rect.y + rect.h));
     if (right > left && bottom > top) {
         _pixels += static_cast<double>(right - left) * (bottom - top);
     }
 }
 
 void PixelCount::Triangles(const SDL_Vertex* vertices, std::size_t count) {
-    const float w = _width;
-    const float h = _height;
+    const float x0 = _left;
+    const float y0 = _top;
+    const float x1 = _right;
+    const float y1 = _bottom;
     for (std::size_t i = 0; i + 2 < count; i += 3) {
         Polygon a{};
         for (std::size_t k = 0; k < 3; ++k) {
@@ -76,10 +93,10 @@ void PixelCount::Triangles(const SDL_Vertex* vertices, std::size_t count) {
         }
         const auto [minX, maxX] = std::minmax({a[0].x, a[1].x, a[2].x});
         const auto [minY, maxY] = std::minmax({a[0].y, a[1].y, a[2].y});
-        if (maxX <= 0.0f || maxY <= 0.0f || minX >= w || minY >= h) {
+        if (maxX <= x0 || maxY <= y0 || minX >= x1 || minY >= y1) {
             continue;
         }
-        if (minX >= 0.0f && minY >= 0.0f && maxX <= w && maxY <= h) {
+        if (minX >= x0 && minY >= y0 && maxX <= x1 && maxY <= y1) {
             _pixels += Area(a, 3);
             continue;
         }
@@ -94,14 +111,14 @@ void PixelCount::Triangles(const SDL_Vertex* vertices, std::size_t count) {
                 return Point{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y};
             };
         };
-        int n = ClipEdge(
-            a, 3, b, [](Point p) { return p.x >= 0.0f; }, crossX(0.0f));
-        n = ClipEdge(
-            b, n, a, [w](Point p) { return p.x <= w; }, crossX(w));
-        n = ClipEdge(
-            a, n, b, [](Point p) { return p.y >= 0.0f; }, crossY(0.0f));
-        n = ClipEdge(
-            b, n, a, [h](Point p) { return p.y <= h; }, crossY(h));
+        const auto left = [x0](Point p) { return p.x >= x0; };
+        const auto right = [x1](Point p) { return p.x <= x1; };
+        const auto top = [y0](Point p) { return p.y >= y0; };
+        const auto bottom = [y1](Point p) { return p.y <= y1; };
+        int n = ClipEdge(a, 3, b, left, crossX(x0));
+        n = ClipEdge(b, n, a, right, crossX(x1));
+        n = ClipEdge(a, n, b, top, crossY(y0));
+        n = ClipEdge(b, n, a, bottom, crossY(y1));
         if (n >= 3) {
             _pixels += Area(a, n);
         }

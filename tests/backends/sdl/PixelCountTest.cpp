@@ -60,6 +60,27 @@ TEST(PixelCountTest, TrianglesAreClippedToTheTargetBeforeTheirAreaCounts) {
     }
 }
 
+TEST(PixelCountTest, AClipLimitsRectanglesAndTrianglesButNotAClear) {
+    PixelCount count;
+    count.SetTarget(100, 200);
+    const SDL_Rect clip{10, 10, 20, 20};
+    count.SetClip(&clip);
+    count.Rect({0, 0, 50, 15});
+    EXPECT_DOUBLE_EQ(count.Pixels(), 20 * 5);
+    count.Reset();
+    const std::vector<SDL_Vertex> square{At(0, 0), At(50, 0),  At(50, 50),
+                                         At(0, 0), At(50, 50), At(0, 50)};
+    count.Triangles(square.data(), square.size());
+    EXPECT_NEAR(count.Pixels(), 400, 1e-3);
+    count.Reset();
+    count.Clear();
+    EXPECT_DOUBLE_EQ(count.Pixels(), 100 * 200);
+    count.SetClip(nullptr);
+    count.Reset();
+    count.Rect({0, 0, 50, 15});
+    EXPECT_DOUBLE_EQ(count.Pixels(), 50 * 15);
+}
+
 TEST(PixelCountTest, AClearFillsTheTargetOfTheMomentAndResetStartsAgain) {
     PixelCount count;
     count.SetTarget(100, 200);
