@@ -39,7 +39,9 @@ bool UIManager::ShowingPopUp() const {
 }
 
 bool UIManager::FirstTime() {
-    return PrefManager::GetBool(PrefKeys::FIRST_TIME.name, true);
+    // Only a start writes the key, and only as false: one that cannot be read was written by a
+    // game that ran, so its time away is paid rather than skipped.
+    return PrefManager::GetBoolIn(PrefKeys::FIRST_TIME.name, true, false);
 }
 
 void UIManager::SetFirstTime(bool firstTime) {
