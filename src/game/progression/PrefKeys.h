@@ -69,6 +69,10 @@ inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefKey::Kind::Int
 // reads 0.
 inline constexpr PrefKey EARNINGS_BOOST_TIME_LEFT{"EarningsBoostTimeLeft", PrefKey::Kind::Float,
                                                   "0"};
+// The offline reward offered at the last start and not claimed yet, in coins before a video
+// triples it; absent or 0: none. Kept until the claim, so a game that ends first offers it
+// again at the next start. 0 .. 2^31-1.
+inline constexpr PrefKey OFFERED_OFFLINE_REWARD{"OfferedOfflineReward", PrefKey::Kind::Int, "0"};
 // The settings panel's switches, true for on. Dotted names, unlike every key of the game's
 // progress, so no key of the game can ever be one of them; not in ALL, which lists progress.
 inline constexpr PrefKey SOUND_ON{"Settings.SoundOn", PrefKey::Kind::Bool, "1"};
@@ -87,7 +91,8 @@ inline constexpr PrefKey ALL[] = {MONEY,
                                   CONSENT_ACTIVE,
                                   BEST_SCORE,
                                   TOTAL_GAME_COUNT,
-                                  EARNINGS_BOOST_TIME_LEFT};
+                                  EARNINGS_BOOST_TIME_LEFT,
+                                  OFFERED_OFFLINE_REWARD};
 }  // namespace PrefKeys
 
 }  // namespace slicefall
