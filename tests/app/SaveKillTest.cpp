@@ -566,17 +566,15 @@ TEST(OfflineRewardKill, AnOfferKilledBeforeItsClaimIsOfferedAgainAndTheClaimPays
     std::condition_variable told;
     std::optional<std::int64_t> offered;
     {
-        GameProcess game(kGame,
-                         {"--headless", "--seconds", kForever, "--save", save.string(),
-                          "--trace-save"},
-                         dir / "first.log",
-                         [&](const GameProcess&, const GameProcess::Line& line) {
-                             if (const auto value = TracedInt(line.text, key)) {
-                                 std::lock_guard lock(mutex);
-                                 offered = value;
-                                 told.notify_all();
-                             }
-                         });
+        GameProcess game(
+            kGame, {"--headless", "--seconds", kForever, "--save", save.string(), "--trace-save"},
+            dir / "first.log", [&](const GameProcess&, const GameProcess::Line& line) {
+                if (const auto value = TracedInt(line.text, key)) {
+                    std::lock_guard lock(mutex);
+                    offered = value;
+                    told.notify_all();
+                }
+            });
         {
             std::unique_lock lock(mutex);
             told.wait_for(lock, kMomentTimeout, [&] { return offered.has_value(); });
