@@ -28,6 +28,9 @@ class SaveWriter;
 // take back the last commits, never the file itself. The file is held by this process alone,
 // so commits take no file locks either.
 //
+// A file this process may only read opens all the same: play goes on from memory, and an error
+// at open and another at close say that nothing is kept.
+//
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
 // where it went, and a fresh save starts in its place.
@@ -37,9 +40,10 @@ class SqlitePrefStore : public PrefStore {
     static constexpr std::int32_t APPLICATION_ID = 0x53464C31;  // "SFL1"
     static constexpr std::int32_t SCHEMA_VERSION = 1;
 
-    // Throws std::runtime_error when another Slicefall holds the save, or when the file cannot
-    // be opened at all (a folder, no permission, disk errors): those are not damaged saves and
-    // are left where they are. log must outlive the store.
+    // Throws std::runtime_error when another Slicefall holds the save, when its folder does not
+    // exist (none is made), or when the file cannot be opened at all (a folder, a FIFO, no
+    // permission, disk errors): those are not damaged saves and are left where they are. log
+    // must outlive the store.
     SqlitePrefStore(const std::filesystem::path& path, Log& log);
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -67,12 +71,13 @@ class SqlitePrefStore : public PrefStore {
 
     // The save, made absolute.
     const std::filesystem::path& Path() const { return _path; }
-    // Transactions committed and log checkpoints made by the writer so far.
+    // Transactions committed, log checkpoints made and wake-ups of the writer so far.
     std::uint64_t Commits() const;
     std::uint64_t BackgroundCheckpoints() const;
+    std::uint64_t WriterWakeups() const;
 
   private:
-    static const std::filesystem::path& WithFolder(const std::filesystem::path& path);
+    static const std::filesystem::path& CheckedPath(const std::filesystem::path& path);
     void Open();
     void Connect();
     void Disconnect();
@@ -96,10 +101,13 @@ class SqlitePrefStore : public PrefStore {
     // A disk that keeps failing logs once when it starts and once when it recovers, not every
     // frame.
     bool _writeFailing = false;
+    // A file we may only read: said at open, played from memory, and nothing handed on.
+    bool _readOnly = false;
+    bool _changedReadOnly = false;
 };
 
 // ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,
-// its folder created if missing. Throws std::runtime_error when the save is in use by another
+// in a folder that must exist. Throws std::runtime_error when the save is in use by another
 // Slicefall or cannot be opened at all; a damaged save is moved aside instead.
 std::unique_ptr<PrefStore> OpenPrefStore(const std::filesystem::path& path, Log& log);
 
