@@ -331,6 +331,10 @@ SdlPainter::Box SdlPainter::Reach(const DrawItem& item, ShapeRegistry* shapes,
 }
 
 bool SdlPainter::FindDamage(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
+    // A target that keeps nothing draws every frame whole, and needs no record of it.
+    if (!_keepsPixels) {
+        return false;
+    }
     const std::size_t count = list.items.size();
     _seeing.assign(count, Seen{});
     for (std::size_t i = 0; i < count; ++i) {
