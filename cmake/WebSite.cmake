@@ -29,7 +29,7 @@ set(_runtime_helpers ${CMAKE_CURRENT_BINARY_DIR}/runtime-helpers.rsp)
 file(WRITE ${_runtime_helpers} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 target_link_options(slicefall_web PRIVATE ${_pack_flags}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames,_slicefall_step_milliseconds -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames,_slicefall_step_milliseconds,_slicefall_save_now -sEXPORTED_RUNTIME_METHODS=ccall
   -sMIN_WEBGL_VERSION=1 @${_runtime_helpers})
 
 # The page around the canvas, and the icons drawn from the one authored picture.

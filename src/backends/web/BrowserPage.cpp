@@ -13,6 +13,16 @@ EM_JS(void, JsShowMessage, (const char* text), {
     message.hidden = false;
 });
 
+EM_JS(void, JsHideMessage, (), {
+    const message = document.getElementById('message');
+    if (message) message.hidden = true;
+});
+
+EM_JS(void, JsCallWhenLeft, (const char* name), {
+    const call = Module['_' + UTF8ToString(name)];
+    window.addEventListener('pagehide', () => call());
+});
+
 EM_JS(void, JsFirstFrameShown, (), {
     window.slicefallFirstFrameMs = performance.now();
     const loading = document.getElementById('loading');
@@ -27,6 +37,14 @@ EM_JS(int, JsViewportHeight, (), { return Math.max(1, Math.round(window.innerHei
 
 void BrowserPage::ShowMessage(const std::string& text) {
     JsShowMessage(text.c_str());
+}
+
+void BrowserPage::HideMessage() {
+    JsHideMessage();
+}
+
+void BrowserPage::CallWhenLeft(const char* name) {
+    JsCallWhenLeft(name);
 }
 
 void BrowserPage::FirstFrameShown() {

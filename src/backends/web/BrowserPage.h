@@ -9,6 +9,10 @@ class BrowserPage {
   public:
     // Shows a line of text above the game until the player closes it.
     static void ShowMessage(const std::string& text);
+    static void HideMessage();
+    // Calls the game's exported C function `name` as the page is left (pagehide), the last
+    // moment a closing tab runs anything.
+    static void CallWhenLeft(const char* name);
     // Tells the page the first frame is on the canvas: the loading note goes, and the time since
     // navigation is kept in window.slicefallFirstFrameMs for the budgets.
     static void FirstFrameShown();
