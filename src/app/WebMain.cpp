@@ -12,6 +12,7 @@
 #include "app/DesktopAds.h"
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
+#include "backends/web/BrowserAudio.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserUrlOpener.h"
@@ -47,6 +48,8 @@ struct WebGame {
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
+    // The game moved to another tab: nothing steps or writes here any more.
+    bool stopped = false;
     // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
     double stepMilliseconds = 0;
 };
@@ -76,6 +79,9 @@ void Frame() {
 
 // A hidden page stops stepping and writes its last frame at once: it may never be shown again.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (game->stopped) {
+        return EM_FALSE;
+    }
     if (event->hidden) {
         emscripten_pause_main_loop();
         game->clock.Hide();
@@ -102,6 +108,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slicefall_save_now() {
     if (game != nullptr && game->store != nullptr) {
         game->store->Flush();
     }
+}
+
+// Another tab takes the game. This one writes its last frame when it was asked to let go, but
+// not when the game was taken from it (the other tab may have read the save already); then it
+// neither steps, writes nor sounds again.
+extern "C" EMSCRIPTEN_KEEPALIVE void slicefall_stop(int save) {
+    if (game == nullptr || game->stopped) {
+        return;
+    }
+    game->stopped = true;
+    if (game->store != nullptr) {
+        if (save != 0) {
+            game->store->Flush();
+        }
+        game->store->Stop();
+    }
+    emscripten_pause_main_loop();
+    slicefall::BrowserAudio::Silence();
 }
 
 int main() {
@@ -137,6 +161,7 @@ int main() {
         engine.StartScene(slicefall::GameScenes::STARTUP);
         game->speakers = std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
         slicefall::Audio::Of(engine).SetBackend(game->speakers.get(), engine);
+        slicefall::BrowserAudio::KeepResumed();
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         slicefall::BrowserPage::ShowMessage(std::string("The game cannot start: ") + e.what());
@@ -144,6 +169,7 @@ int main() {
     }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     slicefall::BrowserPage::CallWhenLeft("slicefall_save_now");
+    slicefall::BrowserPage::GameStarted();
     // On the browser's animation frames; main's state stays alive after it returns.
     emscripten_set_main_loop(Frame, 0, EM_TRUE);
     return 0;

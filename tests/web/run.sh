@@ -9,14 +9,22 @@ if [[ ! -d "$here/node_modules/puppeteer-core" ]]; then
   (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 mkdir -p "$root/build/web-test"
-if [[ "${1:-}" == "bench" || "${1:-}" == "profile" ]]; then
-  # Measured on the desktop's six-cutter save, as the browser keeps it.
-  python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
-    > "$root/build/web-test/six-cutters.json"
-  if [[ "$1" == "profile" ]]; then
-    exec node "$here/profile.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json" \
-      "$root/build/web-test/six-cutters-trace.json"
-  fi
-  exec node "$here/bench.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json"
+# The desktop's six-cutter save, as the browser keeps it.
+six_cutters="$root/build/web-test/six-cutters.json"
+python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
+  > "$six_cutters"
+if [[ "${1:-}" == "profile" ]]; then
+  exec node "$here/profile.mjs" "$root/build/web" "$six_cutters" \
+    "$root/build/web-test/six-cutters-trace.json"
 fi
-exec node "$here/browser-test.mjs" "$root/build/web" "$root/build/web-test"
+if [[ "${1:-}" == "bench" ]]; then
+  exec node "$here/bench.mjs" "$root/build/web" "$six_cutters"
+fi
+# Each file a part of the page; all run, and any that fails fails the whole.
+failed=()
+node "$here/browser-test.mjs" "$root/build/web" "$root/build/web-test" || failed+=(browser-test)
+node "$here/tabs-test.mjs" "$root/build/web" "$six_cutters" "$root/build/web-test" || failed+=(tabs-test)
+if (( ${#failed[@]} > 0 )); then
+  echo "browser tests failed: ${failed[*]}"
+  exit 1
+fi

@@ -29,6 +29,11 @@ EM_JS(void, JsFirstFrameShown, (), {
     if (loading) loading.hidden = true;
 });
 
+EM_JS(void, JsGameStarted, (), {
+    Module['slicefallStarted'] = true;
+    window.dispatchEvent(new Event('slicefallstarted'));
+});
+
 EM_JS(int, JsViewportWidth, (), { return Math.max(1, Math.round(window.innerWidth)); });
 EM_JS(int, JsViewportHeight, (), { return Math.max(1, Math.round(window.innerHeight)); });
 // clang-format on
@@ -49,6 +54,10 @@ void BrowserPage::CallWhenLeft(const char* name) {
 
 void BrowserPage::FirstFrameShown() {
     JsFirstFrameShown();
+}
+
+void BrowserPage::GameStarted() {
+    JsGameStarted();
 }
 
 int BrowserPage::ViewportWidth() {

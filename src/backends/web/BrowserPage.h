@@ -16,6 +16,9 @@ class BrowserPage {
     // Tells the page the first frame is on the canvas: the loading note goes, and the time since
     // navigation is kept in window.slicefallFirstFrameMs for the budgets.
     static void FirstFrameShown();
+    // Tells the page the game has read its save and runs: Module.slicefallStarted and the
+    // window's "slicefallstarted" event, which the tab that hands the game over waits for.
+    static void GameStarted();
     // The canvas size in CSS pixels, which the window starts with.
     static int ViewportWidth();
     static int ViewportHeight();
