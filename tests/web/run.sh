@@ -24,6 +24,8 @@ fi
 failed=()
 node "$here/browser-test.mjs" "$root/build/web" "$root/build/web-test" || failed+=(browser-test)
 node "$here/tabs-test.mjs" "$root/build/web" "$six_cutters" "$root/build/web-test" || failed+=(tabs-test)
+# The sound needs a headed browser, which needs a display.
+xvfb-run -a node "$here/audio-test.mjs" "$root/build/web" || failed+=(audio-test)
 if (( ${#failed[@]} > 0 )); then
   echo "browser tests failed: ${failed[*]}"
   exit 1
