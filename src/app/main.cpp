@@ -1,16 +1,20 @@
 #include <SDL.h>
+#include <signal.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +34,7 @@
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Escaped.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
@@ -62,6 +67,9 @@ constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
 // Ten years of frames: longer than anyone waits, far below what a frame count holds.
 constexpr std::int64_t kMaxRunSeconds = 10LL * 365 * 24 * 3600;
 constexpr std::int64_t kMaxRunFrames = kMaxRunSeconds * 60;
+// The shortest step of --summary-every, about a line a frame at the game's own speed: a far
+// shorter step would stop advancing once added to a large game time.
+constexpr double kMinSummaryEvery = 0.01;
 // An argument longer than this is shown in messages by its start alone.
 constexpr std::size_t kShownArgumentBytes = 200;
 constexpr std::size_t kArgumentExcerptBytes = 48;
@@ -76,6 +84,10 @@ struct Options {
     std::string secondsText;
     std::string framesText;
     std::uint64_t seed = 0;
+    // As typed, like the run's length: the parser would wrap "-1" and cap a longer number.
+    std::string seedText;
+    std::string clockOffsetText;
+    std::string summaryEveryText;
     bool autoplay = false;
     std::string summaryPath;
     std::string screenshotPath;
@@ -101,6 +113,37 @@ struct Options {
         return frames > 0 ? frames : static_cast<std::int64_t>(seconds / kHeadlessFrame + 0.5);
     }
 };
+
+// The signal that asked the game to stop (SIGTERM, SIGINT or SIGHUP), 0 until one came. The
+// handler only sets it; the run loops read it between frames.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Each of these ends a run as its last frame would: the save written, the summary and the
+// picture left. Installed before SDL starts, which then leaves them to us. A second signal of
+// the same kind ends the game at once, as it would have without us.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool StopAsked() {
+    return stopSignal != 0;
+}
+
+// A run a signal stopped ends with the status a shell gives a game that signal ended, 128 + its
+// number, so that scripts and make see it cut short; the save is whole all the same.
+int StatusAfterSignal(int status) {
+    return StopAsked() ? 128 + stopSignal : status;
+}
 
 // The --ads choices: which simulated networks have videos to give. Both networks always exist,
 // so that with no fill their load retries run as they would on a phone without ads.
@@ -129,7 +172,7 @@ int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
     std::ofstream out(options.summaryPath, std::ios::trunc);
     out << summary << '\n';
     if (!out) {
-        std::cerr << "slicefall: cannot write " << options.summaryPath << '\n';
+        std::cerr << "slicefall: cannot write " << slicefall::Escaped(options.summaryPath) << '\n';
         return 1;
     }
     return 0;
@@ -140,7 +183,8 @@ int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
 int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     const auto start = std::chrono::steady_clock::now();
     double nextSummary = options.summaryEvery;
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
+    std::int64_t played = 0;
+    for (std::int64_t frame = 0; frame < frames && !StopAsked(); ++frame, ++played) {
         engine.Step(kHeadlessFrame);
         if (options.summaryEvery > 0.0 && engine.GetTime().GameTime() >= nextSummary) {
             std::cout << slicefall::RunSummary::Write(engine, frame + 1) << std::endl;
@@ -151,7 +195,10 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     // A run that stands in for the window says what it did in its own one line.
-    if (!options.noDisplay || options.verbose) {
+    if (StopAsked()) {
+        std::cerr << "slicefall: stopped by SIG" << sigabbrev_np(stopSignal) << " after " << played
+                  << " frames in " << wall.count() << " s\n";
+    } else if (!options.noDisplay || options.verbose) {
         std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
     }
     if (!options.screenshotPath.empty()) {
@@ -163,9 +210,9 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
         target.Draw(list, slicefall::Camera::Main());
         target.SaveScreenshot(options.screenshotPath);
     }
-    const int result = WriteSummary(engine, options, frames);
+    const int result = WriteSummary(engine, options, played);
     engine.Quit();
-    return result;
+    return StatusAfterSignal(result);
 }
 
 // Real time, paced to 60 frames a second, drawn every frame until the window closes.
@@ -180,7 +227,7 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     slicefall::FramePacer pacer(rate);
     const std::int64_t limit = options.FrameLimit();
     std::int64_t frames = 0;
-    while (!window.QuitRequested() && (limit == 0 || frames < limit)) {
+    while (!window.QuitRequested() && !StopAsked() && (limit == 0 || frames < limit)) {
         if (engine.TargetFrameRate() > 0 && engine.TargetFrameRate() != rate) {
             rate = engine.TargetFrameRate();
             pacer.SetFramesPerSecond(rate);
@@ -189,11 +236,16 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
         ++frames;
     }
     engine.SetRenderStage(nullptr);
+    if (StopAsked()) {
+        std::cerr << "slicefall: stopped by SIG" << sigabbrev_np(stopSignal) << " after " << frames
+                  << " frames\n";
+    }
     if (!options.screenshotPath.empty()) {
         window.SaveScreenshot(options.screenshotPath);
     }
     engine.Quit();
-    return options.summaryPath.empty() ? 0 : WriteSummary(engine, options, frames);
+    return StatusAfterSignal(options.summaryPath.empty() ? 0
+                                                         : WriteSummary(engine, options, frames));
 }
 
 // SDL's video (the display's connection and the libraries behind it), started ahead of the
@@ -259,7 +311,7 @@ void PlayWithoutDisplay(Options& options, bool saveGiven) {
     std::filesystem::create_directories(NoDisplayFolder(), ignored);
 }
 
-// Paths under the current folder as typed from there, others in full.
+// Paths under the current folder as typed from there, others in full; escaped.
 std::string Shown(const std::string& path) {
     if (path == ":memory:") {
         return path;
@@ -267,7 +319,8 @@ std::string Shown(const std::string& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(path);
     const std::filesystem::path relative =
         absolute.lexically_relative(std::filesystem::current_path());
-    return relative.empty() || *relative.begin() == ".." ? absolute.string() : relative.string();
+    return slicefall::Escaped(relative.empty() || *relative.begin() == ".." ? absolute.string()
+                                                                            : relative.string());
 }
 
 // The one line a run without a display prints, once it has done what it says.
@@ -279,21 +332,9 @@ void ReportWithoutDisplay(const Options& options, const std::string& reason) {
               << Shown(options.summaryPath) << ", save " << Shown(options.savePath) << '\n';
 }
 
-// The start of a value too long to repeat, on one line, with its length.
+// The start of a value too long to repeat, escaped, with its length.
 std::string Excerpt(std::string_view value) {
-    std::size_t end = std::min(value.size(), kArgumentExcerptBytes);
-    // Not inside a UTF-8 sequence.
-    while (end > 0 && end < value.size() &&
-           (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    std::string shown(value.substr(0, end));
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (end < value.size()) {
-        shown += "... (" + std::to_string(value.size()) + " bytes)";
-    }
-    return shown;
+    return slicefall::Escaped(value, kArgumentExcerptBytes);
 }
 
 // Messages that repeat what was typed stay short: every long argument in them, or the value
@@ -317,19 +358,24 @@ std::string Shortened(std::string message, int argc, char** argv) {
             continue;
         }
         const std::string shown = Excerpt(value);
-        for (std::size_t at = message.find(value); at != std::string::npos;
-             at = message.find(value, at + shown.size())) {
-            message.replace(at, value.size(), shown);
+        // As typed, or as a message that escaped it quoted it.
+        for (const std::string& quoted : {std::string(value), slicefall::Escaped(value)}) {
+            for (std::size_t at = message.find(quoted); at != std::string::npos;
+                 at = message.find(quoted, at + shown.size())) {
+                message.replace(at, quoted.size(), shown);
+            }
         }
     }
-    return message;
+    // What was typed may hold anything; the terminal sees it escaped.
+    return slicefall::Escaped(message);
 }
 
-// A whole number of seconds or frames in 0..max, however it is spelled; the message says what
-// is accepted.
+// A number typed for an option, read whole by the option's own type: nothing after it, no sign
+// an unsigned type would wrap, nothing it cannot hold, nothing outside [min, max]. Else the
+// message names the option and says what is accepted.
 template <class T>
-T CheckedRunLength(const std::string& option, const std::string& text, T max,
-                   const std::string& what) {
+T CheckedNumber(const std::string& option, const std::string& text, T min, T max,
+                const std::string& accepted) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
@@ -337,17 +383,25 @@ T CheckedRunLength(const std::string& option, const std::string& text, T max,
     if constexpr (std::is_floating_point_v<T>) {
         good = good && std::isfinite(value);
     }
-    if (!good || value < 0 || value > max) {
-        throw CLI::ValidationError(option, "must be " + what + " from 0 to " +
-                                               std::to_string(static_cast<std::int64_t>(max)) +
-                                               " (ten years), not '" + Excerpt(text) + "'");
+    if (!good || value < min || value > max) {
+        throw CLI::ValidationError(option, "must be " + accepted + ", not '" + Excerpt(text) + "'");
     }
     return value;
+}
+
+// A whole number of seconds or frames in 0..max, however it is spelled.
+template <class T>
+T CheckedRunLength(const std::string& option, const std::string& text, T max,
+                   const std::string& what) {
+    return CheckedNumber(
+        option, text, T{0}, max,
+        what + " from 0 to " + std::to_string(static_cast<std::int64_t>(max)) + " (ten years)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     CLI::App app{"Slicefall: an idle game of fruit, gravity and blades"};
     app.set_version_flag("--version", std::string("slicefall ") + SLICEFALL_VERSION);
     Options options;
@@ -364,7 +418,8 @@ int main(int argc, char** argv) {
                                   "how long to run, frames of 1/60 s, up to ten years of them");
     seconds->type_name("FLOAT")->excludes(frames);
     frames->type_name("INT");
-    app.add_option("--seed", options.seed, "seed of the shared random source");
+    auto* seed = app.add_option("--seed", options.seedText, "seed of the shared random source")
+                     ->type_name("UINT");
     app.add_flag("--autoplay", options.autoplay,
                  "a bot plays through the screens, by taps on their widgets");
     // The older name from before the screens existed.
@@ -378,21 +433,30 @@ int main(int argc, char** argv) {
     app.add_option("--ads", options.ads, "which simulated ad networks have a video ready")
         ->check(CLI::IsMember(kAdsChoices))
         ->capture_default_str();
-    app.add_option("--clock-offset", options.clockOffset,
-                   "shift the local clock by S seconds, may be negative (to try offline rewards)");
+    auto* clockOffset =
+        app.add_option(
+               "--clock-offset", options.clockOffsetText,
+               "shift the local clock by S seconds, may be negative (to try offline rewards)")
+            ->type_name("FLOAT");
     app.add_flag("--verbose", options.verbose,
                  "also show the log's diagnostic lines (taps, time away); warnings and errors "
                  "always show");
     auto* summaryEvery =
         app.add_option(
-               "--summary-every", options.summaryEvery,
+               "--summary-every", options.summaryEveryText,
                "headless: also print the run summary as a line every S seconds of game time")
+            ->type_name("FLOAT")
             ->group("");
     app.add_flag("--trace-save", options.traceSave,
                  "print each frame's changes to the save as a JSON line before they are written")
         ->group("");
     app.failure_message([argc, argv](const CLI::App* failed, const CLI::Error& e) {
-        return Shortened(CLI::FailureMessage::simple(failed, e), argc, argv);
+        // The error quotes what was typed; the parser's hint after it keeps its line breaks.
+        const std::string message = CLI::FailureMessage::simple(failed, e);
+        const std::string_view error = e.what();
+        const std::string hint =
+            message.starts_with(error) ? message.substr(error.size()) : std::string("\n");
+        return Shortened(std::string(error), argc, argv) + hint;
     });
     try {
         app.parse(argc, argv);
@@ -407,16 +471,24 @@ int main(int argc, char** argv) {
             options.frames = CheckedRunLength("--frames", options.framesText, kMaxRunFrames,
                                               "a whole number of frames");
         }
-        if (summaryEvery->count() > 0 &&
-            (!std::isfinite(options.summaryEvery) || !(options.summaryEvery > 0.0))) {
-            throw CLI::ValidationError("--summary-every",
-                                       "must be a finite number of seconds above 0");
+        if (seed->count() > 0) {
+            options.seed =
+                CheckedNumber("--seed", options.seedText, std::uint64_t{0},
+                              std::numeric_limits<std::uint64_t>::max(),
+                              "a whole number from 0 to " +
+                                  std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        }
+        // Lines far closer than a frame would only repeat the same frame's summary.
+        if (summaryEvery->count() > 0) {
+            options.summaryEvery = CheckedNumber(
+                "--summary-every", options.summaryEveryText, kMinSummaryEvery,
+                std::numeric_limits<double>::max(), "a number of seconds of at least 0.01");
         }
         // The clock's ticks cannot hold an unbounded or undefined shift.
-        if (!std::isfinite(options.clockOffset) ||
-            std::fabs(options.clockOffset) > kMaxClockOffsetSeconds) {
-            throw CLI::ValidationError("--clock-offset",
-                                       "must be a number of seconds within a century either way");
+        if (clockOffset->count() > 0) {
+            options.clockOffset = CheckedNumber("--clock-offset", options.clockOffsetText,
+                                                -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds,
+                                                "a number of seconds within a century either way");
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
@@ -434,6 +506,10 @@ int main(int argc, char** argv) {
         PlayWithoutDisplay(options, saveGiven);
     }
     try {
+        // An empty path is no save; it must not fall back on the player's own.
+        if (saveGiven && options.savePath.empty()) {
+            throw std::runtime_error("--save must name a save file (or :memory:), not ''");
+        }
         const auto data = std::make_shared<const slicefall::DataFile>(
             slicefall::DataFile::Load(options.dataPath));
         // Building both scenes to check the data waits until a window has its first frame up;
@@ -448,9 +524,18 @@ int main(int argc, char** argv) {
         }
         // The save first: a second game on the same save stops here, before any window opens.
         const auto openStore = [&] {
-            const std::filesystem::path path = options.savePath.empty()
-                                                   ? slicefall::DefaultSavePath()
-                                                   : std::filesystem::path(options.savePath);
+            if (!options.savePath.empty()) {
+                return slicefall::OpenPrefStore(options.savePath, engine.GetLog());
+            }
+            // Only the default save makes its folders: a path typed wrong makes none.
+            const std::filesystem::path path = slicefall::DefaultSavePath();
+            std::error_code error;
+            std::filesystem::create_directories(path.parent_path(), error);
+            if (error) {
+                throw std::runtime_error("cannot create the folder '" +
+                                         path.parent_path().string() +
+                                         "' for the save: " + error.message());
+            }
             return slicefall::OpenPrefStore(path, engine.GetLog());
         };
         std::unique_ptr<slicefall::WindowBackend> window;

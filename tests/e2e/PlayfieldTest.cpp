@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/data/DataFile.h"
@@ -138,6 +139,75 @@ TEST(Playfield, LaunchesReachTheTrackTheyAimAt) {
     ASSERT_GT(flights.size(), 200u);
     EXPECT_GE(static_cast<double>(hits), 0.99 * static_cast<double>(flights.size()))
         << hits << " of " << flights.size() << " crossed inside; missed:" << misses;
+}
+
+// Late levels run at time scale 3: at 15 frames a second a fruit still flies as it does at 60
+// frames and scale 1, sampled every 0.2 s of game time in the same place, and reaches the kill
+// zone after the same game time.
+TEST(Playfield, AFruitsFlightTakesTheSameGameTimeAtFifteenFramesAndTimeScaleThree) {
+    struct Flight {
+        std::vector<Vector2> path;
+        double seconds = 0.0;
+    };
+    const auto fly = [](float frame, float scale) {
+        Engine engine(5);
+        BuildMain(engine);
+        engine.FindFirst<FruitSpawnManager>()->SetEnabled(false);
+        const std::vector<Cutter*> cutters = CuttersSystem::Instance()->ActiveCutters();
+        for (Cutter* cutter : cutters) {
+            cutter->Handle()->SetEnabled(false);
+        }
+        // The level's speed is set every frame; this one holds for the whole of each frame.
+        const auto step = [&] {
+            engine.GetTime().SetTimeScale(scale);
+            RunFrames(engine, 1, frame);
+        };
+        step();
+        FruitSpawnner* spawner = nullptr;
+        for (FruitSpawnner* candidate : engine.FindAll<FruitSpawnner>()) {
+            if (candidate->SpannerCountType() == FruitSpawnner::CountType::Single &&
+                candidate->ConditionTarget() == nullptr && spawner == nullptr) {
+                spawner = candidate;
+            }
+        }
+        Flight flight;
+        if (spawner == nullptr) {
+            ADD_FAILURE() << "no spawner of single fruit";
+            return flight;
+        }
+        Cutter* target = cutters.front();
+        spawner->SetCutterProvider([target] { return std::vector<Cutter*>{target}; });
+        const std::shared_ptr<SpanTask> task = spawner->Spawn();
+        const double start = engine.GetTime().GameTime();
+        Ref<Fruit> fruit;
+        while (flight.seconds < 30.0) {
+            step();
+            flight.seconds = engine.GetTime().GameTime() - start;
+            if (!fruit && !task->Fruits().empty()) {
+                fruit = task->Fruits().front();
+            }
+            if (!fruit) {
+                if (!task->Fruits().empty()) {
+                    break;  // launched and gone
+                }
+                continue;
+            }
+            if (std::fmod(flight.seconds + 1e-4, 0.2) < 2e-4) {
+                flight.path.push_back(fruit->Rigid()->Position());
+            }
+        }
+        return flight;
+    };
+    const Flight at60 = fly(1.0f / 60.0f, 1.0f);
+    const Flight at15 = fly(1.0f / 15.0f, 3.0f);
+    ASSERT_GT(at60.path.size(), 5u);
+    ASSERT_LT(at60.seconds, 30.0) << "the fruit never left";
+    EXPECT_NEAR(at15.seconds, at60.seconds, 0.2 + 1e-3);
+    ASSERT_GE(at15.path.size(), at60.path.size() - 1);
+    for (std::size_t i = 0; i + 1 < at60.path.size(); ++i) {
+        EXPECT_NEAR(at15.path[i].x, at60.path[i].x, 1e-3f) << "sample " << i;
+        EXPECT_NEAR(at15.path[i].y, at60.path[i].y, 1e-3f) << "sample " << i;
+    }
 }
 
 TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {

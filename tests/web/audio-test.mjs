@@ -3,14 +3,20 @@
 // Chromium does not apply. Everything before and around the input is read through the DevTools
 // protocol with userGesture false: puppeteer's own evaluate counts as a user gesture and would
 // start the sound by itself.
-//   xvfb-run -a node audio-test.mjs <site folder>
+//   node audio-test.mjs <site folder>   (starts itself again under xvfb-run without a display)
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { PHONE, launch, sleep } from './page.mjs';
+
+if (!process.env.DISPLAY) {
+  const run = spawnSync('xvfb-run', ['-a', process.execPath, ...process.argv.slice(1)], { stdio: 'inherit' });
+  process.exit(run.status ?? 1);
+}
 
 const site = resolve(process.argv[2] ?? 'build/web');
 const CONSENT_YES = [280, 588];

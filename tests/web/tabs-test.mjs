@@ -2,7 +2,7 @@
 // other says so and offers to play there, and moving the game over keeps what both tabs did.
 // Run with Web Locks, then without them (over a BroadcastChannel), then without that too
 // (over storage events). Any console error fails the run.
-//   node tabs-test.mjs <site folder> <six-cutter save text> <picture folder>
+//   node tabs-test.mjs <site folder> <picture folder, which holds six-cutters.json from run.sh>
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -14,8 +14,8 @@ import { SIX_CUTTERS_AT, changedKeys, cutterBalances, frames, levelsBought, open
          storedSave } from './seeded.mjs';
 
 const site = resolve(process.argv[2] ?? 'build/web');
-const sixCutters = await readFile(process.argv[3], 'utf8');
-const pictures = resolve(process.argv[4] ?? 'build/web-test');
+const pictures = resolve(process.argv[3] ?? 'build/web-test');
+const sixCutters = await readFile(join(pictures, 'six-cutters.json'), 'utf8');
 
 const elsewhereShown = (page) => page.$eval('#elsewhere', (e) => !e.hidden);
 const gameLoaded = (page) => page.evaluate(() => Module.slicefallStarted === true);

@@ -66,9 +66,17 @@ void SaveWriter::Queue(SaveBatch&& frame) {
     if (frame.Empty()) {
         return;
     }
-    std::lock_guard lock(_mutex);
-    _queued.Append(std::move(frame));
-    _wake.notify_one();
+    bool wake = false;
+    {
+        std::lock_guard lock(_mutex);
+        // Frames queued behind others wait for the interval the writer already sleeps towards;
+        // only a thread with nothing to do needs waking.
+        wake = _idle && _queued.Empty();
+        _queued.Append(std::move(frame));
+    }
+    if (wake) {
+        _wake.notify_one();
+    }
 }
 
 void SaveWriter::Flush() {
@@ -88,6 +96,11 @@ std::uint64_t SaveWriter::Commits() const {
     return _commits;
 }
 
+std::uint64_t SaveWriter::Wakeups() const {
+    std::lock_guard lock(_mutex);
+    return _wakeups;
+}
+
 std::uint64_t SaveWriter::Checkpoints() const {
     std::lock_guard lock(_mutex);
     return _checkpoints;
@@ -97,18 +110,25 @@ void SaveWriter::Run() {
     using Clock = std::chrono::steady_clock;
     auto nextCommit = Clock::now();
     std::unique_lock lock(_mutex);
+    const auto flushPending = [this] { return _flushRequests > _flushesServed; };
+    const auto called = [&] { return _stop || flushPending(); };
     while (true) {
-        const auto flushPending = [this] { return _flushRequests > _flushesServed; };
-        if (_queued.Empty()) {
-            _wake.wait(lock, [&] { return _stop || flushPending() || !_queued.Empty(); });
-        } else {
-            _wake.wait_until(lock, nextCommit, [&] { return _stop || flushPending(); });
+        // Until the interval is due, then, with nothing queued, until a frame comes: one wake-up
+        // a commit however many frames the game hands over meanwhile.
+        while (!called() && Clock::now() < nextCommit) {
+            _wake.wait_until(lock, nextCommit);
+            ++_wakeups;
+        }
+        if (!called() && _queued.Empty()) {
+            _idle = true;
+            while (!called() && _queued.Empty()) {
+                _wake.wait(lock);
+                ++_wakeups;
+            }
+            _idle = false;
         }
         if (_stop) {
             return;
-        }
-        if (!flushPending() && (_queued.Empty() || Clock::now() < nextCommit)) {
-            continue;
         }
         const std::uint64_t serving = _flushRequests;
         SaveBatch batch = std::exchange(_queued, SaveBatch{});

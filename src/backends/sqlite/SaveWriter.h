@@ -16,7 +16,8 @@ namespace slicefall {
 
 // Commits the save's changes on a thread of its own, so the game thread never waits for the
 // disk. Whole frames are queued; changes to a key coalesce to its last value; at most one
-// transaction is committed per interval, holding every frame queued since the last one. A
+// transaction is committed per interval, holding every frame queued since the last one, and the
+// thread wakes only for that commit or for the first frame after a quiet spell. A
 // failed commit is rolled back and its changes stay queued (under any newer ones), so once the
 // disk takes writes again everything since the last good commit reaches it. The same thread
 // folds the write-ahead log back into the file and truncates it once it passes a size.
@@ -49,6 +50,8 @@ class SaveWriter {
     Status CurrentStatus() const;
     std::uint64_t Commits() const;
     std::uint64_t Checkpoints() const;
+    // Times the writer thread was woken (for tests and benchmarks).
+    std::uint64_t Wakeups() const;
 
   private:
     void Run();
@@ -75,6 +78,9 @@ class SaveWriter {
     std::uint64_t _flushRequests = 0;
     std::uint64_t _flushesServed = 0;
     bool _stop = false;
+    // Waiting for a first frame, with no commit due.
+    bool _idle = false;
+    std::uint64_t _wakeups = 0;
     Status _status;
     std::uint64_t _commits = 0;
     std::uint64_t _checkpoints = 0;

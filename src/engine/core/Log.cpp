@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "engine/core/Escaped.h"
+
 namespace slicefall {
 
 bool Log::Echoes(Level level) const {
@@ -17,6 +19,9 @@ bool Log::Echoes(Level level) const {
 }
 
 void Log::Write(Level level, std::string text) {
+    // Lines quote outside text (keys, paths, names from the data); none may reach the terminal
+    // raw. Escaping is idempotent, so text escaped where it was quoted stays as it is.
+    text = Escaped(text);
     if (Echoes(level)) {
         static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
         std::cerr << kPrefix[static_cast<int>(level)] << text << '\n';

@@ -8,6 +8,7 @@
 namespace slicefall {
 
 // The platform log: every line is kept for tests to read; some can also be echoed to stderr.
+// Control characters in a line are kept and shown escaped (Escaped), one line per line.
 class Log {
   public:
     // Info lines are diagnostics ("Clicked" at every tap); warnings and errors are problems.

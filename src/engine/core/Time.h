@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace slicefall {
 
@@ -22,13 +23,19 @@ class Time {
     float MaxRealDelta() const { return _maxRealDelta; }
     void SetMaxRealDelta(float seconds) { _maxRealDelta = seconds; }
 
-    // Starts a new frame from the real time that passed since the last one.
-    void BeginFrame(float realDelta) {
+    // Starts a new frame from the real time that passed since the last one. A frame longer than
+    // maxGameDelta of game time is cut to it, real time and game time alike, so the whole clock
+    // slows together.
+    void BeginFrame(float realDelta, float maxGameDelta = std::numeric_limits<float>::infinity()) {
         if (!(realDelta > 0.0f)) {
             realDelta = 0.0f;
         }
         _unscaledDeltaTime = realDelta > _maxRealDelta ? _maxRealDelta : realDelta;
         _deltaTime = _unscaledDeltaTime * _timeScale;
+        if (_deltaTime > maxGameDelta) {
+            _deltaTime = maxGameDelta > 0.0f ? maxGameDelta : 0.0f;
+            _unscaledDeltaTime = _deltaTime / _timeScale;
+        }
         _gameTime += _deltaTime;
         _unscaledTime += _unscaledDeltaTime;
         ++_frameCount;

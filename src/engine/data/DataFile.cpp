@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Escaped.h"
 #include "engine/data/RegularFile.h"
 
 namespace slicefall {
@@ -19,21 +20,12 @@ struct DataFile::Node::Document {
 
 namespace {
 
-// Messages stay on one line even when a name or a parser excerpt holds a line break.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 [[noreturn]] void FailFile(const std::string& name, std::string_view problem) {
     std::string message = name;
     message += ": ";
     message += problem;
-    throw DataError(OneLine(std::move(message)));
+    // Names, keys and values in it come from the file: one line, escaped.
+    throw DataError(Escaped(message));
 }
 
 // The parser's messages open with a bracketed error code that means nothing to an author.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -101,12 +102,25 @@ void PhysicsWorld::Advance(float gameDelta) {
     _accumulator += gameDelta;
     for (int steps = 0; _accumulator + STEP_TOLERANCE >= FIXED_STEP; ++steps) {
         if (steps == MAX_STEPS_PER_FRAME) {
+            if (!_dropWarned) {
+                _dropWarned = true;
+                _log.Warning("Physics dropped " + std::to_string(_accumulator) +
+                             " s of game time: more than " +
+                             std::to_string(MAX_STEPS_PER_FRAME) + " steps in one frame");
+            }
             _accumulator = 0.0;
             break;
         }
         _accumulator -= FIXED_STEP;
         StepOnce();
     }
+}
+
+float PhysicsWorld::MaxAdvance() const {
+    if (_shutdown) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(MAX_STEPS_PER_FRAME * static_cast<double>(FIXED_STEP) - _accumulator);
 }
 
 void PhysicsWorld::StepOnce() {

@@ -25,8 +25,11 @@ class SceneObject;
 // notifications that come out of it.
 //
 // Frame: Advance runs as many steps of FIXED_STEP game time as are due (a higher time scale runs
-// more steps, not longer ones), at most MAX_STEPS_PER_FRAME; time beyond that is dropped so a
-// stall never snowballs. Each step pushes transforms that game code moved to their bodies, steps
+// more steps, not longer ones), at most MAX_STEPS_PER_FRAME: enough for the longest frame the
+// clock allows (Time::DEFAULT_MAX_REAL_DELTA) at the game's top speed, so a slow device plays at
+// the speed of a fast one. Beyond that the engine's clock itself slows (MaxAdvance), real and game
+// time alike: fruit never fly slower than the level clock runs, and a stall never snowballs.
+// Advance called directly with more drops the rest, with a warning. Each step pushes transforms that game code moved to their bodies, steps
 // Box2D, writes every moving body's position and z rotation back to its transform, then delivers
 // the trigger notifications of that step. Bodies never sleep: a sleeping body misses sensor
 // changes.
@@ -51,7 +54,8 @@ class SceneObject;
 class PhysicsWorld : public EngineSystem {
   public:
     static constexpr float FIXED_STEP = 1.0f / 60.0f;
-    static constexpr int MAX_STEPS_PER_FRAME = 8;
+    // A tenth of a second at time scale 3.1 (the top speed times the speed offer) is 18.6 steps.
+    static constexpr int MAX_STEPS_PER_FRAME = 20;
     static constexpr Vector2 DEFAULT_GRAVITY{0.0f, -9.81f};
 
     explicit PhysicsWorld(Engine& engine);
@@ -68,6 +72,8 @@ class PhysicsWorld : public EngineSystem {
 
     // Runs the fixed steps due after gameDelta more seconds of game time.
     void Advance(float gameDelta) override;
+    // The game time the next Advance can step in whole.
+    float MaxAdvance() const override;
     // Fixed steps run so far.
     std::int64_t StepCount() const { return _stepCount; }
 
@@ -130,6 +136,7 @@ class PhysicsWorld : public EngineSystem {
     bool _stepping = false;
     bool _delivering = false;
     bool _shutdown = false;
+    bool _dropWarned = false;
 };
 
 }  // namespace slicefall

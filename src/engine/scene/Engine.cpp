@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "engine/store/MemoryPrefStore.h"
@@ -63,7 +64,11 @@ bool Engine::HasCurrent() {
 }
 
 void Engine::Step(float realDelta) {
-    _time.BeginFrame(realDelta);
+    float maxGameDelta = std::numeric_limits<float>::infinity();
+    for (const auto& [type, system] : _systems) {
+        maxGameDelta = std::min(maxGameDelta, system->MaxAdvance());
+    }
+    _time.BeginFrame(realDelta, maxGameDelta);
     _input.BeginFrame(_time.UnscaledTime());
     _mainThreadQueue.Drain();
     for (auto& [type, system] : _systems) {

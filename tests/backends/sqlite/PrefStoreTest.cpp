@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -707,6 +708,17 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
     store.Flush();
     // 200 frames handed over in far less than a commit interval: a few transactions at most.
     EXPECT_LE(store.Commits(), 3u);
+    // Frames a millisecond apart, as a game hands them over: the writer wakes for its commits
+    // (the interval due, the first frame after a quiet spell, a flush), not for each frame.
+    const std::uint64_t wakeups = store.WriterWakeups();
+    const std::uint64_t commits = store.Commits();
+    for (int frame = 0; frame < 100; ++frame) {
+        store.SetInt("Money", 1000 + frame);
+        store.EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    store.Flush();
+    EXPECT_LE(store.WriterWakeups() - wakeups, 2 * (store.Commits() - commits) + 2);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* read = nullptr;
@@ -714,7 +726,7 @@ TEST_F(SqlitePrefStoreTest, FramesCoalesceIntoFewCommitsAndFlushWaitsForTheDisk)
         sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Money'", -1, &read, nullptr),
         SQLITE_OK);
     ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(read, 0), 199);
+    EXPECT_EQ(sqlite3_column_int(read, 0), 1099);
     sqlite3_finalize(read);
     sqlite3_close(db);
 }
@@ -840,8 +852,65 @@ TEST_F(SqlitePrefStoreTest, ARowReadsAsWhatItHoldsAndOneOfNoKnownKindIsNamedInAW
     EXPECT_TRUE(MovedAside(folder.path).empty());
 }
 
-TEST_F(SqlitePrefStoreTest, TheFolderIsCreatedOnFirstUse) {
+TEST_F(SqlitePrefStoreTest, AKeyOfTerminalEscapesIsShownEscaped) {
+    WriteRealSave(Path(), 1);
+    RunSql(Path(),
+           "INSERT INTO prefs VALUES (char(27) || ']0;owned' || char(7) || char(27) ||"
+           " '[2J' || char(10) || 'forged', 1, x'00');");
+    SqlitePrefStore store(Path(), log);
+    EXPECT_TRUE(
+        log.Contains("ignored 1 entries that hold no value of a known kind: "
+                     "\"\\x1b]0;owned\\x07\\x1b[2J\\nforged\""))
+        << log.Lines().back().text;
+}
+
+// Everything in folder, for telling what an opening left behind.
+std::vector<fs::path> Contents(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(SqlitePrefStoreTest, APathThatCannotHoldASaveIsRefusedAndNothingIsMade) {
+    WriteBytes(folder.path / "file", "x");
+    fs::create_directories(folder.path / "folder");
+    ASSERT_EQ(::mkfifo((folder.path / "fifo").c_str(), 0600), 0);
+    const std::vector<fs::path> before = Contents(folder.path);
+    const struct {
+        fs::path path;
+        std::string said;
+    } cases[] = {
+        {folder.path / "missing" / "deeper" / "save.db",
+         "the folder '" + (folder.path / "missing" / "deeper").string() + "' of the save '" +
+             (folder.path / "missing" / "deeper" / "save.db").string() +
+             "' does not exist; create it first"},
+        {folder.path / "file" / "save.db",
+         "'" + (folder.path / "file").string() + "', where the save '" +
+             (folder.path / "file" / "save.db").string() + "' would be, is not a folder"},
+        {folder.path / "folder",
+         "the save '" + (folder.path / "folder").string() + "' is a folder, not a file"},
+        {folder.path / "folder" / "",
+         "the save '" + (folder.path / "folder" / "").string() + "' is a folder, not a file"},
+        {folder.path / "fifo",
+         "the save '" + (folder.path / "fifo").string() + "' is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SqlitePrefStore store(c.path, log);
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.said);
+        }
+        EXPECT_EQ(Contents(folder.path), before) << c.path;
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, AFolderThatExistsTakesANewSave) {
     const fs::path nested = folder.path / "data" / "slicefall" / "save.db";
+    fs::create_directories(nested.parent_path());
     { SqlitePrefStore(nested, log).SetInt("Money", 9); }
     EXPECT_TRUE(fs::is_regular_file(nested));
     EXPECT_EQ(SqlitePrefStore(nested, log).GetInt("Money", 0), 9);

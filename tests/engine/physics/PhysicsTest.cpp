@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsBody.h"
@@ -161,7 +163,9 @@ const StepCase kStepCases[] = {
     {"none_at_scale_0", 0.0f, kFrame, 10, 0},
     {"half_time_steps_every_other_frame", 0.5f, kFrame, 3, 1},
     {"short_frames_accumulate", 1.0f, kFrame / 2.0f, 3, 1},
-    {"capped_at_8_per_frame", 10.0f, 0.1f, 1, PhysicsWorld::MAX_STEPS_PER_FRAME},
+    {"twelve_at_15_fps_and_scale_3", 3.0f, 1.0f / 15.0f, 1, 12},
+    {"all_of_the_longest_frame_at_top_speed", 3.1f, Time::DEFAULT_MAX_REAL_DELTA, 1, 18},
+    {"capped_per_frame", 10.0f, 0.1f, 1, PhysicsWorld::MAX_STEPS_PER_FRAME},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixedSteps, ::testing::ValuesIn(kStepCases), CaseName<StepCase>);
@@ -176,12 +180,70 @@ TEST_F(Physics, AFasterClockRunsMoreStepsNotLongerOnes) {
     EXPECT_NEAR(body.Velocity().y, -3.0f * kG * kStep, 1e-5f);
 }
 
-TEST_F(Physics, TimeBeyondTheCapIsDroppedNotCarriedOver) {
-    engine.GetTime().SetTimeScale(10.0f);
+// Physics never falls behind the clock: a frame of more steps than the cap slows the clock, real
+// and game time alike, and nothing of it is left over for the next frame.
+TEST_F(Physics, AFrameBeyondTheCapSlowsTheWholeClock) {
+    Time& time = engine.GetTime();
+    time.SetTimeScale(10.0f);
     Run(1, 0.1f);
-    engine.GetTime().SetTimeScale(1.0f);
+    EXPECT_EQ(physics.StepCount(), PhysicsWorld::MAX_STEPS_PER_FRAME);
+    EXPECT_NEAR(time.GameTime(), PhysicsWorld::MAX_STEPS_PER_FRAME * kStep, 1e-6);
+    EXPECT_NEAR(time.UnscaledTime(), time.GameTime() / 10.0, 1e-6);
+    EXPECT_FLOAT_EQ(time.DeltaTime(), time.UnscaledDeltaTime() * 10.0f);
+    time.SetTimeScale(1.0f);
     Run(1);
     EXPECT_EQ(physics.StepCount(), PhysicsWorld::MAX_STEPS_PER_FRAME + 1);
+    EXPECT_NEAR(time.GameTime(), static_cast<double>(physics.StepCount()) * kStep, 1e-6);
+}
+
+// Without an engine's clock to slow, what is beyond the cap is dropped, and said once.
+TEST(PhysicsWithoutEngine, TimeBeyondTheCapIsDroppedWithAWarning) {
+    Log log;
+    PhysicsWorld world(log);
+    world.Advance(1.0f);
+    world.Advance(1.0f);
+    world.Advance(kStep);
+    EXPECT_EQ(world.StepCount(), 2 * PhysicsWorld::MAX_STEPS_PER_FRAME + 1);
+    const auto warnings = std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
+        return l.text.find("Physics dropped") != std::string::npos;
+    });
+    EXPECT_EQ(warnings, 1);
+}
+
+// A fall seen at 15 frames a second at time scale 3 is the fall seen at 60 at scale 1: the same
+// heights at the same game times, however few frames show it.
+TEST(PhysicsFrameRates, AFlightTakesTheSameGameTimeAtAnyFrameRate) {
+    const auto flight = [](float frame, float scale) {
+        Engine engine(1);
+        SceneObject& ball = engine.CreateObject("Ball");
+        ball.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        PhysicsBody& body = ball.AddBehaviour<PhysicsBody>();
+        ball.AddBehaviour<CircleCollider>();
+        engine.GetTime().SetTimeScale(scale);
+        RunFrames(engine, 1, frame);
+        ball.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        body.SetVelocity({1.0f, 12.0f});
+        std::vector<float> heights;  // every 0.2 s of game time until it is back down
+        const double start = engine.GetTime().GameTime();
+        while (heights.empty() || heights.back() > 0.0f) {
+            RunFrames(engine, 1, frame);
+            const double flown = engine.GetTime().GameTime() - start;
+            if (std::fmod(flown + 1e-4, 0.2) < 2e-4) {
+                heights.push_back(ball.GetTransform().Position().y);
+            }
+            if (flown > 10.0) {
+                break;
+            }
+        }
+        return heights;
+    };
+    const std::vector<float> seen60 = flight(kFrame, 1.0f);
+    const std::vector<float> seen15 = flight(1.0f / 15.0f, 3.0f);
+    ASSERT_GT(seen60.size(), 10u);
+    ASSERT_EQ(seen15.size(), seen60.size());
+    for (std::size_t i = 0; i < seen60.size(); ++i) {
+        EXPECT_NEAR(seen15[i], seen60[i], 1e-4f) << "at " << 0.2 * static_cast<double>(i + 1) << " s";
+    }
 }
 
 struct ForceCase {
