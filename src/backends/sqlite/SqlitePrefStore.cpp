@@ -152,10 +152,14 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
     // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
     : _path(std::filesystem::absolute(path)), _log(log), _lock(CheckedPath(_path)) {
+    for (const std::string_view suffix : {"", "-wal", "-shm"}) {
+        _existedBefore.push_back(Exists(WithSuffix(_path, suffix)));
+    }
     try {
         Open();
     } catch (...) {
         Disconnect();
+        RemoveWhatThisGameMade(true);
         throw;
     }
 }
@@ -169,6 +173,27 @@ SqlitePrefStore::~SqlitePrefStore() {
         }
     }
     Disconnect();
+    RemoveWhatThisGameMade(false);
+}
+
+void SqlitePrefStore::RemoveWhatThisGameMade(bool refused) {
+    // Files another user made in a shared folder would keep the save's owner out: whatever a
+    // refused start made goes, the save itself included, and so does what SQLite leaves beside a
+    // save it could only read. A log that holds commits stays for the next start to replay.
+    const std::string_view suffixes[] = {"", "-wal", "-shm"};
+    for (std::size_t i = std::size(suffixes); i-- > 0;) {
+        const std::filesystem::path file = WithSuffix(_path, suffixes[i]);
+        if (_existedBefore[i] || !Exists(file)) {
+            continue;
+        }
+        std::error_code error;
+        const bool holdsNothing =
+            suffixes[i] == "-shm" ||
+            (suffixes[i] == "-wal" && std::filesystem::file_size(file, error) == 0 && !error);
+        if (refused || holdsNothing) {
+            std::filesystem::remove(file, error);
+        }
+    }
 }
 
 const std::filesystem::path& SqlitePrefStore::CheckedPath(const std::filesystem::path& path) {
@@ -224,6 +249,13 @@ void SqlitePrefStore::Connect() {
         Fail(_db, rc, _path, "open");
     }
     sqlite3_busy_timeout(_db, 200);
+    // The file comes from outside: nothing in its schema may run code of its own when the game
+    // writes (a trigger, a view's query, a function it names), nor may it be edited below SQL.
+    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                             SQLITE_DBCONFIG_TRUSTED_SCHEMA}) {
+        sqlite3_db_config(_db, option, 0, nullptr);
+    }
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // Only reads until the file is known to be ours, so one that is not is moved aside byte for
     // byte as it was: closing must neither fold a log into it nor delete that log.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -235,6 +267,11 @@ void SqlitePrefStore::Connect() {
     const std::int64_t applicationId = QueryInt(_db, "PRAGMA application_id", _path);
     if ((objects > 0 || applicationId != 0) && applicationId != APPLICATION_ID) {
         throw UnusableSave("it is another program's database");
+    }
+    // Our mark without our table: the table was dropped, and whatever the file still holds is
+    // kept aside rather than built over.
+    if (objects == 0 && applicationId == APPLICATION_ID) {
+        throw UnusableSave("it holds no table of saved values");
     }
     if (objects > 0) {
         Prepare();  // our statements compile only against our tables

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "backends/sqlite/SaveBatch.h"
 #include "backends/sqlite/SaveFileLock.h"
@@ -84,10 +85,13 @@ class SqlitePrefStore : public PrefStore {
     std::filesystem::path MoveAside(std::string_view reason);
     void Write(std::string_view key, MemoryPrefStore::Value value);
     void ReportWriteStatus();
+    void RemoveWhatThisGameMade(bool refused);
 
     std::filesystem::path _path;
     Log& _log;
     SaveFileLock _lock;
+    // Whether the save, its -wal and its -shm were there before this game opened it.
+    std::vector<bool> _existedBefore;
     // Ours until the writer takes it over.
     sqlite3* _db = nullptr;
     MemoryPrefStore _cache;

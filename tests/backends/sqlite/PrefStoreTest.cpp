@@ -30,6 +30,7 @@
 
 #include "backends/desktop/SavePath.h"
 #include "backends/sqlite/SaveBatch.h"
+#include "backends/sqlite/SaveFileLock.h"
 #include "backends/sqlite/SaveWriter.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/Log.h"
@@ -407,6 +408,22 @@ TEST_F(SqlitePrefStoreTest, AnUnusableSaveIsMovedAsideUntouchedAndAFreshOneStart
              RunSql(path,
                     ("PRAGMA application_id=" + APP_ID + "; CREATE TABLE other (x);").c_str());
          }},
+        {"our save, its table dropped",
+         [](const fs::path& path) {
+             WriteRealSave(path, 3);
+             RunSql(path, "DROP TABLE prefs;");
+         }},
+        {"our save, its table renamed",
+         [](const fs::path& path) {
+             WriteRealSave(path, 3);
+             RunSql(path, "ALTER TABLE prefs RENAME TO old_prefs;");
+         }},
+        {"our mark, the table a view",
+         [](const fs::path& path) {
+             RunSql(path, ("PRAGMA application_id=" + APP_ID +
+                           "; CREATE VIEW prefs AS SELECT 'Money' AS key, 0 AS kind, 5 AS value;")
+                              .c_str());
+         }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -432,6 +449,19 @@ TEST_F(SqlitePrefStoreTest, AnUnusableSaveIsMovedAsideUntouchedAndAFreshOneStart
         EXPECT_EQ(caseLog.Lines().size(), 1u);
         EXPECT_EQ(MovedAside(caseFolder.path).size(), 1u);
     }
+}
+
+TEST_F(SqlitePrefStoreTest, NothingInASavesSchemaRunsWhenTheGameWrites) {
+    WriteRealSave(Path(), 3);
+    // A save handed round with a trigger that empties it at the next write.
+    RunSql(Path(), "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+    {
+        SqlitePrefStore store(Path(), log);
+        store.SetInt("Money", 77);
+    }
+    SqlitePrefStore reopened(Path(), log);
+    EXPECT_EQ(reopened.GetInt("Money", 0), 77);
+    EXPECT_TRUE(reopened.HasKey("key0"));
 }
 
 TEST_F(SqlitePrefStoreTest, TheLogOfADamagedSaveGoesWithIt) {
@@ -906,6 +936,25 @@ TEST_F(SqlitePrefStoreTest, APathThatCannotHoldASaveIsRefusedAndNothingIsMade) {
         }
         EXPECT_EQ(Contents(folder.path), before) << c.path;
     }
+}
+
+TEST_F(SqlitePrefStoreTest, ARefusedStartRemovesWhatItMadeAndAClosedOneItsLock) {
+    // A name SQLite follows into a folder that is not there: refused once the lock is taken.
+    fs::create_symlink(folder.path / "gone" / "save.db", Path());
+    const std::vector<fs::path> before = Contents(folder.path);
+    EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    EXPECT_EQ(Contents(folder.path), before);
+
+    fs::remove(Path());
+    { SqlitePrefStore(Path(), log).SetInt("Money", 3); }
+    EXPECT_EQ(Contents(folder.path), std::vector<fs::path>{Path()});
+    // A lock file left by a game that was killed stays, and still locks.
+    WriteBytes(SaveFileLock::LockPathFor(Path()), "");
+    {
+        SqlitePrefStore store(Path(), log);
+        EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    }
+    EXPECT_TRUE(fs::exists(SaveFileLock::LockPathFor(Path())));
 }
 
 TEST_F(SqlitePrefStoreTest, AFolderThatExistsTakesANewSave) {
