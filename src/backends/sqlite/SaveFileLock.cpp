@@ -74,8 +74,9 @@ SaveFileLock::~SaveFileLock() {
     if (_fd < 0) {
         return;
     }
-    // Removed while still held, so no one can lock it in between and believe it theirs.
-    if (_created) {
+    // Removed while still held, so no one can lock it in between and believe it theirs; and
+    // only while the name still leads to it (a save's folder may have gone and come back).
+    if (_created && StillNamed(_fd, _path)) {
         ::unlink(_path.c_str());
     }
     ::close(_fd);  // closing the only descriptor of this description drops the flock

@@ -1,6 +1,7 @@
 #include "backends/sqlite/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,19 @@ std::string UtcStamp() {
     return text;
 }
 
+// How often the game looks whether its save is still where it was opened.
+constexpr auto PRESENCE_CHECK_INTERVAL = std::chrono::seconds(1);
+
+// The device and inode path leads to, or nothing when it leads nowhere.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(
+    const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
+}
+
 std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
     path += std::string(suffix);
     return path;
@@ -151,7 +166,8 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 
 SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
     // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
-    : _path(std::filesystem::absolute(path)), _log(log), _lock(CheckedPath(_path)) {
+    : _path(std::filesystem::absolute(path)), _log(log) {
+    _lock.emplace(CheckedPath(_path));
     for (const std::string_view suffix : {"", "-wal", "-shm"}) {
         _existedBefore.push_back(Exists(WithSuffix(_path, suffix)));
     }
@@ -162,6 +178,10 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
         RemoveWhatThisGameMade(true);
         throw;
     }
+    if (const auto identity = FileIdentity(_path)) {
+        std::tie(_device, _inode) = *identity;
+    }
+    _nextPresenceCheck = std::chrono::steady_clock::now() + PRESENCE_CHECK_INTERVAL;
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -171,6 +191,10 @@ SqlitePrefStore::~SqlitePrefStore() {
             _log.Error("save '" + _path.string() +
                        "': the changes since the last good write are lost");
         }
+    }
+    // Said again as the game ends, where the player looks last.
+    if (!_lost.empty()) {
+        _log.Error("save '" + _path.string() + "': " + _lost + "; nothing of this game is kept");
     }
     Disconnect();
     RemoveWhatThisGameMade(false);
@@ -472,6 +496,10 @@ void SqlitePrefStore::DeleteAll() {
 }
 
 void SqlitePrefStore::EndFrame() {
+    if (!_writer) {
+        _frame = {};  // the save is lost; the game plays on from memory
+        return;
+    }
     if (!_frame.Empty()) {
         if (_watcher) {
             _watcher(_frame);
@@ -479,24 +507,92 @@ void SqlitePrefStore::EndFrame() {
         _writer->Queue(std::exchange(_frame, SaveBatch{}));
     }
     ReportWriteStatus();
+    if (const auto now = std::chrono::steady_clock::now(); now >= _nextPresenceCheck) {
+        _nextPresenceCheck = now + PRESENCE_CHECK_INTERVAL;
+        CheckStillThere();
+    }
 }
 
 void SqlitePrefStore::Flush() {
     EndFrame();
-    _writer->Flush();
-    ReportWriteStatus();
+    if (_writer) {
+        _writer->Flush();
+        ReportWriteStatus();
+    }
+    // Quitting and changing scenes flush: a save deleted meanwhile is noticed before the end.
+    CheckStillThere();
+}
+
+void SqlitePrefStore::CheckStillThere() {
+    if (!_writer) {
+        return;
+    }
+    const auto identity = FileIdentity(_path);
+    if (!identity) {
+        WriteAgain();
+    } else if (*identity != std::pair(_device, _inode)) {
+        Lose("another file took its place while the game ran");
+    }
+}
+
+void SqlitePrefStore::WriteAgain() {
+    // Everything the gone file held is in the cache. Its connection closes first: closing
+    // removes the log by name, which must not be the new file's.
+    _writer.reset();
+    MemoryPrefStore kept = std::move(_cache);
+    _cache.DeleteAll();
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(_path.parent_path(), error);
+        if (error) {
+            throw std::runtime_error("cannot make its folder again: " + error.message());
+        }
+        _lock.reset();
+        _lock.emplace(_path);
+        if (Exists(_path)) {
+            throw std::runtime_error("another file took its name meanwhile");
+        }
+        Connect();
+        SaveBatch whole;
+        kept.ForEach([&whole](const std::string& key, const MemoryPrefStore::Value& value) {
+            whole.Set(key, value);
+        });
+        _writer->Queue(std::move(whole));
+        _writer->Flush();
+        _cache = std::move(kept);
+        _writeFailing = false;
+        ReportWriteStatus();
+        if (const auto identity = FileIdentity(_path)) {
+            std::tie(_device, _inode) = *identity;
+        }
+        _log.Warning("save '" + _path.string() +
+                     "' was deleted while the game ran; wrote it again there, whole");
+    } catch (const std::exception& e) {
+        _writer.reset();
+        sqlite3_close(_db);
+        _db = nullptr;
+        _cache = std::move(kept);
+        Lose(std::string("it was deleted while the game ran and cannot be written again (") +
+             e.what() + ")");
+    }
+}
+
+void SqlitePrefStore::Lose(const std::string& why) {
+    _writer.reset();
+    _lost = why;
+    _log.Error("save '" + _path.string() + "': " + why + "; nothing of this game is kept");
 }
 
 std::uint64_t SqlitePrefStore::Commits() const {
-    return _writer->Commits();
+    return _writer ? _writer->Commits() : 0;
 }
 
 std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
-    return _writer->Checkpoints();
+    return _writer ? _writer->Checkpoints() : 0;
 }
 
 std::uint64_t SqlitePrefStore::WriterWakeups() const {
-    return _writer->Wakeups();
+    return _writer ? _writer->Wakeups() : 0;
 }
 
 void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {

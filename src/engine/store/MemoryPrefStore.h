@@ -38,6 +38,13 @@ class MemoryPrefStore : public PrefStore {
     // Stores value under key with its kind, replacing what was there.
     void Set(std::string_view key, Value value);
     std::size_t Size() const { return _values.size(); }
+    // Every key with its value, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [key, value] : _values) {
+            visit(key, value);
+        }
+    }
 
   private:
     // Lookups by string_view without building a std::string.

@@ -957,6 +957,94 @@ TEST_F(SqlitePrefStoreTest, ARefusedStartRemovesWhatItMadeAndAClosedOneItsLock) 
     EXPECT_TRUE(fs::exists(SaveFileLock::LockPathFor(Path())));
 }
 
+// A save's folder or file deleted while the game plays: the game writes the whole save again at
+// its path, or says plainly that nothing is kept, both as it happens and at the end.
+TEST_F(SqlitePrefStoreTest, ASaveDeletedWhileTheGamePlaysIsWrittenAgainAtItsPath) {
+    const fs::path save = folder.path / "profile" / "save.db";
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        bool noticedByFlush;
+    } cases[] = {
+        {"its folder removed", [&] { fs::remove_all(save.parent_path()); }, true},
+        {"the file removed", [&] { fs::remove(save); }, true},
+        // Noticed at the end alone, as a game quits.
+        {"its folder removed just before the end", [&] { fs::remove_all(save.parent_path()); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save.parent_path());
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.SetString("0_Properties", "{}");
+            store.Flush();
+            c.spoil();
+            store.SetInt("Money", 20);
+            store.SetFloat("LevelProgress", 0.5f);
+            if (c.noticedByFlush) {
+                store.Flush();
+                EXPECT_TRUE(fs::exists(save)) << "not written again until the end";
+                store.SetInt("Money", 30);
+            }
+        }
+        EXPECT_EQ(caseLog.Count("was deleted while the game ran; wrote it again there"), 1u);
+        EXPECT_EQ(IntegrityCheck(save), "ok");
+        SqlitePrefStore reopened(save, caseLog);
+        EXPECT_EQ(reopened.GetInt("Money", 0), c.noticedByFlush ? 30 : 20);
+        EXPECT_EQ(reopened.GetString("0_Properties", ""), "{}");
+        EXPECT_EQ(reopened.GetFloat("LevelProgress", 0.0f), 0.5f);
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, ASaveThatCannotBeWrittenAgainIsSaidLostAndOneReplacedIsLeftAlone) {
+    const fs::path save = folder.path / "profile" / "save.db";
+    {
+        // Its folder gone, and a file where the folder was: there is nowhere to write it.
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.Flush();
+            fs::remove_all(save.parent_path());
+            WriteBytes(save.parent_path(), "not a folder");
+            store.SetInt("Money", 20);
+            store.Flush();
+            EXPECT_EQ(caseLog.Count("nothing of this game is kept"), 1u);
+            store.SetInt("Money", 30);
+            store.EndFrame();
+        }
+        EXPECT_EQ(caseLog.Count("it was deleted while the game ran and cannot be written again"),
+                  2u)
+            << "said when noticed and again at the end";
+        EXPECT_EQ(ReadBytes(save.parent_path()), "not a folder");
+        fs::remove(save.parent_path());
+    }
+    {
+        // Another file moved into its place: that file is someone's and stays as it is.
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.Flush();
+            const fs::path other = folder.path / "other.db";
+            WriteBytes(other, "a backup put back");
+            fs::rename(other, save);
+            store.SetInt("Money", 20);
+            store.Flush();
+        }
+        EXPECT_EQ(caseLog.Count("another file took its place while the game ran; nothing of this "
+                                "game is kept"),
+                  2u);
+        EXPECT_EQ(ReadBytes(save), "a backup put back");
+    }
+}
+
 TEST_F(SqlitePrefStoreTest, AFolderThatExistsTakesANewSave) {
     const fs::path nested = folder.path / "data" / "slicefall" / "save.db";
     fs::create_directories(nested.parent_path());
