@@ -47,6 +47,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/ads/GameSettings.h"
 #include "game/startup/AutoPlayer.h"
+#include "game/startup/PlayerPolicy.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 
@@ -89,6 +90,9 @@ struct Options {
     std::string clockOffsetText;
     std::string summaryEveryText;
     bool autoplay = false;
+    std::string policy = "cheapest";
+    // Whether the bot is done with its visit: the run ends as a player closes the game.
+    std::function<bool()> botLeft;
     std::string summaryPath;
     std::string screenshotPath;
     std::string inputPath;
@@ -186,6 +190,10 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     std::int64_t played = 0;
     for (std::int64_t frame = 0; frame < frames && !StopAsked(); ++frame, ++played) {
         engine.Step(kHeadlessFrame);
+        if (options.botLeft && options.botLeft()) {
+            frames = ++played;
+            break;
+        }
         if (options.summaryEvery > 0.0 && engine.GetTime().GameTime() >= nextSummary) {
             std::cout << slicefall::RunSummary::Write(engine, frame + 1) << std::endl;
             while (nextSummary <= engine.GetTime().GameTime()) {
@@ -227,7 +235,8 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     slicefall::FramePacer pacer(rate);
     const std::int64_t limit = options.FrameLimit();
     std::int64_t frames = 0;
-    while (!window.QuitRequested() && !StopAsked() && (limit == 0 || frames < limit)) {
+    while (!window.QuitRequested() && !StopAsked() && (limit == 0 || frames < limit) &&
+           !(options.botLeft && options.botLeft())) {
         if (engine.TargetFrameRate() > 0 && engine.TargetFrameRate() != rate) {
             rate = engine.TargetFrameRate();
             pacer.SetFramesPerSecond(rate);
@@ -424,6 +433,14 @@ int main(int argc, char** argv) {
                  "a bot plays through the screens, by taps on their widgets");
     // The older name from before the screens existed.
     app.add_flag("--autocollect", options.autoplay, "same as --autoplay")->group("");
+    app.add_option("--policy", options.policy,
+                   "how the bot plays: " + slicefall::PlayerPolicy::Choices())
+        ->check([](const std::string& text) {
+            return slicefall::PlayerPolicy::Parse(text)
+                       ? std::string()
+                       : "must be one of " + slicefall::PlayerPolicy::Choices();
+        })
+        ->capture_default_str();
     app.add_option("--summary-json", options.summaryPath, "write the run summary here");
     app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
     app.add_option("--input", options.inputPath,
@@ -609,8 +626,10 @@ int main(int argc, char** argv) {
         slicefall::GameScenes::Add(engine, data);
         engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {
-            engine.GetInput().AddSource(
-                std::make_unique<slicefall::AutoPlayer>(engine, videoOnScreen));
+            auto bot = std::make_unique<slicefall::AutoPlayer>(
+                engine, videoOnScreen, *slicefall::PlayerPolicy::Parse(options.policy));
+            options.botLeft = [player = bot.get()] { return player->Left(); };
+            engine.GetInput().AddSource(std::move(bot));
         }
         // A headless run is silent unless asked for the file.
         std::unique_ptr<slicefall::WavFileAudio> wav;

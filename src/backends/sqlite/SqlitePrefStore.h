@@ -32,6 +32,9 @@ class SaveWriter;
 // take back the last commits, never the file itself. The file is held by this process alone,
 // so commits take no file locks either.
 //
+// A file this process may only read opens all the same: play goes on from memory, and an error
+// at open and another at close say that nothing is kept.
+//
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
 // where it went, and a fresh save starts in its place.
@@ -120,6 +123,9 @@ class SqlitePrefStore : public PrefStore {
     std::chrono::steady_clock::time_point _nextPresenceCheck;
     // Why nothing of this game is kept, once that is so: there is no writer then.
     std::string _lost;
+    // A file we may only read: said at open, played from memory, and nothing handed on.
+    bool _readOnly = false;
+    bool _changedReadOnly = false;
 };
 
 // ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,
