@@ -55,9 +55,10 @@ web:
 	@test -f build/web-cmake/build.ninja || cmake --preset web
 	@cmake --build --preset web -j $(JOBS)
 
+# Served as a host would: each file as the brotli or gzip twin the build made, if the browser
+# takes it.
 serve-web: web
-	@echo "Slicefall on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	@node tests/web/server.mjs build/web $(WEB_PORT)
 
 # The page in headless Chromium: a phone's play by touch, reload, offline start, damaged save.
 test-web: web

@@ -2,6 +2,8 @@
 # digest of their contents.
 file(GLOB _files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM _files sw.js)
+# The compressed twins are the same files as the host sends them; the browser keeps them decoded.
+list(FILTER _files EXCLUDE REGEX "\\.(br|gz)$")
 list(SORT _files)
 set(_digests "")
 set(_names "")

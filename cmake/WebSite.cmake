@@ -52,8 +52,25 @@ endforeach()
 add_custom_target(slicefall_site ALL DEPENDS ${_site_outputs})
 
 # The service worker names every file of this build and a version made from their contents, so
-# a new build replaces the cache of the last one.
-add_custom_command(TARGET slicefall_web POST_BUILD
+# a new build replaces the cache of the last one; then each file that compresses gets the brotli
+# and gzip twins a host sends in its place. Any file of the site changing makes both again.
+find_program(BROTLI brotli REQUIRED)
+find_program(GZIP gzip REQUIRED)
+set(_compressed ${_site_files} slicefall.js slicefall.wasm slicefall.data sw.js)
+set(_twins)
+foreach(_file IN LISTS _compressed)
+  list(APPEND _twins ${SLICEFALL_SITE}/${_file}.br ${SLICEFALL_SITE}/${_file}.gz)
+endforeach()
+string(REPLACE ";" "," _compressed_arg "${_compressed}")
+add_custom_command(OUTPUT ${SLICEFALL_SITE}/sw.js ${_twins}
                    COMMAND ${CMAKE_COMMAND} -DSITE=${SLICEFALL_SITE} -DTEMPLATE=${_web}/sw.js
-                           -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake)
+                           -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+                   COMMAND ${CMAKE_COMMAND} -DSITE=${SLICEFALL_SITE} -DFILES=${_compressed_arg}
+                           -DBROTLI=${BROTLI} -DGZIP=${GZIP}
+                           -P ${CMAKE_SOURCE_DIR}/cmake/WebCompress.cmake
+                   DEPENDS slicefall_web ${_site_outputs} ${_web}/sw.js
+                           ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+                           ${CMAKE_SOURCE_DIR}/cmake/WebCompress.cmake
+                   VERBATIM)
+add_custom_target(slicefall_site_served ALL DEPENDS ${SLICEFALL_SITE}/sw.js ${_twins})
 add_dependencies(slicefall_web slicefall_site slicefall_assets)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ constexpr double kMaxClockOffsetSeconds = 100.0 * 366.0 * 24.0 * 3600.0;
 // Ten years of frames: longer than anyone waits, far below what a frame count holds.
 constexpr std::int64_t kMaxRunSeconds = 10LL * 365 * 24 * 3600;
 constexpr std::int64_t kMaxRunFrames = kMaxRunSeconds * 60;
+// The shortest step of --summary-every, about a line a frame at the game's own speed: a far
+// shorter step would stop advancing once added to a large game time.
+constexpr double kMinSummaryEvery = 0.01;
 // An argument longer than this is shown in messages by its start alone.
 constexpr std::size_t kShownArgumentBytes = 200;
 constexpr std::size_t kArgumentExcerptBytes = 48;
@@ -77,6 +81,10 @@ struct Options {
     std::string secondsText;
     std::string framesText;
     std::uint64_t seed = 0;
+    // As typed, like the run's length: the parser would wrap "-1" and cap a longer number.
+    std::string seedText;
+    std::string clockOffsetText;
+    std::string summaryEveryText;
     bool autoplay = false;
     std::string summaryPath;
     std::string screenshotPath;
@@ -332,11 +340,12 @@ std::string Shortened(std::string message, int argc, char** argv) {
     return slicefall::Escaped(message);
 }
 
-// A whole number of seconds or frames in 0..max, however it is spelled; the message says what
-// is accepted.
+// A number typed for an option, read whole by the option's own type: nothing after it, no sign
+// an unsigned type would wrap, nothing it cannot hold, nothing outside [min, max]. Else the
+// message names the option and says what is accepted.
 template <class T>
-T CheckedRunLength(const std::string& option, const std::string& text, T max,
-                   const std::string& what) {
+T CheckedNumber(const std::string& option, const std::string& text, T min, T max,
+                const std::string& accepted) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
@@ -344,12 +353,19 @@ T CheckedRunLength(const std::string& option, const std::string& text, T max,
     if constexpr (std::is_floating_point_v<T>) {
         good = good && std::isfinite(value);
     }
-    if (!good || value < 0 || value > max) {
-        throw CLI::ValidationError(option, "must be " + what + " from 0 to " +
-                                               std::to_string(static_cast<std::int64_t>(max)) +
-                                               " (ten years), not '" + Excerpt(text) + "'");
+    if (!good || value < min || value > max) {
+        throw CLI::ValidationError(option, "must be " + accepted + ", not '" + Excerpt(text) + "'");
     }
     return value;
+}
+
+// A whole number of seconds or frames in 0..max, however it is spelled.
+template <class T>
+T CheckedRunLength(const std::string& option, const std::string& text, T max,
+                   const std::string& what) {
+    return CheckedNumber(
+        option, text, T{0}, max,
+        what + " from 0 to " + std::to_string(static_cast<std::int64_t>(max)) + " (ten years)");
 }
 
 }  // namespace
@@ -371,7 +387,8 @@ int main(int argc, char** argv) {
                                   "how long to run, frames of 1/60 s, up to ten years of them");
     seconds->type_name("FLOAT")->excludes(frames);
     frames->type_name("INT");
-    app.add_option("--seed", options.seed, "seed of the shared random source");
+    auto* seed = app.add_option("--seed", options.seedText, "seed of the shared random source")
+                     ->type_name("UINT");
     app.add_flag("--autoplay", options.autoplay,
                  "a bot plays through the screens, by taps on their widgets");
     // The older name from before the screens existed.
@@ -385,15 +402,19 @@ int main(int argc, char** argv) {
     app.add_option("--ads", options.ads, "which simulated ad networks have a video ready")
         ->check(CLI::IsMember(kAdsChoices))
         ->capture_default_str();
-    app.add_option("--clock-offset", options.clockOffset,
-                   "shift the local clock by S seconds, may be negative (to try offline rewards)");
+    auto* clockOffset =
+        app.add_option(
+               "--clock-offset", options.clockOffsetText,
+               "shift the local clock by S seconds, may be negative (to try offline rewards)")
+            ->type_name("FLOAT");
     app.add_flag("--verbose", options.verbose,
                  "also show the log's diagnostic lines (taps, time away); warnings and errors "
                  "always show");
     auto* summaryEvery =
         app.add_option(
-               "--summary-every", options.summaryEvery,
+               "--summary-every", options.summaryEveryText,
                "headless: also print the run summary as a line every S seconds of game time")
+            ->type_name("FLOAT")
             ->group("");
     app.add_flag("--trace-save", options.traceSave,
                  "print each frame's changes to the save as a JSON line before they are written")
@@ -419,16 +440,24 @@ int main(int argc, char** argv) {
             options.frames = CheckedRunLength("--frames", options.framesText, kMaxRunFrames,
                                               "a whole number of frames");
         }
-        if (summaryEvery->count() > 0 &&
-            (!std::isfinite(options.summaryEvery) || !(options.summaryEvery > 0.0))) {
-            throw CLI::ValidationError("--summary-every",
-                                       "must be a finite number of seconds above 0");
+        if (seed->count() > 0) {
+            options.seed =
+                CheckedNumber("--seed", options.seedText, std::uint64_t{0},
+                              std::numeric_limits<std::uint64_t>::max(),
+                              "a whole number from 0 to " +
+                                  std::to_string(std::numeric_limits<std::uint64_t>::max()));
+        }
+        // Lines far closer than a frame would only repeat the same frame's summary.
+        if (summaryEvery->count() > 0) {
+            options.summaryEvery = CheckedNumber(
+                "--summary-every", options.summaryEveryText, kMinSummaryEvery,
+                std::numeric_limits<double>::max(), "a number of seconds of at least 0.01");
         }
         // The clock's ticks cannot hold an unbounded or undefined shift.
-        if (!std::isfinite(options.clockOffset) ||
-            std::fabs(options.clockOffset) > kMaxClockOffsetSeconds) {
-            throw CLI::ValidationError("--clock-offset",
-                                       "must be a number of seconds within a century either way");
+        if (clockOffset->count() > 0) {
+            options.clockOffset = CheckedNumber("--clock-offset", options.clockOffsetText,
+                                                -kMaxClockOffsetSeconds, kMaxClockOffsetSeconds,
+                                                "a number of seconds within a century either way");
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
@@ -446,6 +475,10 @@ int main(int argc, char** argv) {
         PlayWithoutDisplay(options, saveGiven);
     }
     try {
+        // An empty path is no save; it must not fall back on the player's own.
+        if (saveGiven && options.savePath.empty()) {
+            throw std::runtime_error("--save must name a save file (or :memory:), not ''");
+        }
         const auto data = std::make_shared<const slicefall::DataFile>(
             slicefall::DataFile::Load(options.dataPath));
         // Building both scenes to check the data waits until a window has its first frame up;
@@ -460,9 +493,18 @@ int main(int argc, char** argv) {
         }
         // The save first: a second game on the same save stops here, before any window opens.
         const auto openStore = [&] {
-            const std::filesystem::path path = options.savePath.empty()
-                                                   ? slicefall::DefaultSavePath()
-                                                   : std::filesystem::path(options.savePath);
+            if (!options.savePath.empty()) {
+                return slicefall::OpenPrefStore(options.savePath, engine.GetLog());
+            }
+            // Only the default save makes its folders: a path typed wrong makes none.
+            const std::filesystem::path path = slicefall::DefaultSavePath();
+            std::error_code error;
+            std::filesystem::create_directories(path.parent_path(), error);
+            if (error) {
+                throw std::runtime_error("cannot create the folder '" +
+                                         path.parent_path().string() +
+                                         "' for the save: " + error.message());
+            }
             return slicefall::OpenPrefStore(path, engine.GetLog());
         };
         std::unique_ptr<slicefall::WindowBackend> window;

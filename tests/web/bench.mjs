@@ -1,29 +1,39 @@
-// The page's budgets: the whole build's size as a static host sends it compressed, the first
-// frame after navigation, and the frame rate with six cutters, in headless Chromium.
+// The page's budgets: the whole build's size as the build's compressed twins, the first frame
+// after navigation, the frame rate with six cutters, in headless Chromium; then Lighthouse's
+// mobile audit of the page as served.
 //   node bench.mjs <site folder> <browser save text with six cutters>
-import { readdir, readFile, mkdtemp, rm } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { readdir, readFile, mkdtemp, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { PHONE, SAVE_ITEM, launch, firstFrame, sleep } from './page.mjs';
 
 const BUDGET = { compressedBytes: 4 * 1024 * 1024, firstFrameMs: 1500, framesPerSecond: 60 };
+// Lighthouse's scores, out of 100. Accessibility loses its viewport audit, which wants pinch
+// zoom: it stays off because it would fight the playfield's drag. Performance is not a budget:
+// the page is one canvas and the audit's paints say little about it.
+const LIGHTHOUSE = { accessibility: 80, 'best-practices': 100, seo: 100 };
 // A frame rate within this of 60 counts as 60: the browser's frames are paced to the display.
 const FPS_TOLERANCE = 1.5;
 
 const site = resolve(process.argv[2] ?? 'build/web');
 const sixCutters = await readFile(process.argv[3], 'utf8');
 
+// Each file as a host sends it: its compressed twin, or itself where the build made none.
 let gzip = 0;
 let brotli = 0;
 let raw = 0;
-for (const name of await readdir(site)) {
-  const body = await readFile(join(site, name));
-  raw += body.length;
-  gzip += gzipSync(body, { level: 9 }).length;
-  brotli += brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+const names = await readdir(site);
+const size = async (name) => (await stat(join(site, name))).size;
+for (const name of names.filter((n) => !/\.(br|gz)$/.test(n))) {
+  const own = await size(name);
+  raw += own;
+  gzip += names.includes(name + '.gz') ? await size(name + '.gz') : own;
+  brotli += names.includes(name + '.br') ? await size(name + '.br') : own;
 }
 
 const server = await serve(site);
@@ -72,6 +82,11 @@ const fps = await withPage(
     await page.screenshot({ path: join(site, '..', 'web-test', 'bench-six-cutters.png') });
     return ((f1 - f0) * 1000) / (t1 - t0);
   });
+
+// In a process of its own: this one serves the page meanwhile.
+const audit = JSON.parse((await promisify(execFile)(
+  process.execPath, [join(dirname(fileURLToPath(import.meta.url)), 'lighthouse', 'audit.mjs'), server.url,
+                     join(site, '..', 'web-test', 'lighthouse.json')])).stdout);
 await server.stop();
 
 const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2) + ' MB';
@@ -79,8 +94,13 @@ const ok = {
   size: gzip <= BUDGET.compressedBytes,
   firstFrame: firstFrameMs <= BUDGET.firstFrameMs,
   fps: fps >= BUDGET.framesPerSecond - FPS_TOLERANCE,
+  lighthouse: Object.entries(LIGHTHOUSE).every(([id, least]) => audit.scores[id] >= least),
 };
 console.log(`size: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli (budget 4 MB compressed) ${ok.size ? 'ok' : 'OVER'}`);
 console.log(`first frame: ${firstFrameMs.toFixed(0)} ms after navigation, median of ${firstFrames.map((t) => t.toFixed(0)).join(', ')} (budget 1500 ms) ${ok.firstFrame ? 'ok' : 'OVER'}`);
 console.log(`frame rate with 6 cutters: ${fps.toFixed(1)} fps over 10 s, ${msPerStep.toFixed(1)} ms of game step (simulation and drawing calls) a frame (budget 60) ${ok.fps ? 'ok' : 'UNDER'}`);
+const scores = Object.entries(audit.scores).map(([id, score]) => `${id} ${score ?? 'none'}`).join(', ');
+const budgets = Object.entries(LIGHTHOUSE).map(([id, least]) => `${id} ${least}`).join(', ');
+console.log(`Lighthouse, mobile: ${scores} (budget ${budgets}) ${ok.lighthouse ? 'ok' : 'UNDER'}; ` +
+            `${mb(audit.bytes)} sent to the phone; audits missed: ${audit.failing.join(', ') || 'none'}`);
 process.exit(Object.values(ok).every(Boolean) ? 0 : 1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests on build/web: `run.sh` plays the page as a phone, `run.sh bench` measures
-# its budgets, `run.sh profile` says where a frame of six cutters goes. Installs puppeteer-core
-# from npm into tests/web/node_modules the first time; it drives the system's Chromium.
+# its budgets (with npm's lighthouse, installed into tests/web/lighthouse the first time),
+# `run.sh profile` says where a frame of six cutters goes. Installs puppeteer-core from npm into
+# tests/web/node_modules the first time; it drives the system's Chromium.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -9,6 +10,10 @@ if [[ ! -d "$here/node_modules/puppeteer-core" ]]; then
   (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 mkdir -p "$root/build/web-test"
+if [[ "${1:-}" == "bench" && ! -d "$here/lighthouse/node_modules/lighthouse" ]]; then
+  # Only the bench audits with Lighthouse, so only it installs it.
+  (cd "$here/lighthouse" && npm ci --no-audit --no-fund --loglevel=error)
+fi
 if [[ "${1:-}" == "bench" || "${1:-}" == "profile" ]]; then
   # Measured on the desktop's six-cutter save, as the browser keeps it.
   python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
@@ -19,4 +24,10 @@ if [[ "${1:-}" == "bench" || "${1:-}" == "profile" ]]; then
   fi
   exec node "$here/bench.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json"
 fi
-exec node "$here/browser-test.mjs" "$root/build/web" "$root/build/web-test"
+# Every *-test.mjs in turn; any that fails fails the run.
+status=0
+for test in "$here"/*-test.mjs; do
+  echo "== $(basename "$test")"
+  node "$test" "$root/build/web" "$root/build/web-test" || status=1
+done
+exit $status

@@ -151,7 +151,7 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 
 SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
     // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
-    : _path(std::filesystem::absolute(path)), _log(log), _lock(WithFolder(_path)) {
+    : _path(std::filesystem::absolute(path)), _log(log), _lock(CheckedPath(_path)) {
     try {
         Open();
     } catch (...) {
@@ -171,15 +171,27 @@ SqlitePrefStore::~SqlitePrefStore() {
     Disconnect();
 }
 
-const std::filesystem::path& SqlitePrefStore::WithFolder(const std::filesystem::path& path) {
+const std::filesystem::path& SqlitePrefStore::CheckedPath(const std::filesystem::path& path) {
+    // Nothing is made here, not even a folder: a path typed wrong must leave nothing about. The
+    // default save's own folder is made by whoever chose it.
     const std::filesystem::path folder = path.parent_path();
     std::error_code error;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            throw std::runtime_error("cannot create the folder '" + folder.string() +
-                                     "' for the save: " + error.message());
-        }
+    const std::filesystem::file_status folderStatus = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(folderStatus)) {
+        throw std::runtime_error("the folder '" + folder.string() + "' of the save '" +
+                                 path.string() + "' does not exist; create it first");
+    }
+    if (!std::filesystem::is_directory(folderStatus)) {
+        throw std::runtime_error("'" + folder.string() + "', where the save '" + path.string() +
+                                 "' would be, is not a folder");
+    }
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        throw std::runtime_error("the save '" + path.string() + "' is a folder, not a file");
+    }
+    // SQLite would wait on a FIFO or read a device for ever.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw std::runtime_error("the save '" + path.string() + "' is not a regular file");
     }
     return path;
 }

@@ -37,9 +37,10 @@ class SqlitePrefStore : public PrefStore {
     static constexpr std::int32_t APPLICATION_ID = 0x53464C31;  // "SFL1"
     static constexpr std::int32_t SCHEMA_VERSION = 1;
 
-    // Throws std::runtime_error when another Slicefall holds the save, or when the file cannot
-    // be opened at all (a folder, no permission, disk errors): those are not damaged saves and
-    // are left where they are. log must outlive the store.
+    // Throws std::runtime_error when another Slicefall holds the save, when its folder does not
+    // exist (none is made), or when the file cannot be opened at all (a folder, a FIFO, no
+    // permission, disk errors): those are not damaged saves and are left where they are. log
+    // must outlive the store.
     SqlitePrefStore(const std::filesystem::path& path, Log& log);
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -73,7 +74,7 @@ class SqlitePrefStore : public PrefStore {
     std::uint64_t WriterWakeups() const;
 
   private:
-    static const std::filesystem::path& WithFolder(const std::filesystem::path& path);
+    static const std::filesystem::path& CheckedPath(const std::filesystem::path& path);
     void Open();
     void Connect();
     void Disconnect();
@@ -100,7 +101,7 @@ class SqlitePrefStore : public PrefStore {
 };
 
 // ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,
-// its folder created if missing. Throws std::runtime_error when the save is in use by another
+// in a folder that must exist. Throws std::runtime_error when the save is in use by another
 // Slicefall or cannot be opened at all; a damaged save is moved aside instead.
 std::unique_ptr<PrefStore> OpenPrefStore(const std::filesystem::path& path, Log& log);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -863,8 +864,53 @@ TEST_F(SqlitePrefStoreTest, AKeyOfTerminalEscapesIsShownEscaped) {
         << log.Lines().back().text;
 }
 
-TEST_F(SqlitePrefStoreTest, TheFolderIsCreatedOnFirstUse) {
+// Everything in folder, for telling what an opening left behind.
+std::vector<fs::path> Contents(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(SqlitePrefStoreTest, APathThatCannotHoldASaveIsRefusedAndNothingIsMade) {
+    WriteBytes(folder.path / "file", "x");
+    fs::create_directories(folder.path / "folder");
+    ASSERT_EQ(::mkfifo((folder.path / "fifo").c_str(), 0600), 0);
+    const std::vector<fs::path> before = Contents(folder.path);
+    const struct {
+        fs::path path;
+        std::string said;
+    } cases[] = {
+        {folder.path / "missing" / "deeper" / "save.db",
+         "the folder '" + (folder.path / "missing" / "deeper").string() + "' of the save '" +
+             (folder.path / "missing" / "deeper" / "save.db").string() +
+             "' does not exist; create it first"},
+        {folder.path / "file" / "save.db",
+         "'" + (folder.path / "file").string() + "', where the save '" +
+             (folder.path / "file" / "save.db").string() + "' would be, is not a folder"},
+        {folder.path / "folder",
+         "the save '" + (folder.path / "folder").string() + "' is a folder, not a file"},
+        {folder.path / "folder" / "",
+         "the save '" + (folder.path / "folder" / "").string() + "' is a folder, not a file"},
+        {folder.path / "fifo",
+         "the save '" + (folder.path / "fifo").string() + "' is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SqlitePrefStore store(c.path, log);
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.said);
+        }
+        EXPECT_EQ(Contents(folder.path), before) << c.path;
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, AFolderThatExistsTakesANewSave) {
     const fs::path nested = folder.path / "data" / "slicefall" / "save.db";
+    fs::create_directories(nested.parent_path());
     { SqlitePrefStore(nested, log).SetInt("Money", 9); }
     EXPECT_TRUE(fs::is_regular_file(nested));
     EXPECT_EQ(SqlitePrefStore(nested, log).GetInt("Money", 0), 9);
