@@ -72,7 +72,8 @@ PhysicsWorld::PhysicsWorld(Log& log)
       _listener(std::make_unique<ContactListener>(*this)),
       _world(std::make_unique<b2World>(b2Vec2(DEFAULT_GRAVITY.x, DEFAULT_GRAVITY.y))) {
     _world->SetContactListener(_listener.get());
-    _world->SetAllowSleeping(false);
+    // Only bodies that ask may sleep (Collider::SetMaySleep); the others are made awake for good.
+    _world->SetAllowSleeping(true);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
