@@ -48,7 +48,8 @@ kill -TERM "$pid"
 wait "$pid"
 status=$?
 end=$(now)
-[ "$status" -eq 0 ] || fail "the game ended with $status"
+# Stopped by the signal as asked, with the status that says so, its summary written.
+[ "$status" -eq 143 ] || fail "the game ended with $status"
 played=$(sed -n 's/.*"gameSeconds":\([0-9.]*\).*/\1/p' "$work/summary.json")
 [ -n "$played" ] || fail "no game time in the summary"
 wall=$(awk -v end="$end" -v start="$start" 'BEGIN { print end - start }')
