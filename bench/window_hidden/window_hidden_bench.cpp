@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -68,10 +69,11 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::uintmax_t Presents(const std::filesystem::path& log) {
-    std::error_code ignored;
-    const std::uintmax_t size = std::filesystem::file_size(log, ignored);
-    return ignored ? 0 : size;
+// What the counter keeps in the file's first eight bytes.
+std::uint64_t Presents(const std::filesystem::path& log) {
+    std::uint64_t count = 0;
+    std::ifstream(log, std::ios::binary).read(reinterpret_cast<char*>(&count), sizeof count);
+    return count;
 }
 
 std::string Run(const std::string& command) {
@@ -107,7 +109,7 @@ struct Stretch {
 // CPU-seconds a minute and presents a second over the next `seconds`.
 Stretch Measure(pid_t pid, const std::filesystem::path& log, double seconds) {
     const double cpu = CpuSeconds(pid);
-    const std::uintmax_t presents = Presents(log);
+    const std::uint64_t presents = Presents(log);
     const auto start = std::chrono::steady_clock::now();
     Sleep(seconds);
     const double wall =
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path save = work / "save.db";
     const std::filesystem::path log = work / "presents";
     std::filesystem::copy_file(SLICEFALL_SIX_CUTTER_SAVE, save);
+    std::ofstream(log, std::ios::binary).write("\0\0\0\0\0\0\0\0", 8);
 
     std::vector<std::string> args = {game, "--save", save.string()};
     std::vector<std::string> env;
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
         env.emplace_back(*entry);
     }
     env.push_back(std::string("LD_PRELOAD=") + SLICEFALL_PRESENT_COUNTER);
-    env.push_back("SLICEFALL_PRESENT_LOG=" + log.string());
+    env.push_back("SLICEFALL_PRESENT_COUNT_FILE=" + log.string());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

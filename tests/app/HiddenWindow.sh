@@ -10,9 +10,10 @@ counter=$2
 work=$3
 rm -rf "$work"
 mkdir -p "$work"
+# The counter keeps the count in the file's first eight bytes.
 presents="$work/presents"
-: > "$presents"
-count() { wc -c < "$presents"; }
+printf '\0\0\0\0\0\0\0\0' > "$presents"
+count() { od -An -t u8 -N 8 "$presents" | tr -d ' '; }
 now() { date +%s.%N; }
 fail() {
     echo "hidden window: $*"
@@ -21,7 +22,7 @@ fail() {
     exit 1
 }
 
-LD_PRELOAD="$counter${LD_PRELOAD:+:$LD_PRELOAD}" SLICEFALL_PRESENT_LOG="$presents" \
+LD_PRELOAD="$counter${LD_PRELOAD:+:$LD_PRELOAD}" SLICEFALL_PRESENT_COUNT_FILE="$presents" \
     "$game" --save :memory: --summary-json "$work/summary.json" > "$work/output.txt" 2>&1 &
 pid=$!
 window=$(timeout 30 xdotool search --sync --pid "$pid" | head -n 1)
