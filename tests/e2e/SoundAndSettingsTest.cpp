@@ -155,13 +155,13 @@ TEST(Settings, TheSwitchesAreKeptForTheNextStart) {
         EXPECT_EQ(sound.Text(), "Sound: On");
         UiText& battery =
             *first.Object("Caption", &first.Object("Battery Saver Button")).GetBehaviour<UiText>();
-        EXPECT_EQ(battery.Text(), "Battery saver: Off");
+        EXPECT_EQ(battery.Text(), "Low power: Off");
         EXPECT_EQ(first.engine.TargetFrameRate(), 60);
         ASSERT_TRUE(first.TapWidget(first.Object("Sound Button")));
         ASSERT_TRUE(first.TapWidget(first.Object("Music Button")));
         ASSERT_TRUE(first.TapWidget(first.Object("Battery Saver Button")));
         EXPECT_EQ(sound.Text(), "Sound: Off");
-        EXPECT_EQ(battery.Text(), "Battery saver: On");
+        EXPECT_EQ(battery.Text(), "Low power: On");
         EXPECT_FALSE(Audio::Of(first.engine).SoundOn());
         EXPECT_FALSE(Audio::Of(first.engine).MusicOn());
         EXPECT_EQ(first.engine.TargetFrameRate(), 30);

@@ -75,7 +75,7 @@ void SettingsPanel::Refresh() {
         caption->SetText(SoundSettings::MusicOn() ? "Music: On" : "Music: Off");
     }
     if (UiText* caption = _batteryCaption.Get()) {
-        caption->SetText(BatterySaver::On() ? "Battery saver: On" : "Battery saver: Off");
+        caption->SetText(BatterySaver::On() ? "Low power: On" : "Low power: Off");
     }
 }
 
