@@ -13,6 +13,7 @@
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/web/BrowserAudio.h"
+#include "backends/web/BrowserLocalTime.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserUrlOpener.h"
@@ -132,6 +133,7 @@ int main() {
     game = new WebGame();
     Engine& engine = game->engine;
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
+    engine.GetClock().SetLocalTime(slicefall::BrowserLocalTime::Ticks);
     try {
         const auto data =
             std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
