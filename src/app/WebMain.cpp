@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/GameSettings.h"
+#include "game/progression/PrefKeys.h"
 #include "game/startup/GameScenes.h"
 
 namespace {
@@ -140,7 +141,7 @@ int main() {
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
-            [] { return emscripten_get_now() / 1000.0; });
+            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
         game->store = store.get();
         engine.SetPrefs(std::move(store));
         // The canvas's context without a depth buffer: the game draws in 2D, and the browser

@@ -31,7 +31,8 @@ function watchWrites() {
         throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       }
       const during = window.event ? window.event.type : '';
-      window.slicefallWrites.push({ at: performance.now(), during });
+      const game = Boolean(window.Module && window.Module.slicefallStarted);
+      window.slicefallWrites.push({ at: performance.now(), during, game, chars: String(value).length });
       // Kept where a later page of this tab can read it.
       if (during === 'pagehide') setItem.call(this, 'slicefall.test.pagehideWrite', '1');
     }
@@ -55,11 +56,15 @@ const browser = await launch(puppeteer, profile);
 const errors = [];
 const clocks = [];
 let failed = false;
+const warnings = [];
 async function fresh(text, prepare) {
   const context = await browser.createBrowserContext();
   const page = await openGame(context, server.url, text, {
     prepare: async (p) => {
-      p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      p.on('console', (m) => {
+        if (m.type() === 'error') errors.push(m.text());
+        if (m.type() === 'warn') warnings.push(m.text());
+      });
       p.on('pageerror', (e) => errors.push(e.message));
       await p.evaluateOnNewDocument(watchWrites);
       if (prepare) await prepare(p);
@@ -72,7 +77,10 @@ try {
   // Paced writes: a few a second while play changes something every frame.
   {
     const { context, page } = await fresh(sixCutters);
-    await sleep(1000);
+    // Claimed, so the last-played time moves every frame (not while the offer is open).
+    await sleep(3000);
+    await tap(page, SIX_CUTTERS_AT.claim);
+    await sleep(800);
     const before = (await writes(page)).length;
     await sleep(3000);
     const made = (await writes(page)).length - before;
@@ -148,6 +156,47 @@ try {
     const off = Number(ticks - expected) / 1e7;
     assert.ok(Math.abs(off) < 5, `${date}: LastPlayedTime ${ticks} is ${off} s from the page's local time`);
     clocks.push(`${date}: LastPlayedTime ${ticks}, ${off.toFixed(1)} s from the page's local time`);
+    await context.close();
+  }
+
+  // A spoilt save: a whole number past 32 bits, a value of no kind, a small key of no use to the
+  // game and a 4 MB one. Each spoilt value costs only itself, the rest plays on, and the keys of
+  // no use leave the save once, in one warning: the big one is not written again and again.
+  {
+    const plainStart = await fresh(sixCutters);
+    const plainMs = await plainStart.page.evaluate(() => window.slicefallFirstFrameMs);
+    await plainStart.context.close();
+    const spoilt = JSON.parse(sixCutters);
+    spoilt.prefs.Money = [0, 2147483648];
+    spoilt.prefs.HasBasicTutorialCompleted = [0, { spoilt: true }];
+    spoilt.prefs.OldFeature = [0, 5];
+    spoilt.prefs.Junk = [2, 'j'.repeat(4 * 1024 * 1024)];
+    warnings.length = 0;
+    const { context, page } = await fresh(JSON.stringify(spoilt));
+    const junkMs = await page.evaluate(() => window.slicefallFirstFrameMs);
+    await sleep(1500);
+    const shown = await message(page);
+    assert.ok(!shown.shown, `no message: the save was read (${shown.text})`);
+    const saved = await storedSave(page);
+    assert.equal(saved.Junk, undefined, 'the junk key left the save');
+    assert.equal(saved.OldFeature, undefined, 'so did the small unused key');
+    assert.deepEqual(saved.CompletedLevel, [0, 12], 'the level is kept');
+    assert.equal(levelsBought(saved), seedLevels, 'every upgrade is kept');
+    assert.deepEqual(saved.HasBasicTutorialCompleted, [0, { spoilt: true }], 'an unreadable value stays as it was');
+    const aside = await page.evaluate(() => JSON.parse(localStorage.getItem('slicefall.save.unused')).prefs);
+    assert.deepEqual(aside, { OldFeature: [0, 5] }, 'the small one is kept aside');
+    const sizes = (await writes(page)).filter((w) => w.game && !w.refused).map((w) => w.chars);
+    assert.ok(sizes.length > 2 && Math.max(...sizes) < 100_000, `no write carries the junk (${Math.max(...sizes)} chars)`);
+    const naming = (key) => warnings.filter((w) => w.includes(`"${key}"`));
+    assert.equal(naming('Junk').length, 1, `one warning for the keys of no use: ${warnings.join(' | ')}`);
+    assert.ok(naming('Junk')[0].includes('"OldFeature"'), 'the same warning names both');
+    assert.equal(naming('Money').length, 1, 'one warning for the money past 32 bits');
+    assert.match(naming('Money')[0], /2147483648 is outside 0..2147483647; using 2147483647/);
+    assert.equal(naming('HasBasicTutorialCompleted').length, 1, 'one for the value of no kind');
+    await page.screenshot({ path: join(pictures, 'store-spoilt-save.png') });
+    clocks.push(`a 4 MB junk key: first frame ${junkMs.toFixed(0)} ms (the same save without it ${plainMs.toFixed(0)} ms); ` +
+                `writes of at most ${Math.max(...sizes)} characters`);
+    assert.ok(junkMs < plainMs + 1000, `the junk key slows the start by ${(junkMs - plainMs).toFixed(0)} ms`);
     await context.close();
   }
 } catch (e) {
