@@ -105,6 +105,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
         TTF_Quit();
         throw std::runtime_error("cannot open font " + _fontPath + ": " + error);
     }
+    TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
     // Items give the height of a line; the font is opened by points.
     _pointsPerLineHeight =
         static_cast<float>(kMeasurePoints) / static_cast<float>(std::max(1, TTF_FontHeight(font)));
@@ -1017,6 +1018,90 @@ void SdlPainter::FlushShapes() {
     _vertices.clear();
 }
 
+namespace {
+
+// A decimal point between two digits, where the game font's small period would otherwise sit
+// against its neighbours ("39.4K" read as "394K"): a little room on each side of it.
+bool DecimalPointAt(const std::string& text, std::size_t at) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text[at] == '.' && at > 0 && at + 1 < text.size() && digit(text[at - 1]) &&
+           digit(text[at + 1]);
+}
+
+int PointRoom(int points) {
+    return std::max(1, static_cast<int>(std::lround(0.08f * static_cast<float>(points))));
+}
+
+// Below this size the game font's narrow letters touch ("Balance" ending in a ligature, "co"
+// read as "oo"): each character gets a pixel of its own either side.
+constexpr int kTrackedBelowPoints = 14;
+
+// One line drawn as the font draws it, in runs: every character when `tracked`, else the
+// stretches between decimal points. A decimal point gets `room` clear pixels either side, a
+// tracked character one. White on clear, ARGB.
+SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room, bool tracked) {
+    std::vector<std::string> runs;
+    std::vector<int> gaps;  // clear pixels before each run
+    std::string run;
+    int gap = 0;
+    const auto flush = [&](int next) {
+        if (!run.empty()) {
+            runs.push_back(run);
+            gaps.push_back(runs.size() == 1 ? 0 : gap);
+            run.clear();
+            gap = next;
+        }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (DecimalPointAt(text, i)) {
+            flush(room);
+            runs.emplace_back(".");
+            gaps.push_back(room);
+            gap = room;
+            continue;
+        }
+        // A UTF-8 character starts at any byte that is not a continuation byte.
+        if (tracked && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            flush(1);
+        }
+        run += text[i];
+    }
+    flush(0);
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> drawn(runs.size(), nullptr);
+    int width = 0;
+    int height = TTF_FontHeight(font);
+    bool failed = false;
+    for (std::size_t i = 0; i < runs.size() && !failed; ++i) {
+        drawn[i] = TTF_RenderUTF8_Blended(font, runs[i].c_str(), white);
+        failed = drawn[i] == nullptr;
+        if (!failed) {
+            width += gaps[i] + drawn[i]->w;
+            height = std::max(height, drawn[i]->h);
+        }
+    }
+    SDL_Surface* line =
+        failed ? nullptr
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (line != nullptr) {
+        SDL_FillRect(line, nullptr, 0);
+        int x = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            x += gaps[i];
+            SDL_Rect at{x, 0, drawn[i]->w, drawn[i]->h};
+            SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(drawn[i], nullptr, line, &at);
+            x += drawn[i]->w;
+        }
+    }
+    for (SDL_Surface* piece : drawn) {
+        SDL_FreeSurface(piece);
+    }
+    return line;
+}
+
+}  // namespace
+
 TTF_Font* SdlPainter::Font(int points) {
     auto found = _fonts.find(points);
     if (found == _fonts.end()) {
@@ -1032,6 +1117,9 @@ TTF_Font* SdlPainter::Font(int points) {
         if (font == nullptr) {
             return nullptr;
         }
+        // The face's own hints, at the size the text is seen: each glyph is drawn once at that
+        // size, never scaled down from a larger one.
+        TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         found = _fonts.emplace(points, FontEntry{font, _frame}).first;
     }
     found->second.lastFrame = _frame;
@@ -1051,8 +1139,16 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
     // Drawn white and tinted when copied, so a colour change needs no new texture.
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapPixels)));
+    const bool tracked = key.points < kTrackedBelowPoints;
+    bool spaced = tracked;
+    for (std::size_t i = 0; i < key.text.size() && !spaced; ++i) {
+        spaced = DecimalPointAt(key.text, i);
+    }
+    spaced = spaced && key.wrapPixels == 0 && key.text.find('\n') == std::string::npos;
+    SDL_Surface* surface =
+        spaced ? RenderSpacedLine(font, key.text, PointRoom(key.points), tracked)
+               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                static_cast<Uint32>(std::max(0, key.wrapPixels)));
     if (surface == nullptr) {
         return nullptr;
     }
