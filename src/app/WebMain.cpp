@@ -14,6 +14,7 @@
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/web/BrowserAudio.h"
+#include "backends/web/BrowserLocalTime.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserUrlOpener.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/GameSettings.h"
+#include "game/progression/PrefKeys.h"
 #include "game/startup/GameScenes.h"
 
 namespace {
@@ -140,13 +142,14 @@ int main() {
     game = new WebGame();
     Engine& engine = game->engine;
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
+    engine.GetClock().SetLocalTime(slicefall::BrowserLocalTime::Ticks);
     try {
         const auto data =
             std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
-            [] { return emscripten_get_now() / 1000.0; });
+            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
         game->store = store.get();
         engine.SetPrefs(std::move(store));
         // The canvas's context without a depth buffer: the game draws in 2D, and the browser
