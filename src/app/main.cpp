@@ -47,8 +47,8 @@
 #include "engine/store/PrefStore.h"
 #include "game/ads/GameSettings.h"
 #include "game/startup/AutoPlayer.h"
-#include "game/startup/PlayerPolicy.h"
 #include "game/startup/GameScenes.h"
+#include "game/startup/PlayerPolicy.h"
 #include "game/startup/RunSummary.h"
 
 namespace {
@@ -167,6 +167,21 @@ std::function<bool()> InstallDesktopAds(Engine& engine, const slicefall::DataFil
     return ads.VideoOnScreen();
 }
 
+// Every reader of the data has run by now: a field none of them asked for is most often a
+// misspelt one, which would otherwise leave its default in place without a word.
+void WarnOfUnreadFields(Engine& engine, const slicefall::DataFile& data) {
+    constexpr std::size_t kShown = 20;
+    const std::vector<std::string> unread = data.UnreadFields();
+    for (std::size_t i = 0; i < unread.size() && i < kShown; ++i) {
+        engine.GetLog().Warning(data.Name() + ": " + unread[i] +
+                                " is not a field the game reads; it is ignored");
+    }
+    if (unread.size() > kShown) {
+        engine.GetLog().Warning(data.Name() + ": " + std::to_string(unread.size() - kShown) +
+                                " more fields the game does not read");
+    }
+}
+
 int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
     const std::string summary = slicefall::RunSummary::Write(engine, frames);
     if (options.summaryPath.empty()) {
@@ -223,12 +238,21 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     return StatusAfterSignal(result);
 }
 
-// Real time, paced to 60 frames a second, drawn every frame until the window closes.
+// Real time, paced to the game's frame rate, until the window closes. Every frame plays; only
+// the frames someone can see are drawn, so a hidden window costs little more than the game's
+// own step.
 int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& options) {
     slicefall::DrawList list;
-    engine.SetRenderStage([&] {
+    const auto draw = [&] {
         slicefall::Renderer::BuildDrawList(engine, list);
         window.Draw(list, slicefall::Camera::Main());
+    };
+    bool drawnLast = false;
+    engine.SetRenderStage([&] {
+        drawnLast = window.Shown();
+        if (drawnLast) {
+            draw();
+        }
     });
     // The game's frame-rate setting, followed as it changes.
     int rate = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
@@ -250,6 +274,10 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
                   << " frames\n";
     }
     if (!options.screenshotPath.empty()) {
+        // The last frame, even when it was hidden.
+        if (!drawnLast) {
+            draw();
+        }
         window.SaveScreenshot(options.screenshotPath);
     }
     engine.Quit();
@@ -623,6 +651,7 @@ int main(int argc, char** argv) {
         engine.SetUrlOpener(std::make_unique<slicefall::DesktopUrlOpener>());
         // The ads manager and its overlays survive every scene; they come first.
         const std::function<bool()> videoOnScreen = InstallDesktopAds(engine, *data, options.ads);
+        WarnOfUnreadFields(engine, *data);
         slicefall::GameScenes::Add(engine, data);
         engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {

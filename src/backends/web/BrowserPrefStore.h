@@ -20,17 +20,31 @@ class Log;
 // storage refuses (full) is tried again at the next changing frame and at least every
 // RETRY_SECONDS, so nothing played meanwhile is lost once the storage has room again.
 //
-// A damaged save is set aside and a storage that cannot be read leaves the game in memory
-// (nothing is written then, which could replace a save never read); either way the game starts
-// fresh and StartProblem() says what happened, for the page.
+// The save is read as the desktop reads its file (BrowserSaveText): a spoilt value costs only
+// itself, and what cannot be read stays in the text as it was until the game writes its key.
+// Entries under keys the game does not use are taken out of the save at the start, so they are
+// not rewritten with every write: kept aside in their own item when small, else dropped, said
+// in one warning. A save that cannot be read as a whole is set aside and a storage that cannot
+// be read leaves the game in memory (nothing is written then, which could replace a save never
+// read); either way the game starts fresh and StartProblem() says what happened, for the page.
 class BrowserPrefStore : public PrefStore {
   public:
     static constexpr double WRITE_SECONDS = 0.25;
     static constexpr double RETRY_SECONDS = 2.0;
+    // Unused entries up to this much text in all are kept aside; more would take the room the
+    // save needs.
+    static constexpr std::size_t UNUSED_KEPT_BYTES = 64 * 1024;
 
-    // now gives steady seconds, for pacing the writes.
+    using KnownKey = std::function<bool(std::string_view key)>;
+
+    // now gives steady seconds, for pacing the writes; known tells the keys the game uses
+    // (empty: every key is kept).
     BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log,
-                     std::function<double()> now);
+                     std::function<double()> now, KnownKey known = {});
+    // What is not written yet is written, as the desktop's store does at its end.
+    ~BrowserPrefStore() override;
+    BrowserPrefStore(const BrowserPrefStore&) = delete;
+    BrowserPrefStore& operator=(const BrowserPrefStore&) = delete;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
@@ -61,6 +75,8 @@ class BrowserPrefStore : public PrefStore {
     int WritesTried() const { return _writesTried; }
 
   private:
+    void Load(const std::string& text, const KnownKey& known);
+    void SetAside(const BrowserSaveText::Entries& unused);
     void Set(std::string_view key, MemoryPrefStore::Value value);
     void Write();
 
@@ -68,7 +84,8 @@ class BrowserPrefStore : public PrefStore {
     Log& _log;
     std::function<double()> _now;
     MemoryPrefStore _cache;
-    BrowserSaveText::Values _values;
+    // What the next write writes: what was read, with the game's writes over it.
+    BrowserSaveText::Entries _entries;
     // Changed since the last good write.
     bool _unsaved = false;
     // Whether a frame has changed something since the last try, and when that try was.
