@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -50,6 +51,8 @@ struct WebGame {
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
+    // The frame rate the game asks for (the battery saver halves it), as animation frames taken.
+    int frameRate = 60;
     // The game moved to another tab: nothing steps or writes here any more.
     bool stopped = false;
     // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
@@ -63,6 +66,11 @@ void Frame() {
     const double start = emscripten_get_now();
     g.engine.Step(static_cast<float>(g.clock.Next(start)));
     g.stepMilliseconds += emscripten_get_now() - start;
+    if (const int rate = g.engine.TargetFrameRate(); rate > 0 && rate != g.frameRate) {
+        g.frameRate = rate;
+        // Every animation frame at 60, every second one at 30.
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, std::max(1, 60 / rate));
+    }
     if (++g.frames == 1) {
         slicefall::BrowserPage::FirstFrameShown();
         if (!g.store->StartProblem().empty()) {

@@ -79,6 +79,8 @@ inline constexpr PrefKey OFFERED_OFFLINE_REWARD{"OfferedOfflineReward", PrefKey:
 // progress, so no key of the game can ever be one of them; not in ALL, which lists progress.
 inline constexpr PrefKey SOUND_ON{"Settings.SoundOn", PrefKey::Kind::Bool, "1"};
 inline constexpr PrefKey MUSIC_ON{"Settings.MusicOn", PrefKey::Kind::Bool, "1"};
+// 30 frames a second in place of 60; absent reads off.
+inline constexpr PrefKey BATTERY_SAVER{"Settings.BatterySaver", PrefKey::Kind::Bool, "0"};
 
 inline constexpr PrefKey ALL[] = {MONEY,
                                   COMPLETED_LEVEL,

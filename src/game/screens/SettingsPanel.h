@@ -9,16 +9,17 @@ namespace slicefall {
 
 class UiText;
 
-// The settings the gear opens: sound and music switches, each showing its state, and a reset
-// of all progress that asks first. Closing removes the panel.
+// The settings the gear opens: sound, music and battery saver switches, each showing its state,
+// and a reset of all progress that asks first. Closing removes the panel.
 class SettingsPanel : public Behaviour {
   public:
-    void SetWidgets(UiText* soundCaption, UiText* musicCaption);
+    void SetWidgets(UiText* soundCaption, UiText* musicCaption, UiText* batteryCaption);
     // The switches and the question, one shown at a time; the scene a reset opens.
     void SetPages(SceneObject* switches, SceneObject* question, std::string resetScene);
 
     void OnClickSound();
     void OnClickMusic();
+    void OnClickBatterySaver();
     void OnClickClose();
     void OnClickReset();
     void OnClickKeep();
@@ -32,6 +33,7 @@ class SettingsPanel : public Behaviour {
 
     Ref<UiText> _soundCaption;
     Ref<UiText> _musicCaption;
+    Ref<UiText> _batteryCaption;
     Ref<SceneObject> _switches;
     Ref<SceneObject> _question;
     std::string _resetScene;

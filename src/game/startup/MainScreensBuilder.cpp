@@ -244,20 +244,22 @@ class Builder {
             button.Object().AddBehaviour<SwitchLook>().SetCaption(text);
             return button;
         };
-        Button& sound = toggle(switches, "Sound Button", 0.2f);
-        Button& music = toggle(switches, "Music Button", 0.38f);
-        Button& reset = row(switches, "Reset Button", 0.56f, colors.video, "Reset progress");
-        Button& close = row(switches, "Close Button", 0.76f, colors.buttonDisabled, "Close");
+        Button& sound = toggle(switches, "Sound Button", 0.19f);
+        Button& music = toggle(switches, "Music Button", 0.345f);
+        Button& battery = toggle(switches, "Battery Saver Button", 0.5f);
+        Button& reset = row(switches, "Reset Button", 0.655f, colors.video, "Reset progress");
+        Button& close = row(switches, "Close Button", 0.81f, colors.buttonDisabled, "Close");
         UiText& ask =
             ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
                      {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
         ask.SetWrap(true);
         Button& confirm = row(question, "Confirm Reset Button", 0.56f, colors.video, "Reset");
         Button& keep = row(question, "Keep Button", 0.76f, colors.button, "Keep my progress");
-        panel.SetWidgets(caption(sound), caption(music));
+        panel.SetWidgets(caption(sound), caption(music), caption(battery));
         panel.SetPages(&switches, &question, GameScenes::MAIN);
         UiFactory::OnClick(sound, panel, &SettingsPanel::OnClickSound);
         UiFactory::OnClick(music, panel, &SettingsPanel::OnClickMusic);
+        UiFactory::OnClick(battery, panel, &SettingsPanel::OnClickBatterySaver);
         UiFactory::OnClick(reset, panel, &SettingsPanel::OnClickReset);
         UiFactory::OnClick(close, panel, &SettingsPanel::OnClickClose);
         UiFactory::OnClick(confirm, panel, &SettingsPanel::OnClickConfirmReset);
