@@ -14,6 +14,7 @@
 #include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
+#include "backends/web/BrowserSaveTransfer.h"
 #include "backends/web/BrowserUrlOpener.h"
 #include "backends/web/LocalStorage.h"
 #include "backends/web/VisibleFrameClock.h"
@@ -100,6 +101,7 @@ int main() {
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
         game->store = store.get();
+        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(*store));
         engine.SetPrefs(std::move(store));
         // The canvas's context without a depth buffer: the game draws in 2D, and the browser
         // would clear one of the canvas's size every frame.

@@ -14,10 +14,10 @@ if [[ "${1:-}" == "bench" && ! -d "$here/lighthouse/node_modules/lighthouse" ]];
   # Only the bench audits with Lighthouse, so only it installs it.
   (cd "$here/lighthouse" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+# The desktop's six-cutter save, as the browser keeps it: the budgets are measured on it.
+python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
+  > "$root/build/web-test/six-cutters.json"
 if [[ "${1:-}" == "bench" || "${1:-}" == "profile" ]]; then
-  # Measured on the desktop's six-cutter save, as the browser keeps it.
-  python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
-    > "$root/build/web-test/six-cutters.json"
   if [[ "$1" == "profile" ]]; then
     exec node "$here/profile.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json" \
       "$root/build/web-test/six-cutters-trace.json"

@@ -89,8 +89,15 @@ void BrowserPrefStore::DeleteAll() {
     _changed = true;
 }
 
+void BrowserPrefStore::Replace(std::string_view text) {
+    const std::string normal = BrowserSaveText::Encode(BrowserSaveText::Decode(text));
+    _storage->Write(normal);
+    _replaced = true;
+}
+
 void BrowserPrefStore::EndFrame() {
-    if (!_changed || !_keeping) {
+    // The game still running until the page starts again must not write over the new save.
+    if (!_changed || !_keeping || _replaced) {
         return;
     }
     _changed = false;

@@ -41,6 +41,15 @@ class BrowserPrefStore : public PrefStore {
     // Whether the save still reaches the storage (not after it refused a write).
     bool Keeping() const { return _keeping; }
 
+    // The save as the storage keeps it.
+    std::string Text() const { return BrowserSaveText::Encode(_values); }
+    // Writes the save read from `text` in place of this one, then writes nothing more, so the
+    // page can start again on it. Throws BrowserSaveText::Damaged for a text the store would not
+    // read at start and BrowserStorage::Blocked when the storage refuses it; either way nothing
+    // changes.
+    void Replace(std::string_view text);
+    bool Replaced() const { return _replaced; }
+
   private:
     void Set(std::string_view key, MemoryPrefStore::Value value);
     void Refuse(const std::string& what);
@@ -51,6 +60,7 @@ class BrowserPrefStore : public PrefStore {
     BrowserSaveText::Values _values;
     bool _changed = false;
     bool _keeping = true;
+    bool _replaced = false;
     std::string _problem;
 };
 

@@ -55,6 +55,12 @@ void SettingsPanel::OnClickMusic() {
     Refresh();
 }
 
+void SettingsPanel::OnClickSaveFile() {
+    if (SaveTransfer* transfer = GetEngine().GetSaveTransfer()) {
+        transfer->Open();
+    }
+}
+
 void SettingsPanel::OnClickClose() {
     GetEngine().Destroy(Object());
 }

@@ -9,8 +9,9 @@ namespace slicefall {
 
 class UiText;
 
-// The settings the gear opens: sound and music switches, each showing its state, and a reset
-// of all progress that asks first. Closing removes the panel.
+// The settings the gear opens: sound and music switches, each showing its state, the platform's
+// save export and import where it has one, and a reset of all progress that asks first. Closing
+// removes the panel.
 class SettingsPanel : public Behaviour {
   public:
     void SetWidgets(UiText* soundCaption, UiText* musicCaption);
@@ -20,6 +21,7 @@ class SettingsPanel : public Behaviour {
     void OnClickSound();
     void OnClickMusic();
     void OnClickClose();
+    void OnClickSaveFile();
     void OnClickReset();
     void OnClickKeep();
     void OnClickConfirmReset();

@@ -232,10 +232,20 @@ class Builder {
                 ->Object()
                 .GetBehaviour<UiText>();
         };
+        // A fifth row, the save's export and import, where the platform has them.
+        const bool saveFile = root.GetEngine().GetSaveTransfer() != nullptr;
+        const float step = saveFile ? 0.15f : 0.18f;
         Button& sound = row(switches, "Sound Button", 0.2f, colors.button, " ");
-        Button& music = row(switches, "Music Button", 0.38f, colors.button, " ");
-        Button& reset = row(switches, "Reset Button", 0.56f, colors.video, "Reset progress");
-        Button& close = row(switches, "Close Button", 0.76f, colors.buttonDisabled, "Close");
+        Button& music = row(switches, "Music Button", 0.2f + step, colors.button, " ");
+        if (saveFile) {
+            Button& save =
+                row(switches, "Save File Button", 0.2f + 2 * step, colors.button, "Export / import save");
+            UiFactory::OnClick(save, panel, &SettingsPanel::OnClickSaveFile);
+        }
+        const float resetAt = saveFile ? 0.2f + 3 * step : 0.56f;
+        Button& reset = row(switches, "Reset Button", resetAt, colors.video, "Reset progress");
+        Button& close =
+            row(switches, "Close Button", resetAt + 0.2f, colors.buttonDisabled, "Close");
         UiText& ask =
             ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
                      {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
