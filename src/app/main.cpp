@@ -1,11 +1,14 @@
 #include <SDL.h>
+#include <signal.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +47,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/ads/GameSettings.h"
 #include "game/startup/AutoPlayer.h"
+#include "game/startup/PlayerPolicy.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 
@@ -86,6 +90,9 @@ struct Options {
     std::string clockOffsetText;
     std::string summaryEveryText;
     bool autoplay = false;
+    std::string policy = "cheapest";
+    // Whether the bot is done with its visit: the run ends as a player closes the game.
+    std::function<bool()> botLeft;
     std::string summaryPath;
     std::string screenshotPath;
     std::string inputPath;
@@ -110,6 +117,37 @@ struct Options {
         return frames > 0 ? frames : static_cast<std::int64_t>(seconds / kHeadlessFrame + 0.5);
     }
 };
+
+// The signal that asked the game to stop (SIGTERM, SIGINT or SIGHUP), 0 until one came. The
+// handler only sets it; the run loops read it between frames.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Each of these ends a run as its last frame would: the save written, the summary and the
+// picture left. Installed before SDL starts, which then leaves them to us. A second signal of
+// the same kind ends the game at once, as it would have without us.
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool StopAsked() {
+    return stopSignal != 0;
+}
+
+// A run a signal stopped ends with the status a shell gives a game that signal ended, 128 + its
+// number, so that scripts and make see it cut short; the save is whole all the same.
+int StatusAfterSignal(int status) {
+    return StopAsked() ? 128 + stopSignal : status;
+}
 
 // The --ads choices: which simulated networks have videos to give. Both networks always exist,
 // so that with no fill their load retries run as they would on a phone without ads.
@@ -149,8 +187,13 @@ int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
 int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     const auto start = std::chrono::steady_clock::now();
     double nextSummary = options.summaryEvery;
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
+    std::int64_t played = 0;
+    for (std::int64_t frame = 0; frame < frames && !StopAsked(); ++frame, ++played) {
         engine.Step(kHeadlessFrame);
+        if (options.botLeft && options.botLeft()) {
+            frames = ++played;
+            break;
+        }
         if (options.summaryEvery > 0.0 && engine.GetTime().GameTime() >= nextSummary) {
             std::cout << slicefall::RunSummary::Write(engine, frame + 1) << std::endl;
             while (nextSummary <= engine.GetTime().GameTime()) {
@@ -160,7 +203,10 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     // A run that stands in for the window says what it did in its own one line.
-    if (!options.noDisplay || options.verbose) {
+    if (StopAsked()) {
+        std::cerr << "slicefall: stopped by SIG" << sigabbrev_np(stopSignal) << " after " << played
+                  << " frames in " << wall.count() << " s\n";
+    } else if (!options.noDisplay || options.verbose) {
         std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
     }
     if (!options.screenshotPath.empty()) {
@@ -172,9 +218,9 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
         target.Draw(list, slicefall::Camera::Main());
         target.SaveScreenshot(options.screenshotPath);
     }
-    const int result = WriteSummary(engine, options, frames);
+    const int result = WriteSummary(engine, options, played);
     engine.Quit();
-    return result;
+    return StatusAfterSignal(result);
 }
 
 // Real time, paced to 60 frames a second, drawn every frame until the window closes.
@@ -189,7 +235,8 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     slicefall::FramePacer pacer(rate);
     const std::int64_t limit = options.FrameLimit();
     std::int64_t frames = 0;
-    while (!window.QuitRequested() && (limit == 0 || frames < limit)) {
+    while (!window.QuitRequested() && !StopAsked() && (limit == 0 || frames < limit) &&
+           !(options.botLeft && options.botLeft())) {
         if (engine.TargetFrameRate() > 0 && engine.TargetFrameRate() != rate) {
             rate = engine.TargetFrameRate();
             pacer.SetFramesPerSecond(rate);
@@ -198,11 +245,16 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
         ++frames;
     }
     engine.SetRenderStage(nullptr);
+    if (StopAsked()) {
+        std::cerr << "slicefall: stopped by SIG" << sigabbrev_np(stopSignal) << " after " << frames
+                  << " frames\n";
+    }
     if (!options.screenshotPath.empty()) {
         window.SaveScreenshot(options.screenshotPath);
     }
     engine.Quit();
-    return options.summaryPath.empty() ? 0 : WriteSummary(engine, options, frames);
+    return StatusAfterSignal(options.summaryPath.empty() ? 0
+                                                         : WriteSummary(engine, options, frames));
 }
 
 // SDL's video (the display's connection and the libraries behind it), started ahead of the
@@ -358,6 +410,7 @@ T CheckedRunLength(const std::string& option, const std::string& text, T max,
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     CLI::App app{"Slicefall: an idle game of fruit, gravity and blades"};
     app.set_version_flag("--version", std::string("slicefall ") + SLICEFALL_VERSION);
     Options options;
@@ -380,6 +433,14 @@ int main(int argc, char** argv) {
                  "a bot plays through the screens, by taps on their widgets");
     // The older name from before the screens existed.
     app.add_flag("--autocollect", options.autoplay, "same as --autoplay")->group("");
+    app.add_option("--policy", options.policy,
+                   "how the bot plays: " + slicefall::PlayerPolicy::Choices())
+        ->check([](const std::string& text) {
+            return slicefall::PlayerPolicy::Parse(text)
+                       ? std::string()
+                       : "must be one of " + slicefall::PlayerPolicy::Choices();
+        })
+        ->capture_default_str();
     app.add_option("--summary-json", options.summaryPath, "write the run summary here");
     app.add_option("--screenshot", options.screenshotPath, "write the last frame as a PNG");
     app.add_option("--input", options.inputPath,
@@ -565,8 +626,10 @@ int main(int argc, char** argv) {
         slicefall::GameScenes::Add(engine, data);
         engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {
-            engine.GetInput().AddSource(
-                std::make_unique<slicefall::AutoPlayer>(engine, videoOnScreen));
+            auto bot = std::make_unique<slicefall::AutoPlayer>(
+                engine, videoOnScreen, *slicefall::PlayerPolicy::Parse(options.policy));
+            options.botLeft = [player = bot.get()] { return player->Left(); };
+            engine.GetInput().AddSource(std::move(bot));
         }
         // A headless run is silent unless asked for the file.
         std::unique_ptr<slicefall::WavFileAudio> wav;

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -426,6 +429,102 @@ INSTANTIATE_TEST_SUITE_P(Soak, SaveKill,
                                            KillCase{"soak_level12_a", true, 107, 26, 1500},
                                            KillCase{"soak_level12_b", true, 109, 26, 1500}),
                          [](const auto& run) { return std::string(run.param.name); });
+
+// A signal that asks the game to stop (a logout, Ctrl-C, a service stopping) ends a headless run
+// cleanly: the save holds the last frame the game told, and the status is the one a shell gives
+// a run that signal ended.
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, EndsAHeadlessRunWithItsLastFrameSaved) {
+    const int signal = GetParam();
+    const fs::path dir = FreshDir(std::string("signal-") + sigabbrev_np(signal));
+    const fs::path save = dir / "save.db";
+    CopySave(kLevel12Save, save);
+    const Committed before = ReadSave(save);
+    MomentWatch watch(Moment::CoinsWaiting, before.rows);
+    GameProcess game(
+        kGame,
+        {"--headless", "--autoplay", "--seconds", kForever, "--seed", "5", "--save", save.string(),
+         "--trace-save", "--summary-json", (dir / "summary.json").string()},
+        dir / "run.log", [&watch](const GameProcess&, const GameProcess::Line& line) {
+            if (line.text.starts_with("{\"clear\"")) {
+                watch.See(line.text);
+            }
+        });
+    watch.Wait(kMomentTimeout);
+    // Well inside a commit interval of the last commit, so a kill would lose frames.
+    std::this_thread::sleep_for(kEarliestKill);
+    ASSERT_EQ(::kill(game.Pid(), signal), 0);
+    const GameProcess::End end = game.Wait();
+    ASSERT_FALSE(end.killed) << "see " << (dir / "run.log");
+    EXPECT_EQ(end.exitCode, 128 + signal);
+
+    std::vector<GameProcess::Line> frames = game.Lines();
+    ASSERT_FALSE(frames.empty());
+    State last = before.rows;
+    for (const GameProcess::Line& frame : frames) {
+        Apply(Json::parse(frame.text), last);
+    }
+    const Committed committed = ReadSave(save);
+    ASSERT_EQ(committed.integrity, "ok");
+    EXPECT_EQ(committed.rows, last) << "against the last of " << frames.size()
+                                    << " frames:" << Differences(committed.rows, last);
+    // The summary of the frames played is written too.
+    EXPECT_EQ(ReadJson(dir / "summary.json").at("scene"), "Main");
+    std::ifstream log(dir / "run.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find(std::string("stopped by SIG") + sigabbrev_np(signal) + " after "),
+              std::string::npos)
+        << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& run) { return std::string(sigabbrev_np(run.param)); });
+
+#ifdef SLICEFALL_XVFB_RUN
+// A window closes the same way when its terminal goes (SIGHUP). The game runs under a virtual
+// display; the shell between prints the game's process id before it becomes the game.
+TEST(StopSignalInAWindow, HangUpClosesTheWindowWithItsLastFrameSaved) {
+    const fs::path dir = FreshDir("signal-window");
+    const fs::path save = dir / "save.db";
+    CopySave(kLevel12Save, save);
+    const Committed before = ReadSave(save);
+    MomentWatch watch(Moment::CoinsWaiting, before.rows);
+    // SDL's window brings in libraries whose memory at exit is theirs, not the game's.
+    GameProcess game(SLICEFALL_XVFB_RUN,
+                     {"-a", "-s", "-screen 0 1080x1920x24", "sh", "-c",
+                      "echo pid $$; ASAN_OPTIONS=detect_leaks=0 exec \"$0\" \"$@\"", kGame.string(),
+                      "--autoplay", "--seconds", "600", "--save", save.string(), "--trace-save"},
+                     dir / "run.log", [&watch](const GameProcess&, const GameProcess::Line& line) {
+                         if (line.text.starts_with("{")) {
+                             watch.See(line.text);
+                         }
+                     });
+    watch.Wait(kMomentTimeout);
+    std::vector<GameProcess::Line> lines = game.Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines.front().text.starts_with("pid ")) << lines.front().text;
+    const pid_t pid = std::stoi(lines.front().text.substr(4));
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    const GameProcess::End end = game.Wait();
+    EXPECT_EQ(end.exitCode, 128 + SIGHUP) << "see " << (dir / "run.log");
+
+    lines = game.Lines();
+    State last = before.rows;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        Apply(Json::parse(lines[i].text), last);
+    }
+    ASSERT_GT(lines.size(), 2u) << "no frame changed the save";
+    const Committed committed = ReadSave(save);
+    ASSERT_EQ(committed.integrity, "ok");
+    EXPECT_EQ(committed.rows, last) << "against the last of " << lines.size() - 1
+                                    << " frames:" << Differences(committed.rows, last);
+    // xvfb-run gives 129 for a game SIGHUP killed too; only the game's own line tells them apart.
+    std::ifstream log(dir / "run.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("slicefall: stopped by SIGHUP after "), std::string::npos) << said;
+}
+#endif
 
 TEST(OldSave, ASaveFromBeforeBalancesWereKeptStillLoadsWithEmptyCutters) {
     const fs::path dir = FreshDir("level12");

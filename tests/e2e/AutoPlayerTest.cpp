@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DesktopAds.h"
+#include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsManager.h"
@@ -13,7 +14,9 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/GamePlayPanel.h"
+#include "game/screens/OfflineRewardsPopUp.h"
 #include "game/startup/AutoPlayer.h"
+#include "game/startup/PlayerPolicy.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
@@ -24,15 +27,24 @@ namespace {
 
 const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
+const std::filesystem::path kLevel12Save =
+    std::filesystem::path(SLICEFALL_TEST_DATA) / "level12-six-cutters.db";
+
 class BotGame {
   public:
-    // As the game starts: the ads with videos, then the start-up scene.
-    explicit BotGame(std::uint64_t seed) : engine(seed) {
+    // As the game starts: the ads with videos, then the start-up scene. `save` empty: a fresh
+    // save in memory.
+    explicit BotGame(std::uint64_t seed, const PlayerPolicy& policy = {},
+                     const std::filesystem::path& save = {})
+        : engine(seed) {
+        if (!save.empty()) {
+            engine.SetPrefs(OpenPrefStore(save, engine.GetLog()));
+        }
         const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         const DesktopAds ads = DesktopAds::Install(engine, *data, true, true);
         GameScenes::Add(engine, data);
         engine.StartScene(GameScenes::STARTUP);
-        auto bot = std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen());
+        auto bot = std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen(), policy);
         player = bot.get();
         engine.GetInput().AddSource(std::move(bot));
     }
@@ -73,6 +85,66 @@ TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
     EXPECT_GT(game.player->Taps(), 40);
     // Money was collected (the first cutter fills within seconds) and spent.
     EXPECT_GT(PlayfieldStats::Of(game.engine).Cut(), 100);
+}
+
+// Late in the game money comes faster than one cheap upgrade a pass could spend it: the bot
+// buys what it can afford, unfolding tiles and scrolling to reach them, and still collects. Five game-minutes from the level-12 save, where the bot that bought only
+// what was on screen ended with millions unspent.
+TEST(AutoPlayer, LateInTheGameEveryPolicyThatStaysSpends) {
+    for (const char* name : {"cheapest", "best-value", "no-videos"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path save =
+            std::filesystem::path(::testing::TempDir()) / (std::string("bot-") + name + ".db");
+        std::filesystem::copy_file(kLevel12Save, save,
+                                   std::filesystem::copy_options::overwrite_existing);
+        {
+            BotGame game(1, *PlayerPolicy::Parse(name), save);
+            testing::RunFrames(game.engine, 60);
+            const std::int32_t levelsBefore = game.Upgrades();
+            const std::int64_t cutBefore = PlayfieldStats::Of(game.engine).Cut();
+            game.Minutes(5);
+            // The bot that bought only what was on screen got 3 levels in ten minutes.
+            EXPECT_GE(game.Upgrades() - levelsBefore, 30);
+            // Every cheap offer bought: less is left than the dearer upgrades on offer cost.
+            EXPECT_LT(ResourceManager::Money(), 1'000'000);
+            EXPECT_GT(PlayfieldStats::Of(game.engine).Cut() - cutBefore, 1000);
+            game.engine.Quit();
+        }
+        std::filesystem::remove(save);
+    }
+}
+
+// A casual player opens the game, collects every cutter, buys what it can and closes it again;
+// the next visit, half an hour later on the clock, is paid the offline reward.
+TEST(AutoPlayer, ACasualPlayerVisitsAndLeaves) {
+    const std::filesystem::path save = std::filesystem::path(::testing::TempDir()) / "casual.db";
+    std::filesystem::copy_file(kLevel12Save, save,
+                               std::filesystem::copy_options::overwrite_existing);
+    const PlayerPolicy casual = *PlayerPolicy::Parse("casual:30");
+    {
+        BotGame game(1, casual, save);
+        int frames = 0;
+        for (; frames < 3 * 3600 && !game.player->Left(); ++frames) {
+            game.engine.Step(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(game.player->Left());
+        EXPECT_GT(game.player->Taps(), 6);  // six cutters collected, and something bought
+        game.engine.Quit();
+    }
+    {
+        BotGame game(2, casual, save);
+        game.engine.GetClock().SetOffsetSeconds(30.0 * 60.0);
+        bool offered = false;
+        for (int frames = 0; frames < 3 * 3600 && !game.player->Left(); ++frames) {
+            game.engine.Step(1.0f / 60.0f);
+            offered = offered || game.engine.FindFirst<OfflineRewardsPopUp>() != nullptr;
+        }
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(game.player->Left());
+        EXPECT_EQ(game.engine.FindFirst<OfflineRewardsPopUp>(), nullptr);  // claimed, not left open
+        game.engine.Quit();
+    }
+    std::filesystem::remove(save);
 }
 
 TEST(AutoPlayer, TheSameSeedPlaysTheSameGame) {

@@ -186,5 +186,51 @@ TEST(KeptAcrossRuns, TheVideoBoostResumesWithWhatWasLeftHoweverLongTheGameWasClo
     EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
 }
 
+// A game that ends with the Welcome Back pop-up still open (a close, a crash) loses nothing: the
+// next start offers it again, with what the new absence earned, until a claim pays it.
+TEST(KeptAcrossRuns, AnOfflineRewardNotClaimedIsOfferedAgainUntilAClaimPaysIt) {
+    const char* key = PrefKeys::OFFERED_OFFLINE_REWARD.name;
+    auto away = std::make_unique<MemoryPrefStore>();
+    away->SetInt(PrefKeys::FIRST_TIME.name, 0);
+    away->SetInt(PrefKeys::COMPLETED_LEVEL.name, 12);
+    away->SetString(PrefKeys::LAST_PLAYED_TIME.name,
+                    std::to_string(kSomeTime - 3 * 3600 * Clock::TICKS_PER_SECOND));
+    std::unique_ptr<MemoryPrefStore> save;
+    std::int32_t offered = 0;
+    {
+        Game first(std::move(away));
+        first.Build();
+        OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+        ASSERT_TRUE(popUp.Showing());
+        offered = popUp.Money();
+        EXPECT_EQ(offered, 38000) << "three hours away at level 12";
+        // Past the claim button's delay, and never tapped.
+        first.RunFor(5.0f);
+        EXPECT_EQ(first.engine.GetPrefs().GetInt(key, -1), offered);
+        save = first.Closed();
+    }
+
+    Game second(std::move(save));
+    second.Build();
+    OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+    ASSERT_TRUE(popUp.Showing());
+    // The same moment on the clock: no time away, which pays the curve's least amount.
+    const std::int32_t again = offered + SystemManager::GetOfflineRewards(0.0f);
+    EXPECT_EQ(popUp.Money(), again);
+    EXPECT_EQ(second.engine.GetPrefs().GetInt(key, -1), again);
+    const std::int32_t money = ResourceManager::Money();
+    SceneObject& claim = second.Object("Claim Button", &popUp.Object());
+    ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
+    EXPECT_TRUE(second.TapWidget(claim));
+    EXPECT_EQ(ResourceManager::Money(), money + again);
+    EXPECT_EQ(second.engine.GetPrefs().GetInt(key, -1), 0) << "paid in the same frame";
+
+    Game third(second.Closed());
+    third.Build();
+    EXPECT_EQ(UIManager::Instance()->GetOfflineRewardPopUp()->Money(),
+              SystemManager::GetOfflineRewards(0.0f))
+        << "what was paid is not offered again";
+}
+
 }  // namespace
 }  // namespace slicefall

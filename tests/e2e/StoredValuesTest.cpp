@@ -16,8 +16,10 @@
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
 #include "game/progression/PrefKeys.h"
+#include "game/progression/PrefManager.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
+#include "game/screens/OfflineRewardsPopUp.h"
 #include "game/screens/UIManager.h"
 #include "game/startup/MainSceneBuilder.h"
 
@@ -69,6 +71,22 @@ std::size_t LinesNaming(const Log& log, const std::string& key) {
                  line.text.find("\"" + key + "\"") != std::string::npos;
     }
     return count;
+}
+
+// Whether the engine's log warned about key, saying `what`.
+bool Warned(Engine& engine, const std::string& key, const std::string& what) {
+    for (const Log::Line& line : engine.GetLog().Lines()) {
+        if (line.level == Log::Level::Warning &&
+            line.text.find("\"" + key + "\"") != std::string::npos &&
+            line.text.find(what) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Warned(const std::string& key, const std::string& what) {
+    return Warned(Engine::Current(), key, what);
 }
 
 float TableValue(Cutter& cutter, const std::string& id, int level) {
@@ -183,6 +201,37 @@ const BadValue kBadValues[] = {
     {"NegativeCutterBalance", "CutterBalance_2",
      "INSERT INTO prefs VALUES ('CutterBalance_2', 0, -9)", false,
      [] { EXPECT_GE(CuttersSystem::Instance()->Cutters().at(2)->CollectedBalance(), 0); }},
+    // Whole numbers past 32 bits are the nearest end, and the warning says so.
+    {"MoneyPastInt", "Money", Set("Money", "value = 2147483648"), true,
+     [] {
+         EXPECT_EQ(ResourceManager::Money(), 2147483647);
+         EXPECT_TRUE(Warned("Money", "= 2147483648 is outside 0..2147483647; using 2147483647"));
+     }},
+    {"CompletedLevelPastInt", "CompletedLevel", Set("CompletedLevel", "value = 2147483648"), true,
+     [] {
+         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
+         EXPECT_TRUE(Warned("CompletedLevel", "using 2147483646"));
+     }},
+    {"ActiveCutterCountPastInt", "ActiveCutterCount",
+     Set("ActiveCutterCount", "value = 2147483648"), true,
+     [] {
+         EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(),
+                   CuttersSystem::Instance()->Cutters().size());
+     }},
+    {"CutterBalancePastInt", "CutterBalance_2",
+     "INSERT INTO prefs VALUES ('CutterBalance_2', 0, 2147483648)", true,
+     [] {
+         EXPECT_EQ(CuttersSystem::Instance()->Cutters().at(2)->CollectedBalance(), 2147483647);
+         EXPECT_TRUE(Warned("CutterBalance_2", "using 2147483647"));
+     }},
+    // The only thing a first run skips is the offline reward, and the key is only ever written
+    // as false: one that cannot be read came from a game that ran.
+    {"FirstTimeNotANumber", "FirstTime", Set("FirstTime", "value = 'yes'"), false,
+     [] {
+         EXPECT_FALSE(UIManager::FirstTime());
+         EXPECT_TRUE(UIManager::Instance()->GetOfflineRewardPopUp()->Showing());
+         EXPECT_TRUE(Warned("FirstTime", "is not a whole number; using false"));
+     }},
 };
 
 class StoredValuesTest : public ::testing::TestWithParam<BadValue> {
@@ -250,6 +299,75 @@ TEST(StoredValuesKinds, MoneyStoredAsTextOrAsAFloatIsReadAsThatAmount) {
         }
         fs::remove_all(folder);
     }
+}
+
+// Every kind a stored whole number may come in, read as the game's money (0 .. 2^31-1, 1000
+// when unusable): a number of another kind is that number however wide it is kept, one outside
+// the range is its nearest end, and anything else the default; what was done is said.
+TEST(StoredValuesKinds, MoneyOfEveryKindAndWidthReadsAsItsNumberOrTheNearestEnd) {
+    const struct {
+        const char* kindAndValue;  // as SQL
+        std::int32_t money;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {"0, 72563", 72563, nullptr},
+        {"0, -1", 0, "= -1 is outside 0..2147483647; using 0"},
+        {"0, 2147483648", 2147483647, "= 2147483648 is outside 0..2147483647; using 2147483647"},
+        {"0, 9223372036854775807", 2147483647, "= 9223372036854775807 is outside"},
+        {"0, -9223372036854775808", 0, "= -9223372036854775808 is outside 0..2147483647; using 0"},
+        // Floats are read as wide as the file keeps them, never through single precision.
+        {"1, 100000001.0", 100000001, nullptr},
+        {"1, 2147483584.0", 2147483584, nullptr},
+        {"1, 2147483647.0", 2147483647, nullptr},
+        {"1, 2147483648.0", 2147483647, "= 2147483648 is outside 0..2147483647; using 2147483647"},
+        {"1, -1e300", 0, "= -1e+300 is outside 0..2147483647; using 0"},
+        {"1, 9e999", 2147483647, "= inf is outside 0..2147483647; using 2147483647"},
+        {"1, 5000.5", 1000, "= 5000.5 is not a whole number; using 1000"},
+        {"1, NULL", 1000, "is not a number; using 1000"},
+        {"2, '72563'", 72563, nullptr},
+        {"2, '72563.0'", 72563, nullptr},
+        {"2, '99999999999999999999'", 2147483647,
+         "= 99999999999999999999 is outside 0..2147483647; using 2147483647"},
+        {"2, '-2147483649'", 0, "= -2147483649 is outside 0..2147483647; using 0"},
+        {"2, 'nan'", 1000, "is not a number; using 1000"},
+        {"2, 'lots'", 1000, "is not a number; using 1000"},
+        {"2, ''", 1000, "is not a number; using 1000"},
+    };
+    const fs::path folder =
+        fs::temp_directory_path() / ("slicefall-money-kinds-" + std::to_string(::getpid()));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.kindAndValue);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path save = folder / "save.db";
+        Log storeLog;
+        { SqlitePrefStore(save, storeLog).SetInt("Money", 1); }
+        RunSql(save, "UPDATE prefs SET (kind, value) = (" + std::string(row.kindAndValue) +
+                         ") WHERE key = 'Money'");
+        Engine engine;
+        engine.SetPrefs(std::make_unique<SqlitePrefStore>(save, storeLog));
+        EXPECT_EQ(ResourceManager::Money(), row.money);
+        EXPECT_EQ(ResourceManager::Money(), row.money);
+        EXPECT_EQ(LinesNaming(engine.GetLog(), "Money"), row.warning != nullptr ? 1u : 0u)
+            << "said once, however often it is read";
+        if (row.warning != nullptr) {
+            EXPECT_TRUE(Warned(engine, "Money", row.warning));
+        }
+        EXPECT_EQ(LinesNaming(storeLog, "Money"), 0u);
+    }
+    fs::remove_all(folder);
+}
+
+// A float key past a float's range is its nearest end too.
+TEST(StoredValuesKinds, AFloatPastAFloatsRangeReadsAsTheNearestEnd) {
+    Engine engine;
+    engine.GetPrefs().SetString(PrefKeys::LEVEL_PROGRESS.name, "1e300");
+    EXPECT_EQ(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_TRUE(Warned(engine, "LevelProgress", "= 1e300 is outside 0..1; using 1"));
+    engine.GetPrefs().SetString(PrefKeys::EARNINGS_BOOST_TIME_LEFT.name, "-1e-300");
+    EXPECT_EQ(PrefManager::GetFloatIn(PrefKeys::EARNINGS_BOOST_TIME_LEFT.name, 0.0f, 0.0f, 120.0f),
+              0.0f);
+    EXPECT_TRUE(Warned(engine, "EarningsBoostTimeLeft", "= -1e-300 is outside 0..120; using 0"));
 }
 
 }  // namespace

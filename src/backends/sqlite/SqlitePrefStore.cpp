@@ -142,6 +142,26 @@ std::string UtcStamp() {
     return text;
 }
 
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+               : std::string();
+}
+
+// Keys quoted for a warning, each and the whole list cut short.
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string names;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (names.size() > 200) {
+            names += ", ...";
+            break;
+        }
+        names += (i == 0 ? "\"" : ", \"") + Escaped(keys[i], 40) + "\"";
+    }
+    return names;
+}
+
 std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
     path += std::string(suffix);
     return path;
@@ -163,7 +183,10 @@ SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
 SqlitePrefStore::~SqlitePrefStore() {
     if (_writer) {
         Flush();
-        if (_writeFailing) {
+        if (_readOnly && _changedReadOnly) {
+            _log.Error("save '" + _path.string() +
+                       "' is read-only: this session's changes are lost");
+        } else if (_writeFailing) {
             _log.Error("save '" + _path.string() +
                        "': the changes since the last good write are lost");
         }
@@ -224,6 +247,8 @@ void SqlitePrefStore::Connect() {
         Fail(_db, rc, _path, "open");
     }
     sqlite3_busy_timeout(_db, 200);
+    // SQLite falls back to reading a file it may not write; such a connection never writes.
+    _readOnly = sqlite3_db_readonly(_db, "main") == 1;
     // Only reads until the file is known to be ours, so one that is not is moved aside byte for
     // byte as it was: closing must neither fold a log into it nor delete that log.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -250,7 +275,7 @@ void SqlitePrefStore::Connect() {
     }
     const std::string journal = QueryText(_db, "PRAGMA journal_mode=WAL", _path);
     const bool wal = journal == "wal";
-    if (!wal) {
+    if (!wal && !_readOnly) {
         // Still atomic with a rollback journal, only slower; some file systems lack the shared
         // memory WAL needs.
         _log.Warning("save '" + _path.string() + "' cannot use WAL mode; using journal mode '" +
@@ -264,6 +289,11 @@ void SqlitePrefStore::Connect() {
         Prepare();
     }
     Load();
+    if (_readOnly) {
+        // Said before play, not after a session that was never kept.
+        _log.Error("save '" + _path.string() +
+                   "' is read-only: the game plays on, but nothing of this session will be kept");
+    }
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // From here on only the writer's thread touches the connection.
     _writer = std::make_unique<SaveWriter>(std::exchange(_db, nullptr), wal);
@@ -306,16 +336,15 @@ void SqlitePrefStore::Prepare() {
 void SqlitePrefStore::Load() {
     Statement rows(_db, "SELECT key, kind, value FROM prefs", _path);
     std::vector<std::string> skipped;
+    std::vector<std::string> unknownKinds;
     while (rows.Step(_path)) {
         sqlite3_stmt* row = rows.Get();
-        // The type first: reading the text converts the value, and the type with it.
+        // The types first: reading a column as text converts it, and its type with it.
         const bool textKey = sqlite3_column_type(row, 0) == SQLITE_TEXT;
+        const bool intKind = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
         const int valueType = sqlite3_column_type(row, 2);
-        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        const std::string key =
-            keyText != nullptr
-                ? std::string(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)))
-                : std::string();
+        const std::int64_t kind = sqlite3_column_int64(row, 1);
+        const std::string key = ColumnText(row, 0);
         if (!textKey) {
             skipped.push_back(key);
             continue;
@@ -323,51 +352,46 @@ void SqlitePrefStore::Load() {
         // The value's own storage class is what it holds; the kind column only tells a NaN
         // (which SQLite keeps as NULL) from a missing value. A row written by hand or by another
         // version with a kind that does not match still reads, by the store's kind rules.
+        bool held = true;
         switch (valueType) {
-            case SQLITE_INTEGER: {
-                const std::int64_t value = sqlite3_column_int64(row, 2);
-                if (value >= std::numeric_limits<std::int32_t>::min() &&
-                    value <= std::numeric_limits<std::int32_t>::max()) {
-                    _cache.Set(key, static_cast<std::int32_t>(value));
-                } else {
-                    // Too wide for an int, yet a long the game keeps as text may read it.
-                    _cache.Set(key, std::to_string(value));
-                }
-                continue;
-            }
+            case SQLITE_INTEGER:
+                _cache.Set(key, MemoryPrefStore::FromWideInt(sqlite3_column_int64(row, 2)));
+                break;
             case SQLITE_FLOAT:
-                _cache.Set(key, static_cast<float>(sqlite3_column_double(row, 2)));
-                continue;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, 2));
-                _cache.Set(key, std::string(text, size));
-                continue;
-            }
+                _cache.Set(key, MemoryPrefStore::FromWideReal(sqlite3_column_double(row, 2)));
+                break;
+            case SQLITE_TEXT:
+                _cache.Set(key, ColumnText(row, 2));
+                break;
             case SQLITE_NULL:
-                if (sqlite3_column_int64(row, 1) == KIND_FLOAT) {
+                held = intKind && kind == KIND_FLOAT;
+                if (held) {
                     _cache.Set(key, std::numeric_limits<float>::quiet_NaN());
-                    continue;
                 }
                 break;
             default:
+                held = false;
                 break;
         }
-        skipped.push_back(key);
+        if (!held) {
+            skipped.push_back(key);
+        } else if (!intKind || kind < KIND_INT || kind > KIND_STRING) {
+            // Read all the same, but a kind no version of ours writes means someone else
+            // wrote the row: worth a word.
+            unknownKinds.push_back(key);
+        }
     }
     if (!skipped.empty()) {
         // Named, so a player or a later version can tell what was lost; the rows stay in the
         // file until the game writes those keys again.
-        std::string names;
-        for (std::size_t i = 0; i < skipped.size(); ++i) {
-            if (names.size() > 200) {
-                names += ", ...";
-                break;
-            }
-            names += (i == 0 ? "\"" : ", \"") + Escaped(skipped[i], 40) + "\"";
-        }
         _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped.size()) +
-                     " entries that hold no value of a known kind: " + names);
+                     " entries that hold no value of a known kind: " + KeyList(skipped));
+    }
+    if (!unknownKinds.empty()) {
+        _log.Warning("save '" + _path.string() + "': " + std::to_string(unknownKinds.size()) +
+                     " entries have a kind this game does not know and are read by the value "
+                     "they hold: " +
+                     KeyList(unknownKinds));
     }
 }
 
@@ -435,7 +459,10 @@ void SqlitePrefStore::DeleteAll() {
 }
 
 void SqlitePrefStore::EndFrame() {
-    if (!_frame.Empty()) {
+    if (_readOnly) {
+        _changedReadOnly = _changedReadOnly || !_frame.Empty();
+        _frame = {};
+    } else if (!_frame.Empty()) {
         if (_watcher) {
             _watcher(_frame);
         }

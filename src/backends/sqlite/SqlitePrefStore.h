@@ -28,6 +28,9 @@ class SaveWriter;
 // take back the last commits, never the file itself. The file is held by this process alone,
 // so commits take no file locks either.
 //
+// A file this process may only read opens all the same: play goes on from memory, and an error
+// at open and another at close say that nothing is kept.
+//
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
 // where it went, and a fresh save starts in its place.
@@ -98,6 +101,9 @@ class SqlitePrefStore : public PrefStore {
     // A disk that keeps failing logs once when it starts and once when it recovers, not every
     // frame.
     bool _writeFailing = false;
+    // A file we may only read: said at open, played from memory, and nothing handed on.
+    bool _readOnly = false;
+    bool _changedReadOnly = false;
 };
 
 // ":memory:" gives a store that forgets everything on exit; any other path a SQLite save there,

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -123,6 +124,31 @@ bool MemoryPrefStore::Holds(std::string_view key, const Value& value) const {
                std::bit_cast<std::uint32_t>(std::get<float>(value));
     }
     return *held == value;
+}
+
+MemoryPrefStore::Value MemoryPrefStore::FromWideInt(std::int64_t value) {
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(value);
+    }
+    return std::to_string(value);
+}
+
+MemoryPrefStore::Value MemoryPrefStore::FromWideReal(double value) {
+    // NaN and the infinities are floats as much as doubles.
+    if (!std::isfinite(value)) {
+        return static_cast<float>(value);
+    }
+    if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+        const auto narrow = static_cast<float>(value);
+        if (static_cast<double>(narrow) == value) {
+            return narrow;
+        }
+    }
+    // The shortest text that reads back as this double.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 void MemoryPrefStore::Set(std::string_view key, Value value) {

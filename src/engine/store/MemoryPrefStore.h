@@ -37,6 +37,13 @@ class MemoryPrefStore : public PrefStore {
     bool Holds(std::string_view key, const Value& value) const;
     // Stores value under key with its kind, replacing what was there.
     void Set(std::string_view key, Value value);
+
+    // How a number read from outside (a file's row, a browser's text) is kept: as the int or
+    // float it is when it is exactly one, else as its decimal text, so nothing reads it through
+    // a narrower kind. The game's checked reads take such a text at full width and use the
+    // nearest end of their range for one too wide for it.
+    static Value FromWideInt(std::int64_t value);
+    static Value FromWideReal(double value);
     std::size_t Size() const { return _values.size(); }
 
   private:

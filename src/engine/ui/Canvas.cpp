@@ -79,7 +79,8 @@ void Canvas::OnFrame() {
 
 void Canvas::LayOutIfResized() const {
     const UiRect now = Rect();
-    if (_laidOut && *_laidOut == now) {
+    const float scale = ScaleFactor();
+    if (_laidOut && *_laidOut == now && _laidOutScale == scale) {
         return;
     }
     if (_laidOut) {
@@ -89,6 +90,7 @@ void Canvas::LayOutIfResized() const {
     SyncTransform();
     RectTransform::PlaceDescendants(GetTransform(), now);
     _laidOut = now;
+    _laidOutScale = scale;
 }
 
 void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {

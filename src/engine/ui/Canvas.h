@@ -63,8 +63,9 @@ class Canvas : public Behaviour, public Drawable {
 
     // Keeps the transform at the origin with the current scale factor.
     void SyncTransform() const;
-    // Lays the whole tree out again, inactive parts too, once the screen has changed size; the
-    // rectangles lay themselves out on every other change.
+    // Lays the whole tree out again, inactive parts too, once the screen has changed size (in
+    // canvas units or in pixels per unit: two portrait windows of 9:16 differ only in the second);
+    // the rectangles lay themselves out on every other change.
     void LayOutIfResized() const;
     // Set by the environment variable SLICEFALL_LAYOUT_EVERY_FRAME: a full layout pass every
     // frame as well, the way to check that layout on change plays the same.
@@ -84,8 +85,9 @@ class Canvas : public Behaviour, public Drawable {
                   const std::function<void(const Visit&)>& visit) const;
 
     int _sortingOrder = 0;
-    // The screen rectangle the tree was last laid out in.
+    // The screen rectangle the tree was last laid out in, and the pixels per unit it was drawn at.
     mutable std::optional<UiRect> _laidOut;
+    mutable float _laidOutScale = 0.0f;
 };
 
 }  // namespace slicefall

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 
 namespace slicefall {
@@ -12,8 +13,22 @@ void AutoCameraSizer::Init() {
         return;
     }
     _camera = GetBehaviour<Camera>();
+    Fit();
+    _initialized = true;
+}
+
+void AutoCameraSizer::OnFrame() {
+    const Screen& screen = GetEngine().Shared<Screen>();
+    if (_initialized && (screen.width != _fitWidth || screen.height != _fitHeight)) {
+        Fit();
+    }
+}
+
+void AutoCameraSizer::Fit() {
+    const Screen& screen = GetEngine().Shared<Screen>();
+    _fitWidth = screen.width;
+    _fitHeight = screen.height;
     if (Camera* camera = _camera.Get()) {
-        const Screen& screen = Screen::Current();
         if (_mode == Mode::VerticalFit) {
             camera->SetOrthographicSize(_size * 0.5f);
         } else {
@@ -22,7 +37,6 @@ void AutoCameraSizer::Init() {
             camera->SetOrthographicSize(std::max(widthFits, _minHeight * 0.5f));
         }
     }
-    _initialized = true;
 }
 
 }  // namespace slicefall

@@ -8,7 +8,8 @@ namespace slicefall {
 
 class Camera;
 
-// Sizes the camera on its object once, so a set world extent fits the screen.
+// Sizes the camera on its object so a set world extent fits the screen: at creation, and again
+// whenever the screen changes size (a window resized or turned).
 class AutoCameraSizer : public Behaviour, public IInilizable {
   public:
     enum class Mode : std::int32_t { VerticalFit = 0, HorizontalFit = 1 };
@@ -28,13 +29,18 @@ class AutoCameraSizer : public Behaviour, public IInilizable {
 
   protected:
     void OnCreate() override { Init(); }
+    void OnFrame() override;
 
   private:
+    void Fit();
+
     Mode _mode = Mode::VerticalFit;
     float _size = 10.0f;
     float _minHeight = 0.0f;
     Ref<Camera> _camera;
     bool _initialized = false;
+    int _fitWidth = 0;  // the screen the camera was last fitted to
+    int _fitHeight = 0;
 };
 
 }  // namespace slicefall

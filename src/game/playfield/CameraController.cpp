@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 
 namespace slicefall {
@@ -22,19 +23,40 @@ void CameraController::OnStart() {
     if (camera == nullptr) {
         return;
     }
-    const Screen& screen = Screen::Current();
-    const float bottom = camera->ScreenToWorld({0.0f, 0.0f, 0.0f}).y;
-    const float top = camera
-                          ->ScreenToWorld({static_cast<float>(screen.width),
-                                           static_cast<float>(screen.height), 0.0f})
-                          .y;
-    const float current = GetTransform().Position().y;
-    _minAndMaxY = {current - std::max(bottom - _minAndMaxWorldY.x, 0.0f),
-                   current + std::max(_minAndMaxWorldY.y - top, 0.0f)};
+    FitLimits(*camera);
     Vector3 position = GetTransform().Position();
     position.y = _minAndMaxY.x;
     GetTransform().SetPosition(position);
     _targetY = _minAndMaxY.x;
+}
+
+void CameraController::FitLimits(Camera& camera) {
+    const Screen& screen = GetEngine().Shared<Screen>();
+    _fitWidth = screen.width;
+    _fitHeight = screen.height;
+    Vector2 world = _minAndMaxWorldY;
+    const float pixelsPerUnit =
+        camera.WorldToScreen({0, 1, 0}).y - camera.WorldToScreen({0, 0, 0}).y;
+    if (pixelsPerUnit > 0.0f) {
+        // Canvas units to world units, as the camera is sized for this screen.
+        const float toWorld = Canvas::ScaleFactorFor(screen.width, screen.height) / pixelsPerUnit;
+        world = {world.x - _barHeights.x * toWorld, world.y + _barHeights.y * toWorld};
+    }
+    // As seen from where the camera stood at the start, so that limits fitted later do not
+    // depend on where it has scrolled to.
+    const float current = GetTransform().Position().y;
+    if (!_homeY) {
+        _homeY = current;
+    }
+    const float shift = *_homeY - current;
+    const float bottom = camera.ScreenToWorld({0.0f, 0.0f, 0.0f}).y + shift;
+    const float top = camera
+                          .ScreenToWorld({static_cast<float>(screen.width),
+                                          static_cast<float>(screen.height), 0.0f})
+                          .y +
+                      shift;
+    _minAndMaxY = {*_homeY - std::max(bottom - world.x, 0.0f),
+                   *_homeY + std::max(world.y - top, 0.0f)};
 }
 
 void CameraController::GlideToShow(float worldY) {
@@ -52,6 +74,14 @@ void CameraController::OnFrame() {
     Camera* camera = GetCamera();
     if (camera == nullptr) {
         return;
+    }
+    if (const Screen& screen = GetEngine().Shared<Screen>();
+        screen.width != _fitWidth || screen.height != _fitHeight) {
+        FitLimits(*camera);
+        _targetY = std::clamp(_targetY, _minAndMaxY.x, _minAndMaxY.y);
+        Vector3 position = GetTransform().Position();
+        position.y = std::clamp(position.y, _minAndMaxY.x, _minAndMaxY.y);
+        GetTransform().SetPosition(position);
     }
     const Input& input = GetEngine().GetInput();
     if (input.PointerDown()) {

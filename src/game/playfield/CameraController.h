@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Behaviour.h"
@@ -13,11 +15,15 @@ class CameraController : public Behaviour {
   public:
     // World y of the playfield's bottom (x) and top (y) edges.
     void SetMinAndMaxWorldY(Vector2 minAndMax) { _minAndMaxWorldY = minAndMax; }
+    // The heights of the bars over the screen's bottom (x) and top (y), in canvas units: the
+    // camera may scroll that much further, so that both ends come out from under them.
+    void SetBarHeights(Vector2 bottomAndTop) { _barHeights = bottomAndTop; }
 
     Camera* GetCamera();
     bool Dragging() const { return _dragging; }
     void SetDragging(bool dragging) { _dragging = dragging; }
-    // The lowest (x) and highest (y) camera y, known from the first frame on.
+    // The lowest (x) and highest (y) camera y, known from the first frame on and kept to the
+    // screen's size as it changes.
     Vector2 MinAndMaxY() const { return _minAndMaxY; }
     float TargetY() const { return _targetY; }
     // Glides, as after a drag, toward the camera y that centres the view on `worldY`, as far
@@ -31,7 +37,14 @@ class CameraController : public Behaviour {
     void OnFrame() override;
 
   private:
+    // The camera's limits for the screen as it is now, the view kept where it was within them.
+    void FitLimits(Camera& camera);
+
     Vector2 _minAndMaxWorldY;
+    Vector2 _barHeights;
+    std::optional<float> _homeY;  // where the camera stood when the limits were first fitted
+    int _fitWidth = 0;            // the screen the limits were fitted to
+    int _fitHeight = 0;
     Ref<Camera> _camera;
     Vector2 _minAndMaxY;
     bool _dragging = false;

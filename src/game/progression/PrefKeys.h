@@ -26,11 +26,11 @@ struct PrefKey {
 };
 
 // What the game can use of each stored value is checked where it is read (PrefManager's
-// Get*In): a value outside its range gives the nearest usable one, one that is no number of the
-// kind gives the default; either is logged once with the key, and the stored value is kept
-// until play writes a new one. Bools read true exactly when the stored int is 1, so any value
-// is usable; the JSON records read as level 0 when they cannot be read, and a record's index and
-// value are held to the ranges below.
+// Get*In): a value outside its range gives the nearest usable one however wide it is kept, one
+// that is no number of the kind gives the default; either is logged once with the key, and the
+// stored value is kept until play writes a new one. Bools read true exactly when the stored int is
+// 1, so any value is usable; the JSON records read as level 0 when they cannot be read, and a
+// record's index and value are held to the ranges below.
 namespace PrefKeys {
 // 0 .. 2^31-1; a negative amount reads 0.
 inline constexpr PrefKey MONEY{"Money", PrefKey::Kind::Int, "1000"};
@@ -51,6 +51,7 @@ inline constexpr PrefKey SYSTEM_PROPERTIES{"SystemProperties", PrefKey::Kind::St
 inline constexpr std::int32_t MAX_PROPERTY_INDEX = 100'000;
 // 1 .. the number of cutters in the scene.
 inline constexpr PrefKey ACTIVE_CUTTER_COUNT{"ActiveCutterCount", PrefKey::Kind::Int, "1"};
+// Written only by a start, as false: one that is no whole number reads false.
 inline constexpr PrefKey FIRST_TIME{"FirstTime", PrefKey::Kind::Bool, "true"};
 // Absent: the current local time in ticks. 0 .. MAX_TICKS (years 1 to 9999); outside, or not a
 // decimal number, reads as now: no time away.
@@ -68,6 +69,10 @@ inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefKey::Kind::Int
 // reads 0.
 inline constexpr PrefKey EARNINGS_BOOST_TIME_LEFT{"EarningsBoostTimeLeft", PrefKey::Kind::Float,
                                                   "0"};
+// The offline reward offered at the last start and not claimed yet, in coins before a video
+// triples it; absent or 0: none. Kept until the claim, so a game that ends first offers it
+// again at the next start. 0 .. 2^31-1.
+inline constexpr PrefKey OFFERED_OFFLINE_REWARD{"OfferedOfflineReward", PrefKey::Kind::Int, "0"};
 // The settings panel's switches, true for on. Dotted names, unlike every key of the game's
 // progress, so no key of the game can ever be one of them; not in ALL, which lists progress.
 inline constexpr PrefKey SOUND_ON{"Settings.SoundOn", PrefKey::Kind::Bool, "1"};
@@ -86,7 +91,8 @@ inline constexpr PrefKey ALL[] = {MONEY,
                                   CONSENT_ACTIVE,
                                   BEST_SCORE,
                                   TOTAL_GAME_COUNT,
-                                  EARNINGS_BOOST_TIME_LEFT};
+                                  EARNINGS_BOOST_TIME_LEFT,
+                                  OFFERED_OFFLINE_REWARD};
 }  // namespace PrefKeys
 
 }  // namespace slicefall

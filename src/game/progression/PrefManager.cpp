@@ -4,6 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,6 +27,34 @@ std::string FloatText(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+// A stored number at full width, and as it is shown in a warning.
+struct WideNumber {
+    double value;
+    std::string shown;
+};
+
+// What a key holds as a number, however wide: a text (an int reads as its decimal text) parsed
+// as a double, or a float. Nothing when it holds no number.
+std::optional<WideNumber> ReadWide(const PrefStore& store, std::string_view key) {
+    // Two different defaults agree only when the stored value is read, not a default.
+    const std::string text = store.GetString(key, "a");
+    if (text == store.GetString(key, "b")) {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end) {
+            return std::nullopt;
+        }
+        return WideNumber{value, text};
+    }
+    const float real = store.GetFloat(key, 0.0f);
+    if (std::bit_cast<std::uint32_t>(real) !=
+        std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f))) {
+        return std::nullopt;
+    }
+    return WideNumber{real, FloatText(real)};
 }
 
 bool IsSpace(char c) {
@@ -107,17 +137,29 @@ std::int32_t PrefManager::GetIntIn(std::string_view key, std::int32_t def, std::
     if (!store.HasKey(key)) {
         return def;
     }
-    // Two different defaults agree only when the stored value is read, not a default.
     const std::int32_t value = store.GetInt(key, 0);
-    if (value != store.GetInt(key, 1)) {
-        WarnOnce(key, "is not a whole number; using " + std::to_string(def));
+    if (value == store.GetInt(key, 1)) {
+        const std::int32_t used = std::clamp(value, min, max);
+        if (used != value) {
+            WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) +
+                              ".." + std::to_string(max) + "; using " + std::to_string(used));
+        }
+        return used;
+    }
+    // No 32-bit int: a number past those bits, a fraction, or no number at all.
+    const std::optional<WideNumber> wide = ReadWide(store, key);
+    if (!wide || std::isnan(wide->value)) {
+        WarnOnce(key, "is not a number; using " + std::to_string(def));
         return def;
     }
-    const std::int32_t used = std::clamp(value, min, max);
-    if (used != value) {
-        WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
-                          std::to_string(max) + "; using " + std::to_string(used));
+    if (std::isfinite(wide->value) && wide->value != std::trunc(wide->value)) {
+        WarnOnce(key, "= " + wide->shown + " is not a whole number; using " + std::to_string(def));
+        return def;
     }
+    const auto used = static_cast<std::int32_t>(
+        std::clamp(wide->value, static_cast<double>(min), static_cast<double>(max)));
+    WarnOnce(key, "= " + wide->shown + " is outside " + std::to_string(min) + ".." +
+                      std::to_string(max) + "; using " + std::to_string(used));
     return used;
 }
 
@@ -126,19 +168,44 @@ float PrefManager::GetFloatIn(std::string_view key, float def, float min, float 
     if (!store.HasKey(key)) {
         return def;
     }
-    const float value = store.GetFloat(key, 0.0f);
-    if (std::bit_cast<std::uint32_t>(value) !=
-            std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f)) ||
-        std::isnan(value)) {
+    const float real = store.GetFloat(key, 0.0f);
+    std::optional<WideNumber> number;
+    if (std::bit_cast<std::uint32_t>(real) ==
+        std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f))) {
+        number = WideNumber{real, FloatText(real)};
+    } else {
+        // No float: a number past a float's range, or no number at all.
+        number = ReadWide(store, key);
+    }
+    if (!number || std::isnan(number->value)) {
         WarnOnce(key, "is not a number; using " + FloatText(def));
         return def;
     }
-    const float used = std::clamp(value, min, max);
-    if (used != value) {
-        WarnOnce(key, "= " + FloatText(value) + " is outside " + FloatText(min) + ".." +
-                          FloatText(max) + "; using " + FloatText(used));
+    const double used =
+        std::clamp(number->value, static_cast<double>(min), static_cast<double>(max));
+    if (used != number->value) {
+        WarnOnce(key, "= " + number->shown + " is outside " + FloatText(min) + ".." +
+                          FloatText(max) + "; using " + FloatText(static_cast<float>(used)));
     }
-    return used;
+    return static_cast<float>(used);
+}
+
+bool PrefManager::GetBoolIn(std::string_view key, bool def, bool unreadable) {
+    const PrefStore& store = Store();
+    if (!store.HasKey(key)) {
+        return def;
+    }
+    const std::int32_t value = store.GetInt(key, 0);
+    if (value == store.GetInt(key, 1)) {
+        return value == 1;
+    }
+    // A whole number past 32 bits is not 1.
+    const std::optional<WideNumber> wide = ReadWide(store, key);
+    if (wide && std::isfinite(wide->value) && wide->value == std::trunc(wide->value)) {
+        return false;
+    }
+    WarnOnce(key, "is not a whole number; using " + std::string(unreadable ? "true" : "false"));
+    return unreadable;
 }
 
 std::int64_t PrefManager::GetLongIn(std::string_view key, std::int64_t def, std::int64_t min,

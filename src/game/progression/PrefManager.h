@@ -25,12 +25,16 @@ class PrefManager {
     static bool GetBool(std::string_view key, bool def);
 
     // Checked reads for values the game computes with. An absent key gives def. A stored value
-    // outside [min, max] gives the nearest end; one that cannot be read as a number (or a NaN)
-    // gives def. Either case is logged once per key and run, and the stored value stays as it
-    // is: only a write in play replaces it.
+    // outside [min, max] gives the nearest end, however wide it is kept (a whole number past 32
+    // bits, a float past a float's range); one that cannot be read as a number (or a NaN), or a
+    // fraction for an int, gives def. Either case is logged once per key and run, and the stored
+    // value stays as it is: only a write in play replaces it.
     static std::int32_t GetIntIn(std::string_view key, std::int32_t def, std::int32_t min,
                                  std::int32_t max);
     static float GetFloatIn(std::string_view key, float def, float min, float max);
+    // A bool: an absent key gives def, and a stored value that is no whole number gives
+    // unreadable, logged as above.
+    static bool GetBoolIn(std::string_view key, bool def, bool unreadable);
     // The same for a long, except that a value outside [min, max] gives def too.
     static std::int64_t GetLongIn(std::string_view key, std::int64_t def, std::int64_t min,
                                   std::int64_t max);

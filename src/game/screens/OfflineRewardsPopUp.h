@@ -16,6 +16,12 @@ class OfflineRewardsPopUp : public RewardPopUpBase {
     void SetWidgets(UiText* moneyTxt, Button* clamBtn, Template moneyBlashEffect,
                     UiText* awayTxt = nullptr);
 
+    // Offers what was earned in `awaySeconds` away, together with whatever an earlier start
+    // offered and was never claimed. The sum is kept in the save until a claim pays it.
+    void Offer(std::int32_t earned, std::int64_t awaySeconds);
+    // Offered and not yet claimed.
+    static std::int32_t Unclaimed();
+
     // How long the game was closed, shown under the amount.
     void SetAwaySeconds(std::int64_t seconds);
     // "Away 45 s", "Away 12 min", "Away 1 h 02 min", "Away 3 d 04 h"; a clock that went back
@@ -26,7 +32,7 @@ class OfflineRewardsPopUp : public RewardPopUpBase {
         ShowWithDelayedButton(animate, std::move(completed), ACTIVATE_CLAIM_CALL, CLAIM_DELAY);
     }
     void ActivateClam() { ActivateDelayedButton(); }
-    void OnClickClam() { Pay(_money); }
+    void OnClickClam();
     void OnClickReward();
 
   private:

@@ -39,7 +39,9 @@ bool UIManager::ShowingPopUp() const {
 }
 
 bool UIManager::FirstTime() {
-    return PrefManager::GetBool(PrefKeys::FIRST_TIME.name, true);
+    // Only a start writes the key, and only as false: one that cannot be read was written by a
+    // game that ran, so its time away is paid rather than skipped.
+    return PrefManager::GetBoolIn(PrefKeys::FIRST_TIME.name, true, false);
 }
 
 void UIManager::SetFirstTime(bool firstTime) {
@@ -68,11 +70,10 @@ void UIManager::OnStart() {
         const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
         const auto seconds = static_cast<float>(wholeSeconds);
         if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {
-            popUp->SetMoney(SystemManager::GetOfflineRewards(seconds));
-            popUp->SetAwaySeconds(wholeSeconds);
-            if (!popUp->Showing()) {
-                popUp->Show(true, nullptr);
-            }
+            popUp->Offer(SystemManager::GetOfflineRewards(seconds), wholeSeconds);
+            // In the frame that keeps the offer, so no end of the game can pay this absence
+            // twice.
+            SetLastPlayedTime(Now(GetEngine()));
         }
     }
     if (FirstTime()) {

@@ -10,7 +10,6 @@
 #include "engine/render/BasicShapes.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -674,28 +673,14 @@ void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder builder(engine, layout);
     builder.Build();
-    const DataFile::Node camera = root.Object("camera");
-    LetPlayfieldScrollClearOfBars({camera.Float("playfieldBottom"), camera.Float("playfieldTop")},
-                                  builder.TopBarHeight(), builder.BottomBarHeight());
+    LetPlayfieldScrollClearOfBars(builder.TopBarHeight(), builder.BottomBarHeight());
 }
 
-void MainScreensBuilder::LetPlayfieldScrollClearOfBars(Vector2 playfield, float topBar,
-                                                       float bottomBar) {
+void MainScreensBuilder::LetPlayfieldScrollClearOfBars(float topBar, float bottomBar) {
     Camera* camera = Camera::Main();
-    auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr;
-    if (controller == nullptr) {
-        return;
+    if (auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr) {
+        controller->SetBarHeights({bottomBar, topBar});
     }
-    const Screen& screen = Screen::Current();
-    const float pixelsPerUnit =
-        camera->WorldToScreen({0, 1, 0}).y - camera->WorldToScreen({0, 0, 0}).y;
-    if (!(pixelsPerUnit > 0.0f)) {
-        return;
-    }
-    // Canvas units to world units, as the camera was sized for this screen.
-    const float toWorld = Canvas::ScaleFactorFor(screen.width, screen.height) / pixelsPerUnit;
-    controller->SetMinAndMaxWorldY(
-        {playfield.x - bottomBar * toWorld, playfield.y + topBar * toWorld});
 }
 
 }  // namespace slicefall

@@ -16,9 +16,8 @@ class MainScreensBuilder {
 
   private:
     // The bars cover the ends of the playfield; the camera may scroll that much further, so
-    // that both ends come out from under them. The playfield's bottom and top are world y, the
-    // bar heights canvas units.
-    static void LetPlayfieldScrollClearOfBars(Vector2 playfield, float topBar, float bottomBar);
+    // that both ends come out from under them. Canvas units.
+    static void LetPlayfieldScrollClearOfBars(float topBar, float bottomBar);
 };
 
 }  // namespace slicefall

@@ -829,16 +829,67 @@ TEST_F(SqlitePrefStoreTest, WritesThatFailOnAFullDiskReachTheFileOnceItHasRoom) 
     }
 }
 
+TEST_F(SqlitePrefStoreTest, AReadOnlySaveSaysAtOpenThatNothingWillBeKept) {
+    {
+        SqlitePrefStore store(Path(), log);
+        store.SetInt("Money", 5000);
+    }
+    const std::string before = ReadBytes(Path());
+    // Root writes through file modes, so for root the file is bound over itself read-only.
+    struct Unmount {
+        fs::path path;
+        ~Unmount() {
+            if (!path.empty()) {
+                std::system(("umount -l " + path.string()).c_str());
+            }
+        }
+    } unmount;
+    if (::geteuid() == 0) {
+        const std::string bind = "mount --bind " + Path().string() + " " + Path().string() +
+                                 " && mount -o remount,ro,bind " + Path().string();
+        if (std::system(bind.c_str()) != 0) {
+            GTEST_SKIP() << "root here cannot bind the save read-only";
+        }
+        unmount.path = Path();
+    } else {
+        fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read);
+    }
+    Log readOnlyLog;
+    {
+        SqlitePrefStore store(Path(), readOnlyLog);
+        ASSERT_EQ(readOnlyLog.Lines().size(), 1u) << "one line, before the first frame";
+        EXPECT_EQ(readOnlyLog.Lines().front().level, Log::Level::Error);
+        EXPECT_THAT(readOnlyLog.Lines().front().text,
+                    HasSubstr("is read-only: the game plays on, but nothing of this session will "
+                              "be kept"));
+        EXPECT_EQ(store.GetInt("Money", 0), 5000);
+        store.SetInt("Money", 7000);
+        store.EndFrame();
+        store.Flush();
+        EXPECT_EQ(store.GetInt("Money", 0), 7000) << "play goes on from memory";
+        EXPECT_EQ(readOnlyLog.Lines().size(), 1u) << "no promise to write it later";
+    }
+    EXPECT_EQ(readOnlyLog.Count("is read-only: this session's changes are lost"), 1u);
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
 TEST_F(SqlitePrefStoreTest, ARowReadsAsWhatItHoldsAndOneOfNoKnownKindIsNamedInAWarning) {
     WriteRealSave(Path(), 1);
     RunSql(Path(),
            "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, '5000'),"
-           " ('too big', 0, 5000000000), ('float as blob', 1, x'00'), ('int null', 0, NULL);");
+           " ('too big', 0, 5000000000), ('float as blob', 1, x'00'), ('int null', 0, NULL),"
+           " ('kind 42', 42, 'text'), ('text kind', 'abc', 2.5), ('blob of kind 42', 42, x'00');");
     SqlitePrefStore store(Path(), log);
-    EXPECT_EQ(Warnings(log), 1u);
+    EXPECT_EQ(Warnings(log), 2u);
+    // In the order of the keys, which is the table's.
     EXPECT_TRUE(
-        log.Contains("ignored 2 entries that hold no value of a known kind: "
-                     "\"float as blob\", \"int null\""));
+        log.Contains("ignored 3 entries that hold no value of a known kind: "
+                     "\"blob of kind 42\", \"float as blob\", \"int null\""));
+    EXPECT_TRUE(
+        log.Contains("3 entries have a kind this game does not know and are read by the "
+                     "value they hold: \"kind 42\", \"odd kind\", \"text kind\""));
+    EXPECT_EQ(store.GetString("kind 42", ""), "text");
+    EXPECT_EQ(store.GetFloat("text kind", 0.0f), 2.5f);
     EXPECT_TRUE(store.HasKey("key0"));
     EXPECT_EQ(store.GetInt("odd kind", -1), 1);
     EXPECT_EQ(store.GetInt("int as text", -1), 5000);

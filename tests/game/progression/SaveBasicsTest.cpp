@@ -98,6 +98,7 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
         {"BEST_SCORE", Kind::Int, "0"},
         {"TOTAL_GAME_COUNT", Kind::Int, "0"},
         {"EarningsBoostTimeLeft", Kind::Float, "0"},
+        {"OfferedOfflineReward", Kind::Int, "0"},
     };
     ASSERT_EQ(std::size(PrefKeys::ALL), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
