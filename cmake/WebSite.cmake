@@ -29,12 +29,12 @@ set(_runtime_helpers ${CMAKE_CURRENT_BINARY_DIR}/runtime-helpers.rsp)
 file(WRITE ${_runtime_helpers} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 target_link_options(slicefall_web PRIVATE ${_pack_flags}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames,_slicefall_step_milliseconds -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_slicefall_frames,_slicefall_step_milliseconds,_slicefall_save_now,_slicefall_stop -sEXPORTED_RUNTIME_METHODS=ccall
   -sMIN_WEBGL_VERSION=1 @${_runtime_helpers})
 
 # The page around the canvas, and the icons drawn from the one authored picture.
 set(_web ${CMAKE_SOURCE_DIR}/web)
-set(_site_files index.html save-transfer.js manifest.webmanifest icon.svg)
+set(_site_files index.html game-tab.js save-transfer.js manifest.webmanifest icon.svg)
 set(_site_outputs)
 foreach(_file IN LISTS _site_files)
   add_custom_command(OUTPUT ${SLICEFALL_SITE}/${_file}

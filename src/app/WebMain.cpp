@@ -12,6 +12,7 @@
 #include "app/DesktopAds.h"
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
+#include "backends/web/BrowserAudio.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveTransfer.h"
@@ -43,11 +44,13 @@ struct WebGame {
     std::unique_ptr<slicefall::WindowBackend> window;
     std::unique_ptr<slicefall::SdlMixerAudio> speakers;
     // The save, owned by the engine; its problems are told on the page as they come.
-    const slicefall::BrowserPrefStore* store = nullptr;
-    std::string toldProblem;
+    slicefall::BrowserPrefStore* store = nullptr;
+    std::string toldWriteProblem;
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
+    // The game moved to another tab: nothing steps or writes here any more.
+    bool stopped = false;
     // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
     double stepMilliseconds = 0;
 };
@@ -61,18 +64,29 @@ void Frame() {
     g.stepMilliseconds += emscripten_get_now() - start;
     if (++g.frames == 1) {
         slicefall::BrowserPage::FirstFrameShown();
+        if (!g.store->StartProblem().empty()) {
+            slicefall::BrowserPage::ShowMessage(g.store->StartProblem());
+        }
     }
-    if (g.store->Problem() != g.toldProblem) {
-        g.toldProblem = g.store->Problem();
-        slicefall::BrowserPage::ShowMessage(g.toldProblem);
+    if (g.store->WriteProblem() != g.toldWriteProblem) {
+        g.toldWriteProblem = g.store->WriteProblem();
+        if (g.toldWriteProblem.empty()) {
+            slicefall::BrowserPage::HideMessage();
+        } else {
+            slicefall::BrowserPage::ShowMessage(g.toldWriteProblem);
+        }
     }
 }
 
-// A hidden page stops stepping; its save is already whole at the end of the last frame.
+// A hidden page stops stepping and writes its last frame at once: it may never be shown again.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (game->stopped) {
+        return EM_FALSE;
+    }
     if (event->hidden) {
         emscripten_pause_main_loop();
         game->clock.Hide();
+        game->store->Flush();
     } else {
         emscripten_resume_main_loop();
     }
@@ -90,6 +104,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE double slicefall_step_milliseconds() {
     return game != nullptr ? game->stepMilliseconds : 0;
 }
 
+// The page is being left: what the last frames changed is written now.
+extern "C" EMSCRIPTEN_KEEPALIVE void slicefall_save_now() {
+    if (game != nullptr && game->store != nullptr) {
+        game->store->Flush();
+    }
+}
+
+// Another tab takes the game. This one writes its last frame when it was asked to let go, but
+// not when the game was taken from it (the other tab may have read the save already); then it
+// neither steps, writes nor sounds again.
+extern "C" EMSCRIPTEN_KEEPALIVE void slicefall_stop(int save) {
+    if (game == nullptr || game->stopped) {
+        return;
+    }
+    game->stopped = true;
+    if (game->store != nullptr) {
+        if (save != 0) {
+            game->store->Flush();
+        }
+        game->store->Stop();
+    }
+    emscripten_pause_main_loop();
+    slicefall::BrowserAudio::Silence();
+}
+
 int main() {
     game = new WebGame();
     Engine& engine = game->engine;
@@ -99,7 +138,8 @@ int main() {
             std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
-            std::make_unique<slicefall::LocalStorage>(), engine.GetLog());
+            std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
+            [] { return emscripten_get_now() / 1000.0; });
         game->store = store.get();
         engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(*store));
         engine.SetPrefs(std::move(store));
@@ -123,12 +163,15 @@ int main() {
         engine.StartScene(slicefall::GameScenes::STARTUP);
         game->speakers = std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
         slicefall::Audio::Of(engine).SetBackend(game->speakers.get(), engine);
+        slicefall::BrowserAudio::KeepResumed();
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';
         slicefall::BrowserPage::ShowMessage(std::string("The game cannot start: ") + e.what());
         return 1;
     }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    slicefall::BrowserPage::CallWhenLeft("slicefall_save_now");
+    slicefall::BrowserPage::GameStarted();
     // On the browser's animation frames; main's state stays alive after it returns.
     emscripten_set_main_loop(Frame, 0, EM_TRUE);
     return 0;

@@ -101,7 +101,12 @@ refuse(confetti_grey "[]" "juice.levelCelebration.colors must hold at least one 
 refuse(cut_hum "\"hum\"" "sounds.cut.wave must be one of sine, square, triangle, saw, noise"
        sounds cut wave)
 refuse(cut_loud 2 "sounds.cut.volume must be from 0 to 1" sounds cut volume)
-refuse(music_silent "[]" "sounds.music.notes must hold 1 to 256 notes" sounds music notes)
+refuse(cut_no_voice 0 "sounds.cut.voices must be from 1 to 16" sounds cut voices)
+refuse(music_silent "[]" "sounds.music.sections must hold 1 to 32 entries" sounds music sections)
+refuse(music_lost_part "[[0, 0], [9, 0]]" "sounds.music.form[1][0] must name one of the sections, from 0"
+       sounds music form)
+refuse(music_ragged "[1, 2]" "sounds.music.sections[0].steps must hold one length for each note"
+       sounds music sections 0 steps)
 
 if(failures)
   message(FATAL_ERROR "${failures}")

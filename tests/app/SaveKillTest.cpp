@@ -526,6 +526,94 @@ TEST(StopSignalInAWindow, HangUpClosesTheWindowWithItsLastFrameSaved) {
 }
 #endif
 
+// The value a traced frame set for key, if it set one.
+std::optional<std::int64_t> TracedInt(const std::string& line, const std::string& key) {
+    const Json frame = Json::parse(line, nullptr, false);
+    if (frame.is_discarded() || !frame.contains("set") || !frame.at("set").contains(key)) {
+        return std::nullopt;
+    }
+    return frame.at("set").at(key).at(1).get<std::int64_t>();
+}
+
+// A run that ends by itself; its traced frames, in order.
+std::vector<std::string> RunToEnd(const fs::path& dir, const std::string& name,
+                                  std::vector<std::string> args) {
+    args.insert(args.end(), {"--headless", "--trace-save", "--summary-json",
+                             (dir / (name + ".json")).string()});
+    GameProcess game(kGame, args, dir / (name + ".log"));
+    const GameProcess::End end = game.Wait();
+    if (end.killed || end.exitCode != 0) {
+        throw std::runtime_error("the " + name + " run failed; see " +
+                                 (dir / (name + ".log")).string());
+    }
+    std::vector<std::string> frames;
+    for (const GameProcess::Line& line : game.Lines()) {
+        frames.push_back(line.text);
+    }
+    return frames;
+}
+
+// The Welcome Back pop-up's offer outlives a kill before its claim: the next start offers it
+// again, with what the new absence earned, and the claim pays it and clears it in one frame.
+TEST(OfflineRewardKill, AnOfferKilledBeforeItsClaimIsOfferedAgainAndTheClaimPaysIt) {
+    const std::string key = "OfferedOfflineReward";
+    const fs::path dir = FreshDir("offline-reward");
+    const fs::path save = dir / "save.db";
+    CopySave(kLevel12Save, save);
+
+    // No bot, so nothing claims: killed once the offer is due on disk.
+    std::mutex mutex;
+    std::condition_variable told;
+    std::optional<std::int64_t> offered;
+    {
+        GameProcess game(
+            kGame, {"--headless", "--seconds", kForever, "--save", save.string(), "--trace-save"},
+            dir / "first.log", [&](const GameProcess&, const GameProcess::Line& line) {
+                if (const auto value = TracedInt(line.text, key)) {
+                    std::lock_guard lock(mutex);
+                    offered = value;
+                    told.notify_all();
+                }
+            });
+        {
+            std::unique_lock lock(mutex);
+            told.wait_for(lock, kMomentTimeout, [&] { return offered.has_value(); });
+        }
+        std::this_thread::sleep_for(2 * (kCommitInterval + kCommitMargin));
+        game.Kill();
+        ASSERT_TRUE(game.Wait().killed) << "see " << (dir / "first.log");
+    }
+    ASSERT_TRUE(offered) << "no offer was traced; see " << (dir / "first.log");
+    // Level 12, away far longer than half an hour.
+    EXPECT_EQ(*offered, 38000);
+    const Committed killed = ReadSave(save);
+    ASSERT_EQ(killed.integrity, "ok");
+    EXPECT_EQ(killed.Int(key, 0), *offered) << "kept on disk until claimed";
+
+    // The clock set back an hour: no time away, which pays the curve's least amount, 100.
+    RunToEnd(dir, "second", {"--frames", "5", "--save", save.string(), "--clock-offset", "-3600"});
+    const std::int64_t again = *offered + 100;
+    EXPECT_EQ(ReadSave(save).Int(key, 0), again) << "offered again, with the new absence";
+
+    // The bot claims it (plainly or with the video), in the frame that clears the offer.
+    const std::int64_t third = again + 100;
+    std::int64_t money = ReadSave(save).Int("Money", 1000);
+    std::optional<std::int64_t> paid;
+    for (const std::string& frame : RunToEnd(dir, "third",
+                                             {"--autoplay", "--seconds", "60", "--save",
+                                              save.string(), "--clock-offset", "-7200"})) {
+        const std::optional<std::int64_t> newMoney = TracedInt(frame, "Money");
+        if (TracedInt(frame, key) == 0 && !paid) {
+            ASSERT_TRUE(newMoney) << "the claim's frame pays: " << frame;
+            paid = *newMoney - money;
+        }
+        money = newMoney.value_or(money);
+    }
+    ASSERT_TRUE(paid) << "the bot never claimed; see " << (dir / "third.log");
+    EXPECT_TRUE(*paid == third || *paid == 3 * third) << *paid << " paid for " << third;
+    EXPECT_EQ(ReadSave(save).Int(key, -1), 0);
+}
+
 TEST(OldSave, ASaveFromBeforeBalancesWereKeptStillLoadsWithEmptyCutters) {
     const fs::path dir = FreshDir("level12");
     const fs::path save = dir / "save.db";

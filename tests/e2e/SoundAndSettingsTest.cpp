@@ -72,24 +72,30 @@ TEST(Sound, ACutIsHeardFromTheFrameOfTheCut) {
     game.Build();
     const PlayfieldStats& stats = PlayfieldStats::Of(game.engine);
     ASSERT_TRUE(game.RunUntil([&] { return stats.Cut() > 0; }, 30.0f));
-    const std::int64_t cuts = stats.Cut();
     const auto start = static_cast<std::size_t>(
         std::llround(game.engine.GetTime().UnscaledTime() * Synth::SAMPLE_RATE));
     game.Frames(30);
     const std::vector<float> heard = game.Heard();
     const std::vector<float>& cut = Audio::Of(game.engine).Find(GameSounds::CUT)->samples;
-    ASSERT_GT(heard.size(), start + 300);
+    ASSERT_GT(heard.size(), start + cut.size());
     for (std::size_t i = 0; i < start; ++i) {
         ASSERT_EQ(heard[i], 0.0f) << "sample " << i << " before the cut at " << start;
     }
-    // Within the frame of the cut nothing else starts: its cuts alone are heard.
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i < 300; ++i) {
-        const float expected = std::clamp(static_cast<float>(cuts) * cut[i], -1.0f, 1.0f);
-        ASSERT_NEAR(heard[start + i], expected, 1e-6f) << "sample " << i << " of the cut";
-        loudest = std::max(loudest, std::fabs(heard[start + i]));
-    }
-    EXPECT_GT(loudest, 0.05f);
+    // The cut's own rise, a little higher or lower and louder or softer than as made: within
+    // its first millisecond it is under way, and it is as loud as one cut, not as all of a
+    // frame's cuts together.
+    const auto loudest = [](const float* from, std::size_t count) {
+        float most = 0.0f;
+        for (std::size_t i = 0; i < count; ++i) {
+            most = std::max(most, std::fabs(from[i]));
+        }
+        return most;
+    };
+    EXPECT_GT(loudest(&heard[start], Synth::SAMPLE_RATE / 1000), 0.0f);
+    const float made = loudest(cut.data(), cut.size());
+    const float played = loudest(&heard[start], cut.size() / 2);
+    EXPECT_GT(played, made * 0.6f);
+    EXPECT_LT(played, made * 1.4f);
 }
 
 TEST(Sound, WhatIsSwitchedOffIsNotHeard) {

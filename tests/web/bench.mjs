@@ -1,6 +1,6 @@
 // The page's budgets: the whole build's size as the build's compressed twins, the first frame
-// after navigation, the frame rate with six cutters, in headless Chromium; then Lighthouse's
-// mobile audit of the page as served.
+// after navigation, the frame rate with six cutters and how often that play writes its save, in
+// headless Chromium; then Lighthouse's mobile audit of the page as served.
 //   node bench.mjs <site folder> <browser save text with six cutters>
 import { execFile } from 'node:child_process';
 import { readdir, readFile, mkdtemp, rm, stat } from 'node:fs/promises';
@@ -12,7 +12,8 @@ import puppeteer from 'puppeteer-core';
 import { serve } from './server.mjs';
 import { PHONE, SAVE_ITEM, launch, firstFrame, sleep } from './page.mjs';
 
-const BUDGET = { compressedBytes: 4 * 1024 * 1024, firstFrameMs: 1500, framesPerSecond: 60 };
+// Save writes: at most one a quarter second, as on the desktop.
+const BUDGET = { compressedBytes: 4 * 1024 * 1024, firstFrameMs: 1500, framesPerSecond: 60, saveWritesPerSecond: 4 };
 // Lighthouse's scores, out of 100. Accessibility loses its viewport audit, which wants pinch
 // zoom: it stays off because it would fight the playfield's drag. Performance is not a budget:
 // the page is one canvas and the audit's paints say little about it.
@@ -64,21 +65,37 @@ const firstFrameMs = firstFrames[1];
 const frames = () => `Number(Module.ccall('slicefall_frames', 'number', [], []))`;
 const stepMs = () => `Module.ccall('slicefall_step_milliseconds', 'number', [], [])`;
 let msPerStep = 0;
+// The save's writes as the page makes them: how many, and how much text.
+const saveWrites = () => `[window.slicefallSaveWrites.count, window.slicefallSaveWrites.chars]`;
+let writesPerSecond = 0;
+let writtenPerSecond = 0;
 const fps = await withPage(
   (page) => page.evaluateOnNewDocument((item, text) => {
     if (!sessionStorage.getItem('slicefall.bench')) {
       sessionStorage.setItem('slicefall.bench', '1');
       localStorage.setItem(item, text);
     }
+    const writes = { count: 0, chars: 0 };
+    window.slicefallSaveWrites = writes;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === item) {
+        ++writes.count;
+        writes.chars += String(value).length;
+      }
+      return setItem.call(this, key, value);
+    };
   }, SAVE_ITEM, sixCutters),
   async (page) => {
     const cutters = await page.evaluate((item) => JSON.parse(localStorage.getItem(item)).prefs.ActiveCutterCount[1], SAVE_ITEM);
     if (cutters !== 6) throw new Error(`the bench save has ${cutters} cutters, not 6`);
     await sleep(3000);
-    const [f0, t0, s0] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}]`);
+    const [f0, t0, s0, w0] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}, ${saveWrites()}]`);
     await sleep(10_000);
-    const [f1, t1, s1] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}]`);
+    const [f1, t1, s1, w1] = await page.evaluate(`[${frames()}, performance.now(), ${stepMs()}, ${saveWrites()}]`);
     msPerStep = (s1 - s0) / (f1 - f0);
+    writesPerSecond = ((w1[0] - w0[0]) * 1000) / (t1 - t0);
+    writtenPerSecond = ((w1[1] - w0[1]) * 1000) / (t1 - t0);
     await page.screenshot({ path: join(site, '..', 'web-test', 'bench-six-cutters.png') });
     return ((f1 - f0) * 1000) / (t1 - t0);
   });
@@ -94,10 +111,12 @@ const ok = {
   size: gzip <= BUDGET.compressedBytes,
   firstFrame: firstFrameMs <= BUDGET.firstFrameMs,
   fps: fps >= BUDGET.framesPerSecond - FPS_TOLERANCE,
+  writes: writesPerSecond <= BUDGET.saveWritesPerSecond + 0.2,
   lighthouse: Object.entries(LIGHTHOUSE).every(([id, least]) => audit.scores[id] >= least),
 };
 console.log(`size: ${mb(raw)} raw, ${mb(gzip)} gzip, ${mb(brotli)} brotli (budget 4 MB compressed) ${ok.size ? 'ok' : 'OVER'}`);
 console.log(`first frame: ${firstFrameMs.toFixed(0)} ms after navigation, median of ${firstFrames.map((t) => t.toFixed(0)).join(', ')} (budget 1500 ms) ${ok.firstFrame ? 'ok' : 'OVER'}`);
+console.log(`save writes while playing 6 cutters: ${writesPerSecond.toFixed(1)} a second, ${(writtenPerSecond / 1024).toFixed(0)} KB of text a second (budget ${BUDGET.saveWritesPerSecond}) ${ok.writes ? 'ok' : 'OVER'}`);
 console.log(`frame rate with 6 cutters: ${fps.toFixed(1)} fps over 10 s, ${msPerStep.toFixed(1)} ms of game step (simulation and drawing calls) a frame (budget 60) ${ok.fps ? 'ok' : 'UNDER'}`);
 const scores = Object.entries(audit.scores).map(([id, score]) => `${id} ${score ?? 'none'}`).join(', ');
 const budgets = Object.entries(LIGHTHOUSE).map(([id, least]) => `${id} ${least}`).join(', ');

@@ -149,7 +149,7 @@ try {
   await framesAfter(page, 10);
   const full = await page.$eval('#message', (m) => ({ hidden: m.hidden, text: m.textContent }));
   assert.equal(full.hidden, false, 'a refused write is told on the page');
-  assert.match(full.text, /does not let the game keep its save/);
+  assert.match(full.text, /cannot save just now \(the browser's storage for this site is full\)/);
 
   // The service worker has the build: with the server gone the page still starts.
   await page.evaluate(() => navigator.serviceWorker.ready);

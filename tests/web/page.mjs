@@ -6,10 +6,11 @@ export const PHONE = {
 };
 export const SAVE_ITEM = 'slicefall.save';
 
-export function launch(puppeteer, profile) {
+// Headless unless asked: a headed browser (under Xvfb) keeps the autoplay rule a phone has.
+export function launch(puppeteer, profile, { headless = true } = {}) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
+    headless,
     userDataDir: profile,
     // Nothing but 127.0.0.1 resolves, so no page of the game's reaches further.
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',

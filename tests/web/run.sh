@@ -14,14 +14,15 @@ if [[ "${1:-}" == "bench" && ! -d "$here/lighthouse/node_modules/lighthouse" ]];
   # Only the bench audits with Lighthouse, so only it installs it.
   (cd "$here/lighthouse" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-# The desktop's six-cutter save, as the browser keeps it: the budgets are measured on it.
+# The desktop's six-cutter save, as the browser keeps it: the bench measures on it, and tests
+# start from it.
 python3 "$here/save-from-db.py" "${SIX_CUTTER_SAVE:-$root/tests/data/level12-six-cutters.db}" \
   > "$root/build/web-test/six-cutters.json"
-if [[ "${1:-}" == "bench" || "${1:-}" == "profile" ]]; then
-  if [[ "$1" == "profile" ]]; then
-    exec node "$here/profile.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json" \
-      "$root/build/web-test/six-cutters-trace.json"
-  fi
+if [[ "${1:-}" == "profile" ]]; then
+  exec node "$here/profile.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json" \
+    "$root/build/web-test/six-cutters-trace.json"
+fi
+if [[ "${1:-}" == "bench" ]]; then
   exec node "$here/bench.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json"
 fi
 # Every *-test.mjs in turn; any that fails fails the run.

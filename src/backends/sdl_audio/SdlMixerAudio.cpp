@@ -5,31 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
+#include <span>
 
+#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace slicefall {
 
 namespace {
 
-constexpr int kMusicChannel = 0;
-constexpr int kChannels = 16;
+constexpr std::size_t kBlock = 256;
 
 }  // namespace
-
-// The converted samples live as long as the chunk that points at them.
-struct SdlMixerAudio::Chunk {
-    std::shared_ptr<const Sound> sound;
-    std::vector<std::int16_t> samples;
-    Mix_Chunk* chunk = nullptr;
-    ~Chunk() {
-        if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
-        }
-    }
-};
 
 SdlMixerAudio::SdlMixerAudio(Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
@@ -45,75 +32,99 @@ SdlMixerAudio::SdlMixerAudio(Log& log) {
         Mix_CloseAudio();
         return;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
+    _mixer = std::make_unique<Mixer>(Synth::SAMPLE_RATE);
     SDL_AddEventWatch(&SdlMixerAudio::OnEvent, this);
+    Mix_HookMusic(&SdlMixerAudio::Fill, this);
     _open = true;
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
     if (_open) {
         SDL_DelEventWatch(&SdlMixerAudio::OnEvent, this);
-        Mix_HaltChannel(-1);
-        _chunks.clear();
+        // Once this returns the device's thread is out of Fill and never enters it again.
+        Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
     }
 }
 
-int SdlMixerAudio::OnEvent(void* /*self*/, SDL_Event* event) {
+int SdlMixerAudio::OnEvent(void* self, SDL_Event* event) {
     if (event->type == SDL_WINDOWEVENT) {
+        auto& audio = *static_cast<SdlMixerAudio*>(self);
         if (event->window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            Mix_Pause(-1);
+            audio._paused = true;
         } else if (event->window.event == SDL_WINDOWEVENT_RESTORED) {
-            Mix_Resume(-1);
+            audio._paused = false;
         }
     }
     return 1;
 }
 
-Mix_Chunk* SdlMixerAudio::ChunkFor(const std::shared_ptr<const Sound>& sound) {
-    auto& slot = _chunks[sound.get()];
-    if (!slot) {
-        auto made = std::make_unique<Chunk>();
-        made->sound = sound;
-        // The device runs at the sounds' rate; anything else would play at a wrong pitch.
-        const double step = static_cast<double>(sound->sampleRate) / _rate;
-        const auto count = static_cast<std::size_t>(sound->samples.size() / step);
-        made->samples.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const float s = sound->samples[std::min(sound->samples.size() - 1,
-                                                    static_cast<std::size_t>(i * step))];
-            made->samples.push_back(static_cast<std::int16_t>(std::lround(s * 32767.0f)));
+void SdlMixerAudio::Fill(void* self, std::uint8_t* stream, int bytes) {
+    auto& audio = *static_cast<SdlMixerAudio*>(self);
+    const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    if (audio._paused) {
+        std::fill(out, out + count, std::int16_t{0});
+        return;
+    }
+    Mixer& mixer = *audio._mixer;
+    {
+        std::lock_guard<std::mutex> hold(audio._lock);
+        for (const Asked& asked : audio._asked) {
+            switch (asked.kind) {
+                case Asked::Kind::Play:
+                    mixer.Play(asked.voice, mixer.Position());
+                    break;
+                case Asked::Kind::StartMusic:
+                    mixer.StartMusic(asked.music, mixer.Position());
+                    break;
+                case Asked::Kind::StopMusic:
+                    mixer.StopMusic(mixer.Position());
+                    break;
+            }
         }
-        made->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made->samples.data()),
-                                        static_cast<Uint32>(made->samples.size() * 2));
-        slot = std::move(made);
+        audio._asked.clear();
     }
-    return slot->chunk;
+    // The mix is made at the game's rate and read at the device's.
+    const double step = static_cast<double>(mixer.SampleRate()) / audio._rate;
+    std::vector<float>& made = audio._made;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (audio._read + 1.0 >= static_cast<double>(made.size())) {
+            const std::size_t had = made.size();
+            made.resize(had + kBlock);
+            mixer.Render(std::span<float>(made).subspan(had));
+        }
+        const auto at = static_cast<std::size_t>(audio._read);
+        const auto part = static_cast<float>(audio._read - static_cast<double>(at));
+        const float sample = made[at] + (made[at + 1] - made[at]) * part;
+        out[i] = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
+        audio._read += step;
+    }
+    const auto used = static_cast<std::size_t>(audio._read);
+    made.erase(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(used));
+    audio._read -= static_cast<double>(used);
 }
 
-void SdlMixerAudio::Play(const std::shared_ptr<const Sound>& sound, double /*atSeconds*/) {
-    if (!_open || sound->samples.empty()) {
+void SdlMixerAudio::Play(const Voice& voice, double /*atSeconds*/) {
+    if (!_open || voice.sound == nullptr) {
         return;
     }
-    if (Mix_Chunk* chunk = ChunkFor(sound)) {
-        // With every channel busy the newest sound is left out; a cut a frame is plenty.
-        Mix_PlayChannel(-1, chunk, 0);
-    }
+    std::lock_guard<std::mutex> hold(_lock);
+    _asked.push_back({Asked::Kind::Play, voice, nullptr});
 }
 
-void SdlMixerAudio::StartMusic(const std::shared_ptr<const Sound>& music, double /*atSeconds*/) {
-    if (!_open || music->samples.empty()) {
+void SdlMixerAudio::StartMusic(const std::shared_ptr<const Score>& music, double /*atSeconds*/) {
+    if (!_open || music == nullptr) {
         return;
     }
-    if (Mix_Chunk* chunk = ChunkFor(music)) {
-        Mix_PlayChannel(kMusicChannel, chunk, -1);
-    }
+    std::lock_guard<std::mutex> hold(_lock);
+    _asked.push_back({Asked::Kind::StartMusic, {}, music});
 }
 
 void SdlMixerAudio::StopMusic(double /*atSeconds*/) {
     if (_open) {
-        Mix_HaltChannel(kMusicChannel);
+        std::lock_guard<std::mutex> hold(_lock);
+        _asked.push_back({Asked::Kind::StopMusic, {}, nullptr});
     }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <limits>
+#include <span>
 #include <stdexcept>
+
+#include "engine/audio/Mixer.h"
 
 namespace slicefall {
 
@@ -29,41 +31,48 @@ std::int64_t WavFileAudio::SampleAt(double seconds) const {
     return std::max<std::int64_t>(0, std::llround(seconds * _sampleRate));
 }
 
-void WavFileAudio::Play(const std::shared_ptr<const Sound>& sound, double atSeconds) {
-    _placed.push_back({sound, SampleAt(atSeconds), -1});
+void WavFileAudio::Play(const Voice& voice, double atSeconds) {
+    _asked.push_back({Asked::Kind::Play, SampleAt(atSeconds), voice, nullptr});
 }
 
-void WavFileAudio::StartMusic(const std::shared_ptr<const Sound>& music, double atSeconds) {
-    StopMusic(atSeconds);
-    _placed.push_back({music, SampleAt(atSeconds), std::numeric_limits<std::int64_t>::max()});
-    _music = static_cast<int>(_placed.size()) - 1;
+void WavFileAudio::StartMusic(const std::shared_ptr<const Score>& music, double atSeconds) {
+    _asked.push_back({Asked::Kind::StartMusic, SampleAt(atSeconds), {}, music});
 }
 
 void WavFileAudio::StopMusic(double atSeconds) {
-    if (_music >= 0) {
-        _placed[static_cast<std::size_t>(_music)].loopUntil = SampleAt(atSeconds);
-        _music = -1;
-    }
+    _asked.push_back({Asked::Kind::StopMusic, SampleAt(atSeconds), {}, nullptr});
 }
 
 std::vector<float> WavFileAudio::Mix(double endSeconds) const {
-    std::vector<float> mix(static_cast<std::size_t>(SampleAt(endSeconds)), 0.0f);
-    const auto total = static_cast<std::int64_t>(mix.size());
-    for (const Placed& placed : _placed) {
-        const auto length = static_cast<std::int64_t>(placed.sound->samples.size());
-        if (length == 0) {
-            continue;
+    constexpr std::size_t kBlock = 512;
+    Mixer mixer(_sampleRate);
+    // The limiter's look-ahead is rendered and dropped, so that each sound starts at the
+    // sample of its frame.
+    const auto lag = static_cast<std::size_t>(mixer.Latency());
+    const auto total = static_cast<std::size_t>(SampleAt(endSeconds));
+    std::vector<float> mix(lag + total, 0.0f);
+    std::size_t next = 0;
+    for (std::size_t from = 0; from < mix.size(); from += kBlock) {
+        const std::size_t count = std::min(kBlock, mix.size() - from);
+        const auto end = static_cast<std::int64_t>(from + count);
+        // Frames come in time order; whatever one asked for is placed before its block plays.
+        for (; next < _asked.size() && _asked[next].at < end; ++next) {
+            const Asked& asked = _asked[next];
+            switch (asked.kind) {
+                case Asked::Kind::Play:
+                    mixer.Play(asked.voice, asked.at);
+                    break;
+                case Asked::Kind::StartMusic:
+                    mixer.StartMusic(asked.music, asked.at);
+                    break;
+                case Asked::Kind::StopMusic:
+                    mixer.StopMusic(asked.at);
+                    break;
+            }
         }
-        const bool loops = placed.loopUntil >= 0;
-        const std::int64_t end = std::min(total, loops ? placed.loopUntil : placed.start + length);
-        for (std::int64_t i = placed.start; i < end; ++i) {
-            const std::int64_t at = (i - placed.start) % length;
-            mix[static_cast<std::size_t>(i)] += placed.sound->samples[static_cast<std::size_t>(at)];
-        }
+        mixer.Render(std::span<float>(mix).subspan(from, count));
     }
-    for (float& sample : mix) {
-        sample = std::clamp(sample, -1.0f, 1.0f);
-    }
+    mix.erase(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(lag));
     return mix;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,23 @@ namespace slicefall {
 class Log;
 
 // The save in the browser: a memory cache the game reads, written whole to the page's storage
-// at the end of each frame that changed it, so a frame's writes are kept together and are kept
-// once the frame is over. A damaged save is set aside and a blocked storage leaves the game in
-// memory; either way the game starts fresh and Problem() says what happened, for the page.
+// at the end of a frame that changed it, at most every WRITE_SECONDS as the desktop's file is
+// (a frame's writes stay together, and the page is not made to copy its whole save 60 times a
+// second), and at once on Flush, which the page calls as it is hidden or left. A write the
+// storage refuses (full) is tried again at the next changing frame and at least every
+// RETRY_SECONDS, so nothing played meanwhile is lost once the storage has room again.
+//
+// A damaged save is set aside and a storage that cannot be read leaves the game in memory
+// (nothing is written then, which could replace a save never read); either way the game starts
+// fresh and StartProblem() says what happened, for the page.
 class BrowserPrefStore : public PrefStore {
   public:
-    BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log);
+    static constexpr double WRITE_SECONDS = 0.25;
+    static constexpr double RETRY_SECONDS = 2.0;
+
+    // now gives steady seconds, for pacing the writes.
+    BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log,
+                     std::function<double()> now);
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
@@ -33,13 +45,21 @@ class BrowserPrefStore : public PrefStore {
     void DeleteAll() override;
 
     void EndFrame() override;
-    // Every frame is written at its end already.
-    void Flush() override {}
+    void Flush() override;
 
-    // What the player should be told, or empty; a later problem replaces an earlier one.
-    const std::string& Problem() const { return _problem; }
-    // Whether the save still reaches the storage (not after it refused a write).
+    // The game moves to another tab: after this nothing more is written, so the other tab's
+    // game is never overwritten with this one's.
+    void Stop() { _keeping = false; }
+
+    // What the player should be told about the save as it was found, or empty.
+    const std::string& StartProblem() const { return _startProblem; }
+    // Why the latest write was refused, or empty once a write has succeeded.
+    const std::string& WriteProblem() const { return _writeProblem; }
+    // Whether the save still reaches the storage (not when it could not be read, nor after Stop
+    // or Replace).
     bool Keeping() const { return _keeping; }
+    // Writes tried so far, for the tests.
+    int WritesTried() const { return _writesTried; }
 
     // The save as the storage keeps it.
     std::string Text() const { return BrowserSaveText::Encode(_values); }
@@ -52,16 +72,24 @@ class BrowserPrefStore : public PrefStore {
 
   private:
     void Set(std::string_view key, MemoryPrefStore::Value value);
-    void Refuse(const std::string& what);
+    void Write();
 
     std::unique_ptr<BrowserStorage> _storage;
     Log& _log;
+    std::function<double()> _now;
     MemoryPrefStore _cache;
     BrowserSaveText::Values _values;
-    bool _changed = false;
+    // Changed since the last good write.
+    bool _unsaved = false;
+    // Whether a frame has changed something since the last try, and when that try was.
+    bool _changedSinceTry = false;
+    double _lastTry = 0;
+    bool _tried = false;
+    int _writesTried = 0;
     bool _keeping = true;
     bool _replaced = false;
-    std::string _problem;
+    std::string _startProblem;
+    std::string _writeProblem;
 };
 
 }  // namespace slicefall

@@ -7,8 +7,8 @@
 namespace slicefall {
 namespace {
 
-// Each gives a malloc'ed text (the caller frees it) or null; a failure is written into *error
-// as 1 (absent is not a failure).
+// A malloc'ed text (the caller frees it) or null; a failure is written into *error as 1 (absent
+// is not a failure).
 // clang-format off
 EM_JS(char*, JsStorageRead, (const char* item, int* error), {
     try {
@@ -24,12 +24,13 @@ EM_JS(char*, JsStorageRead, (const char* item, int* error), {
     }
 });
 
+// 0 when written, 1 when the storage is full, 2 for any other refusal.
 EM_JS(int, JsStorageWrite, (const char* item, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
-        return 1;
-    } catch (e) {
         return 0;
+    } catch (e) {
+        return e && e.name === 'QuotaExceededError' ? 1 : 2;
     }
 });
 // clang-format on
@@ -51,8 +52,13 @@ std::optional<std::string> LocalStorage::Read() {
 }
 
 void LocalStorage::Write(const std::string& text) {
-    if (JsStorageWrite(SAVE_ITEM, text.c_str()) == 0) {
-        throw Blocked("writing the page's storage was refused");
+    switch (JsStorageWrite(SAVE_ITEM, text.c_str())) {
+        case 0:
+            return;
+        case 1:
+            throw Blocked("the browser's storage for this site is full");
+        default:
+            throw Blocked("writing the page's storage was refused");
     }
 }
 

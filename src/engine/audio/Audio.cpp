@@ -1,5 +1,9 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Composer.h"
 #include "engine/audio/Synth.h"
 #include "engine/scene/Engine.h"
 
@@ -12,19 +16,34 @@ Audio& Audio::Of(Engine& engine) {
 void Audio::Load(const DataFile::Node& sounds, Engine& engine) {
     sounds.RequireObject();
     std::map<std::string, std::shared_ptr<const Sound>, std::less<>> made;
+    std::shared_ptr<const Score> music;
     for (const auto& [name, value] : sounds.Json().items()) {
+        if (name == MUSIC) {
+            music = std::make_shared<Score>(
+                Composer::Compose(Composer::Read(sounds[name]), Synth::SAMPLE_RATE));
+            continue;
+        }
+        const SoundParams params = Synth::Read(sounds[name]);
         auto sound = std::make_shared<Sound>();
         sound->name = name;
         sound->sampleRate = Synth::SAMPLE_RATE;
-        sound->samples = Synth::Render(Synth::Read(sounds[name]), Synth::SAMPLE_RATE);
+        sound->samples = Synth::Render(params, Synth::SAMPLE_RATE);
+        sound->mix = params.mix;
         made[name] = std::move(sound);
     }
     _sounds = std::move(made);
+    _sounding.clear();
+    // A music that changed must start again to be heard.
+    if (_musicPlaying && _backend != nullptr) {
+        _backend->StopMusic(engine.GetTime().UnscaledTime());
+        _musicPlaying = false;
+    }
+    _music = std::move(music);
     SyncMusic(engine);
 }
 
 bool Audio::Has(std::string_view name) const {
-    return _sounds.find(name) != _sounds.end();
+    return name == MUSIC ? _music != nullptr : _sounds.find(name) != _sounds.end();
 }
 
 std::shared_ptr<const Sound> Audio::Find(std::string_view name) const {
@@ -38,6 +57,7 @@ void Audio::SetBackend(AudioBackend* backend, Engine& engine) {
     }
     _musicPlaying = false;
     _backend = backend;
+    _sounding.clear();
     SyncMusic(engine);
 }
 
@@ -47,27 +67,42 @@ void Audio::SetMusicOn(bool on, Engine& engine) {
 }
 
 void Audio::SyncMusic(Engine& engine) {
-    const std::shared_ptr<const Sound> music = Find(MUSIC);
-    const bool wanted = _backend != nullptr && _musicOn && music != nullptr;
+    const bool wanted = _backend != nullptr && _musicOn && _music != nullptr;
     if (wanted == _musicPlaying) {
         return;
     }
     const double now = engine.GetTime().UnscaledTime();
     if (wanted) {
-        _backend->StartMusic(music, now);
+        _backend->StartMusic(_music, now);
     } else if (_backend != nullptr) {
         _backend->StopMusic(now);
     }
     _musicPlaying = wanted;
 }
 
-void Audio::Play(std::string_view name, Engine& engine) const {
+void Audio::Play(std::string_view name, Engine& engine) {
     if (_backend == nullptr || !_soundOn) {
         return;
     }
-    if (const std::shared_ptr<const Sound> sound = Find(name)) {
-        _backend->Play(sound, engine.GetTime().UnscaledTime());
+    const std::shared_ptr<const Sound> sound = Find(name);
+    if (sound == nullptr || sound->samples.empty()) {
+        return;
     }
+    const double now = engine.GetTime().UnscaledTime();
+    const SoundMix& mix = sound->mix;
+    Sounding& sounding = _sounding[sound.get()];
+    std::erase_if(sounding.ends, [now](double end) { return end <= now; });
+    if (static_cast<int>(sounding.ends.size()) >= mix.voices || now - sounding.lastStart < mix.gap) {
+        return;
+    }
+    Voice voice{sound};
+    voice.gain = std::pow(mix.repeatVolume, static_cast<float>(sounding.ends.size())) *
+                 (1.0f + mix.volumeVariation * _variation.Range(-1.0f, 1.0f));
+    voice.rate = std::exp2(mix.pitchVariation * _variation.Range(-1.0f, 1.0f) / 12.0f);
+    sounding.lastStart = now;
+    sounding.ends.push_back(now + static_cast<double>(sound->samples.size()) /
+                                      (sound->sampleRate * static_cast<double>(voice.rate)));
+    _backend->Play(voice, now);
 }
 
 }  // namespace slicefall

@@ -64,7 +64,21 @@ void Tone(const SoundParams& p, float fromHz, float toHz, int rate, std::uint32_
     }
 }
 
-float Ranged(const DataFile::Node& node, const char* field, float low, float high) {
+}  // namespace
+
+std::vector<float> Synth::Render(const SoundParams& params, int sampleRate) {
+    std::vector<float> samples;
+    std::uint32_t noiseState = 0x2545F491u;
+    if (params.notes.empty()) {
+        Tone(params, params.startHz, params.endHz, sampleRate, noiseState, samples);
+    }
+    for (const float hz : params.notes) {
+        Tone(params, hz, hz, sampleRate, noiseState, samples);
+    }
+    return samples;
+}
+
+float Synth::Ranged(const DataFile::Node& node, const char* field, float low, float high) {
     const float value = node.Float(field);
     if (!(value >= low && value <= high)) {
         const auto shown = [](float v) {
@@ -80,21 +94,7 @@ float Ranged(const DataFile::Node& node, const char* field, float low, float hig
     return value;
 }
 
-}  // namespace
-
-std::vector<float> Synth::Render(const SoundParams& params, int sampleRate) {
-    std::vector<float> samples;
-    std::uint32_t noiseState = 0x2545F491u;
-    if (params.notes.empty()) {
-        Tone(params, params.startHz, params.endHz, sampleRate, noiseState, samples);
-    }
-    for (const float hz : params.notes) {
-        Tone(params, hz, hz, sampleRate, noiseState, samples);
-    }
-    return samples;
-}
-
-SoundParams Synth::Read(const DataFile::Node& node) {
+SoundParams Synth::ReadTone(const DataFile::Node& node) {
     node.RequireObject();
     SoundParams p;
     const std::string wave = node.String("wave");
@@ -121,6 +121,11 @@ SoundParams Synth::Read(const DataFile::Node& node) {
     }
     p.noise = Ranged(node, "noise", 0.0f, 1.0f);
     p.volume = Ranged(node, "volume", 0.0f, 1.0f);
+    return p;
+}
+
+SoundParams Synth::Read(const DataFile::Node& node) {
+    SoundParams p = ReadTone(node);
     if (node.Has("notes")) {
         const DataFile::Node notes = node.Array("notes");
         if (notes.Size() == 0 || notes.Size() > 256) {
@@ -136,6 +141,26 @@ SoundParams Synth::Read(const DataFile::Node& node) {
     } else {
         p.startHz = Ranged(node, "startHz", 20.0f, 10000.0f);
         p.endHz = Ranged(node, "endHz", 20.0f, 10000.0f);
+    }
+    // The mix fields may be left out: a sound alone in the mix needs none of them.
+    if (node.Has("voices")) {
+        const int voices = node.Int("voices");
+        if (voices < 1 || voices > 16) {
+            node["voices"].Fail("must be from 1 to 16");
+        }
+        p.mix.voices = voices;
+    }
+    if (node.Has("gap")) {
+        p.mix.gap = Ranged(node, "gap", 0.0f, 2.0f);
+    }
+    if (node.Has("repeatVolume")) {
+        p.mix.repeatVolume = Ranged(node, "repeatVolume", 0.0f, 1.0f);
+    }
+    if (node.Has("pitchVariation")) {
+        p.mix.pitchVariation = Ranged(node, "pitchVariation", 0.0f, 12.0f);
+    }
+    if (node.Has("volumeVariation")) {
+        p.mix.volumeVariation = Ranged(node, "volumeVariation", 0.0f, 0.9f);
     }
     return p;
 }

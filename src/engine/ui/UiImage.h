@@ -22,6 +22,8 @@ class UiImage : public UiGraphic {
         _areaMin = min;
         _areaMax = max;
     }
+    Vector2 AreaMin() const { return _areaMin; }
+    Vector2 AreaMax() const { return _areaMax; }
 
   protected:
     void AppendDrawItem(DrawList& list, const std::array<Vector3, 4>& corners, float groupAlpha,

@@ -97,6 +97,8 @@ class Cutter : public Behaviour {
     // Truncated toward zero.
     std::int32_t Earnings();
     std::int32_t MaxBalance();
+    // The balance has reached MaxBalance: the cutter earns nothing more until it is collected.
+    bool Full() { return _collectedBalance >= MaxBalance(); }
 
     float ExtraSpeed() const { return _extraSpeed; }
     void SetExtraSpeed(float extraSpeed) { _extraSpeed = extraSpeed; }

@@ -8,6 +8,7 @@
 #include "engine/scene/Engine.h"
 #include "game/look/GameShapes.h"
 #include "game/playfield/Cutter.h"
+#include "game/playfield/CutterFullLook.h"
 #include "game/playfield/CutterHandle.h"
 #include "game/playfield/CutterTapEffector.h"
 #include "game/playfield/PartMoneyEarner.h"
@@ -56,6 +57,11 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 handle.SetCollider(&cutting);
                 handle.SetRenderers({&saw, &hub});
                 handle.SetSortingOrder(data.index * 20 + 15);
+                // Behind the saw, lit only while the cutter is full.
+                auto& fullGlow = blade.AddBehaviour<SpriteRenderer>();
+                fullGlow.SetShape(GameShapes::GLOW);
+                fullGlow.SetSize({3.2f * parts.bladeRadius, 3.2f * parts.bladeRadius});
+                fullGlow.SetSortingOrder(data.index * 20 + 14);
 
                 SceneObject& bottom = engine.CreateObject("BottomTarget", &rootTransform);
                 const float side = parts.TargetPointX(data.position, data.width);
@@ -73,6 +79,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 cutter.SetMoneyEarner(&earner);
                 cutter.SetBackground(&trackPicture);
                 cutter.SetTargetPoints(&bottom.GetTransform(), &top.GetTransform());
+                root.AddBehaviour<CutterFullLook>().SetParts(&cutter, &saw, &fullGlow);
             }};
 }
 

@@ -1,12 +1,25 @@
 #include "game/screens/CollectButton.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameShapes.h"
 #include "game/screens/ShortNumber.h"
 
 namespace slicefall {
+
+namespace {
+
+constexpr float kGaugeAlpha = 0.6f;
+constexpr double kFullBreathSeconds = 1.4;
+
+}  // namespace
 
 void CollectButton::SetWidgets(UiText* moneyTxt, Animator* highlightAnimator) {
     _moneyTxt = moneyTxt;
@@ -24,6 +37,39 @@ void CollectButton::SetMoney(std::int32_t money) {
         text->SetText(ShortNumber::Format(money));
     }
     _money = money;
+}
+
+void CollectButton::SetFullnessWidgets(UiImage* gauge, UiImage* coin) {
+    _gauge = gauge;
+    _coin = coin;
+    if (coin != nullptr) {
+        _coinColor = coin->GetColor();
+    }
+    _full = false;
+}
+
+void CollectButton::SetFullness(std::int32_t balance, std::int32_t maxBalance) {
+    const bool full = maxBalance > 0 && balance >= maxBalance;
+    const float share =
+        maxBalance > 0 ? std::clamp(static_cast<float>(balance) / static_cast<float>(maxBalance),
+                                    0.0f, 1.0f)
+                       : 0.0f;
+    if (UiImage* gauge = _gauge.Get()) {
+        gauge->SetArea({0.0f, 0.0f}, {share, 1.0f});
+        Color color = gauge->GetColor();
+        if (full) {
+            const double phase = GetEngine().GetTime().UnscaledTime() / kFullBreathSeconds;
+            color.a = static_cast<float>(0.85 + 0.15 * std::cos(2.0 * std::numbers::pi * phase));
+        } else {
+            color.a = kGaugeAlpha;
+        }
+        gauge->SetColor(color);
+    }
+    if (UiImage* coin = _coin.Get(); coin != nullptr && full != _full) {
+        coin->SetShape(full ? GameShapes::ICON_MAX_BALANCE : GameShapes::COIN);
+        coin->SetColor(full ? Color{1.0f, 1.0f, 1.0f, 1.0f} : _coinColor);
+    }
+    _full = full;
 }
 
 bool CollectButton::Highlighting() const {

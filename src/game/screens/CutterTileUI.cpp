@@ -137,13 +137,14 @@ void CutterTileUI::OnStart() {
 }
 
 void CutterTileUI::OnFrame() {
-    const Cutter* cutter = _cutter.Get();
+    Cutter* cutter = _cutter.Get();
     if (cutter == nullptr) {
         return;
     }
     if (CollectButton* collect = _collectBtn.Get()) {
         collect->SetMoney(cutter->CollectedBalance());
         collect->SetHighlighting(cutter->CurrentState() == Cutter::State::Wait);
+        collect->SetFullness(cutter->CollectedBalance(), cutter->MaxBalance());
     }
     ExpandButton* expand = _expandBtn.Get();
     if (expand == nullptr) {

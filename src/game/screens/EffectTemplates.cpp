@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/look/GameShapes.h"
 #include "game/playfield/DelayDestroyer.h"
 #include "game/screens/MoneyUIEffect.h"
 
@@ -31,7 +32,18 @@ Template EffectTemplates::MakeMoneyText(const MoneyText& look) {
                 auto& text = root.AddBehaviour<UiText>();
                 text.SetFontSize(look.fontSize);
                 text.SetRaycastTarget(false);
-                root.AddBehaviour<MoneyUIEffect>().SetText(&text);
+                // The full jar left of a "+0", which is two glyphs of the smaller size wide.
+                auto& jar = root.AddBehaviour<UiImage>();
+                jar.SetShape(GameShapes::ICON_MAX_BALANCE);
+                jar.SetRaycastTarget(false);
+                const float size = 0.9f * MoneyUIEffect::NOTHING_SIZE * look.fontSize;
+                const float right = 0.5f * look.width - 0.6f * MoneyUIEffect::NOTHING_SIZE * look.fontSize;
+                const float height = look.fontSize * 1.4f;
+                jar.SetArea({(right - size) / look.width, 0.5f - 0.5f * size / height},
+                            {right / look.width, 0.5f + 0.5f * size / height});
+                auto& effect = root.AddBehaviour<MoneyUIEffect>();
+                effect.SetText(&text);
+                effect.SetFullJar(&jar);
                 AnimationClip clip(look.duration);
                 clip.SetCurve(AnimationClip::Property::OffsetY,
                               AnimationCurve::EaseInOut(0.0f, 0.0f, look.duration, look.rise));

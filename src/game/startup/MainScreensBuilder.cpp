@@ -444,13 +444,20 @@ class Builder {
         collectRect.SetPivot(kCentre);
         collectRect.SetAnchoredPosition({0.5f * collectWidth, 0.0f});
         _ui.Image(collect, BasicShapes::ROUNDED_RECT, Colors().collect);
+        // How full the cutter is, over the button's face and under its coin and balance.
+        auto& gauge = collect.AddBehaviour<UiImage>();
+        gauge.SetShape(BasicShapes::ROUNDED_RECT);
+        gauge.SetColor(Colors().glow);
+        gauge.SetRaycastTarget(false);
         _ui.Pressable(collect.AddBehaviour<Button>());
         auto& collectBtn = collect.AddBehaviour<CollectButton>();
         Looks(collectBtn, Colors().collect);
         const float coinSize = 0.8f * Fonts().medium;
         SceneObject& coin =
             _ui.Rect("Coin", collect.GetTransform(), kLeft, {coinSize, coinSize}, {gap * 2, 0});
-        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
+        UiImage& coinImage = _ui.Image(coin, GameShapes::COIN, Colors().coin);
+        coinImage.SetRaycastTarget(false);
+        collectBtn.SetFullnessWidgets(&gauge, &coinImage);
         const float besideCoin = gap * 3 + coinSize;
         UiText& money = _ui.Label("Balance", collect.GetTransform(), kRight,
                                   {collectWidth - besideCoin - gap, _layout.tileCollectHeight}, {},

@@ -38,8 +38,11 @@ class BrowserPrefStoreReplaceTest : public ::testing::Test {
     BrowserPrefStoreReplaceTest() {
         log.SetEcho(Log::Echo::None);
         page.save = BrowserSaveText::Encode({{"Money", 700}});
-        store = std::make_unique<BrowserPrefStore>(std::make_unique<PageStorage>(page), log);
+        store = std::make_unique<BrowserPrefStore>(std::make_unique<PageStorage>(page), log,
+                                                   [this] { return now; });
     }
+    // Seconds; each test moves it past the store's write pacing where it needs a write.
+    double now = 0;
     Log log;
     Page page;
     std::unique_ptr<BrowserPrefStore> store;
@@ -54,11 +57,13 @@ TEST_F(BrowserPrefStoreReplaceTest, TheNewSaveIsWrittenAndTheRunningGameWritesNo
     const std::string imported = BrowserSaveText::Encode({{"Money", 5}, {"Level", 0.5f}});
     EXPECT_EQ(page.save, imported);
     EXPECT_TRUE(store->Replaced());
-    // The old game's last frames, until the page starts again, must not undo the import.
+    // The old game's last frames, and its write as the page goes, must not undo the import.
     store->SetInt("Money", 900);
+    now += 10;
     store->EndFrame();
+    store->Flush();
     EXPECT_EQ(page.save, imported);
-    BrowserPrefStore reopened(std::make_unique<PageStorage>(page), log);
+    BrowserPrefStore reopened(std::make_unique<PageStorage>(page), log, [] { return 0.0; });
     EXPECT_EQ(reopened.GetInt("Money", 0), 5);
 }
 

@@ -51,10 +51,29 @@ class BrowserPrefStoreTest : public ::testing::Test {
   protected:
     BrowserPrefStoreTest() { log.SetEcho(Log::Echo::None); }
     std::unique_ptr<BrowserPrefStore> Open() {
-        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(page), log);
+        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(page), log,
+                                                  [this] { return now; });
+    }
+    // Frames of 1/60 s, each changing Money when asked to.
+    void Play(BrowserPrefStore& store, int frames, bool change = true) {
+        for (int i = 0; i < frames; ++i) {
+            if (change) {
+                store.SetInt("Money", store.GetInt("Money", 0) + 1);
+            }
+            store.EndFrame();
+            now += 1.0 / 60.0;
+        }
+    }
+    std::size_t Warnings() const {
+        std::size_t count = 0;
+        for (const Log::Line& line : log.Lines()) {
+            count += line.level == Log::Level::Warning;
+        }
+        return count;
     }
     Log log;
     PageStorage page;
+    double now = 100.0;
 };
 
 TEST(BrowserSaveTextTest, EveryKindReadsBackExactly) {
@@ -123,13 +142,14 @@ TEST(BrowserSaveTextTest, DamagedTextsAreRefusedWhole) {
 
 TEST_F(BrowserPrefStoreTest, AFrameIsWrittenWholeAtItsEndAndReadsBackOnTheNextVisit) {
     auto store = Open();
-    EXPECT_TRUE(store->Problem().empty());
+    EXPECT_TRUE(store->StartProblem().empty());
     store->SetInt("Money", 1500);
     store->SetFloat("LevelProgress", 0.25f);
     store->SetString("0_Properties", "{}");
     EXPECT_EQ(page.writes, 0) << "nothing before the frame ends";
     store->EndFrame();
     EXPECT_EQ(page.writes, 1);
+    now += 1.0;
     store->EndFrame();
     store->SetInt("Money", 1500);  // the same value: nothing to write
     store->EndFrame();
@@ -151,7 +171,7 @@ TEST_F(BrowserPrefStoreTest, AFrameIsWrittenWholeAtItsEndAndReadsBackOnTheNextVi
 TEST_F(BrowserPrefStoreTest, ADamagedSaveIsKeptAsideAndAFreshGameStarts) {
     page.save = "{\"format\":1,\"prefs\":{\"Money\":[0,";
     auto store = Open();
-    EXPECT_NE(store->Problem().find("could not be read"), std::string::npos);
+    EXPECT_NE(store->StartProblem().find("could not be read"), std::string::npos);
     EXPECT_TRUE(store->Keeping());
     EXPECT_EQ(page.keptAside, std::vector<std::string>{"{\"format\":1,\"prefs\":{\"Money\":[0,"});
     EXPECT_FALSE(store->HasKey("Money"));
@@ -163,23 +183,76 @@ TEST_F(BrowserPrefStoreTest, ADamagedSaveIsKeptAsideAndAFreshGameStarts) {
 TEST_F(BrowserPrefStoreTest, RefusedStorageLeavesTheGameInMemory) {
     page.refuseReads = true;
     auto store = Open();
-    EXPECT_NE(store->Problem().find("does not let the game keep its save"), std::string::npos);
+    EXPECT_NE(store->StartProblem().find("does not let the game keep its save"),
+              std::string::npos);
     EXPECT_FALSE(store->Keeping());
     store->SetInt("Money", 42);
     store->EndFrame();
     EXPECT_EQ(store->GetInt("Money", 0), 42);
     EXPECT_EQ(page.writes, 0);
 
-    // A storage that reads but will not take a write (full): told once it refuses.
+    // A storage that cannot be read is never written either, even once it takes writes: that
+    // would replace a save the game never read.
     page.refuseReads = false;
+    store->SetInt("Money", 44);
+    store->Flush();
+    EXPECT_EQ(page.writes, 0);
+}
+
+TEST_F(BrowserPrefStoreTest, WritesComeAtMostEveryQuarterSecondAndAtOnceOnFlush) {
+    auto store = Open();
+    Play(*store, 60);
+    // The first changing frame at once, then one every quarter second.
+    EXPECT_GE(page.writes, 4);
+    EXPECT_LE(page.writes, 5);
+    const std::string beforeFlush = *page.save;
+    store->SetInt("Money", 7);
+    store->Flush();
+    EXPECT_NE(*page.save, beforeFlush) << "a hidden page keeps its last frame";
+    EXPECT_EQ(Open()->GetInt("Money", 0), 7);
+    const int flushed = page.writes;
+    store->Flush();
+    Play(*store, 120, false);
+    EXPECT_EQ(page.writes, flushed) << "nothing changed, nothing written";
+}
+
+// The storage refuses (full) for a while: the game plays on, is told, keeps trying at the next
+// changing frame and every few seconds when none changes, and once a write goes through the
+// message goes and nothing played meanwhile is lost.
+TEST_F(BrowserPrefStoreTest, ARefusedWriteIsTriedAgainUntilItGoesThrough) {
+    auto store = Open();
+    Play(*store, 1);
+    ASSERT_EQ(page.writes, 1);
     page.refuseWrites = true;
-    auto full = Open();
-    EXPECT_TRUE(full->Problem().empty());
-    full->SetInt("Money", 43);
-    full->EndFrame();
-    EXPECT_FALSE(full->Keeping());
-    EXPECT_FALSE(full->Problem().empty());
-    EXPECT_EQ(full->GetInt("Money", 0), 43);
+    Play(*store, 3 * 60);
+    EXPECT_TRUE(store->Keeping());
+    EXPECT_FALSE(store->WriteProblem().empty());
+    EXPECT_NE(store->WriteProblem().find("keeps trying"), std::string::npos);
+    EXPECT_GE(store->WritesTried(), 1 + 3 * 4 - 1) << "retried at the changing frames";
+    EXPECT_EQ(Warnings(), 1u) << "said once, not at every retry";
+
+    // Nothing changes any more: still tried every RETRY_SECONDS.
+    const int tried = store->WritesTried();
+    Play(*store, static_cast<int>(3 * BrowserPrefStore::RETRY_SECONDS * 60), false);
+    EXPECT_GE(store->WritesTried() - tried, 2);
+    EXPECT_LE(store->WritesTried() - tried, 3);
+
+    page.refuseWrites = false;
+    Play(*store, static_cast<int>(BrowserPrefStore::RETRY_SECONDS * 60) + 1, false);
+    EXPECT_TRUE(store->WriteProblem().empty()) << "the message goes once a write succeeds";
+    EXPECT_EQ(Open()->GetInt("Money", 0), 1 + 3 * 60) << "the play after the refusal is kept";
+}
+
+TEST_F(BrowserPrefStoreTest, AStoppedStoreWritesNothingMore) {
+    auto store = Open();
+    store->SetInt("Money", 5);
+    store->Flush();
+    store->Stop();
+    store->SetInt("Money", 6);
+    Play(*store, 60);
+    store->Flush();
+    EXPECT_EQ(Open()->GetInt("Money", 0), 5);
+    EXPECT_EQ(store->GetInt("Money", 0), 66) << "the game itself still reads what it wrote";
 }
 
 TEST(VisibleFrameClockTest, AHiddenStretchIsNotAFrame) {
