@@ -10,7 +10,15 @@
   let incoming = null;
 
   const say = (text) => { status.textContent = text; };
-  const game = (name, text) => Module.ccall(name, 'string', ['string'], [text]);
+  // The game reads the text from the window: an argument would be copied onto its stack.
+  const game = (name, text) => {
+    window.slicefallIncomingSave = text;
+    try {
+      return Module.ccall(name, 'string', [], []);
+    } finally {
+      window.slicefallIncomingSave = null;
+    }
+  };
 
   function showStep(confirming) {
     $('save-main').hidden = confirming;

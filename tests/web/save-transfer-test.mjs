@@ -126,6 +126,8 @@ try {
     ['a later format', '{"format":2,"prefs":{"Money":[0,5]}}'],
     ['another game\'s JSON', '{"name":"Other game","score":12,"levels":[1,2]}'],
     ['an empty save', '{"format":1,"prefs":{}}'],
+    // Near the most a box may bring: larger than the game's stack.
+    ['three megabytes of junk', 'x'.repeat(3 * 1024 * 1024)],
   ];
   for (const [what, text] of refused) {
     await page.$eval('#save-paste', (box, t) => { box.value = t; }, text);

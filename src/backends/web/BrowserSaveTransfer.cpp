@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveText.h"
 
@@ -15,6 +17,16 @@ std::string answer;
 // clang-format off
 EM_JS(void, JsOpenSaveDialog, (const char* text), {
     if (window.slicefallOpenSaveDialog) window.slicefallOpenSaveDialog(UTF8ToString(text));
+});
+
+// The text the page is asking about, malloc'ed (the caller frees it). It comes this way, not as
+// an argument, which would be copied onto the stack: a pasted text can be megabytes.
+EM_JS(char*, JsIncomingSave, (), {
+    const text = String(window.slicefallIncomingSave || "");
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
 });
 // clang-format on
 
@@ -57,15 +69,28 @@ std::string BrowserSaveTransfer::Import(std::string_view text) {
     return {};
 }
 
-// For the page's save dialog: what is wrong with a text as a save, or empty.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* slicefall_check_save(const char* text) {
-    answer = current != nullptr ? current->Check(text) : "the game has not started";
+namespace {
+
+std::string IncomingSave() {
+    char* text = JsIncomingSave();
+    std::string result(text);
+    std::free(text);
+    return result;
+}
+
+}  // namespace
+
+// For the page's save dialog, about window.slicefallIncomingSave: what is wrong with it as a
+// save, or empty.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slicefall_check_save() {
+    answer = current != nullptr ? current->Check(IncomingSave()) : "the game has not started";
     return answer.c_str();
 }
 
-// Replaces the game's save with the text; what went wrong, or empty (then the page reloads).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* slicefall_import_save(const char* text) {
-    answer = current != nullptr ? current->Import(text) : "the game has not started";
+// Replaces the game's save with window.slicefallIncomingSave; what went wrong, or empty (then
+// the page reloads).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* slicefall_import_save() {
+    answer = current != nullptr ? current->Import(IncomingSave()) : "the game has not started";
     return answer.c_str();
 }
 
