@@ -47,8 +47,8 @@
 #include "engine/store/PrefStore.h"
 #include "game/ads/GameSettings.h"
 #include "game/startup/AutoPlayer.h"
-#include "game/startup/PlayerPolicy.h"
 #include "game/startup/GameScenes.h"
+#include "game/startup/PlayerPolicy.h"
 #include "game/startup/RunSummary.h"
 
 namespace {
@@ -165,6 +165,21 @@ std::function<bool()> InstallDesktopAds(Engine& engine, const slicefall::DataFil
                          (primaryFill ? "with" : "without") + " videos, fallback network " +
                          (fallbackFill ? "with" : "without") + " videos");
     return ads.VideoOnScreen();
+}
+
+// Every reader of the data has run by now: a field none of them asked for is most often a
+// misspelt one, which would otherwise leave its default in place without a word.
+void WarnOfUnreadFields(Engine& engine, const slicefall::DataFile& data) {
+    constexpr std::size_t kShown = 20;
+    const std::vector<std::string> unread = data.UnreadFields();
+    for (std::size_t i = 0; i < unread.size() && i < kShown; ++i) {
+        engine.GetLog().Warning(data.Name() + ": " + unread[i] +
+                                " is not a field the game reads; it is ignored");
+    }
+    if (unread.size() > kShown) {
+        engine.GetLog().Warning(data.Name() + ": " + std::to_string(unread.size() - kShown) +
+                                " more fields the game does not read");
+    }
 }
 
 int WriteSummary(Engine& engine, const Options& options, std::int64_t frames) {
@@ -623,6 +638,7 @@ int main(int argc, char** argv) {
         engine.SetUrlOpener(std::make_unique<slicefall::DesktopUrlOpener>());
         // The ads manager and its overlays survive every scene; they come first.
         const std::function<bool()> videoOnScreen = InstallDesktopAds(engine, *data, options.ads);
+        WarnOfUnreadFields(engine, *data);
         slicefall::GameScenes::Add(engine, data);
         engine.StartScene(slicefall::GameScenes::STARTUP);
         if (options.autoplay) {

@@ -108,6 +108,60 @@ refuse(music_lost_part "[[0, 0], [9, 0]]" "sounds.music.form[1][0] must name one
 refuse(music_ragged "[1, 2]" "sounds.music.sections[0].steps must hold one length for each note"
        sounds music sections 0 steps)
 
+# Positions and sizes of the playfield: each out of its range is refused, naming the field.
+refuse(zone_negative_width -1e9
+       "killZones[0].size[0] must be from 0.1 to 2000, is -1000000000" killZones 0 size 0)
+refuse(zone_flat 0 "killZones[3].size[1] must be from 0.1 to 2000, is 0" killZones 3 size 1)
+refuse(zone_far 5000 "killZones[1].position[0] must be from -1000 to 1000, is 5000"
+       killZones 1 position 0)
+refuse(spawner_far -2147483648
+       "spawners[0].position[0] must be from -1000 to 1000, is -2147483648" spawners 0 position 0)
+refuse(volley_point_far 1e6 "spawners[3].points[2][1] must be from -100 to 100, is 1000000"
+       spawners 3 points 2 1)
+refuse(cutter_deep -2147483648
+       "cutters[2].position[1] must be from -1000 to 1000, is -2147483648" cutters 2 position 1)
+refuse(cutter_track_huge 1e9 "cutters[0].width must be from 0.1 to 100, is 1000000000"
+       cutters 0 width)
+refuse(cutter_track_none 0 "cutters[1].width must be from 0.1 to 100, is 0" cutters 1 width)
+refuse(camera_bottom_deep -2147483648
+       "camera.playfieldBottom must be from -1000 to 1000, is -2147483648" camera playfieldBottom)
+refuse(camera_far "[0.0, 1e30]" "camera.position[1] must be from -1000 to 1000, is 1e+30"
+       camera position)
+refuse(camera_narrow 0 "camera.fitWidth must be from 1 to 1000, is 0" camera fitWidth)
+refuse(blade_huge 1e9 "cutterParts.bladeRadius must be from 0 to 100, is 1000000000"
+       cutterParts bladeRadius)
+refuse(zone_margin_negative -1 "cutterParts.zoneMargin must be from 0 to 100, is -1"
+       cutterParts zoneMargin)
+refuse(lock_text_negative -1 "roster.lockTextSize must be from 0.05 to 10, is -1"
+       roster lockTextSize)
+refuse(gravity_huge "[0.0, -1e9]" "physics.gravity[1] must be from -100 to 100, is -1000000000"
+       physics gravity)
+# The ends of those ranges play.
+plays(spawner_at_the_edge "[-1000.0, 1000.0]" spawners 0 position)
+plays(zone_widest "[2000.0, 0.1]" killZones 0 size)
+plays(camera_lowest -1000 camera playfieldBottom)
+plays(cutter_shortest 0.1 cutters 0 width)
+
+# warns(<name> <value> <warning> <path in the file>...): a copy with a field the game does not read
+# still plays, and its first line names the field.
+function(warns name value expected)
+  string(JSON changed SET "${shipped}" ${ARGN} "${value}")
+  set(file ${WORK}/${name}.json)
+  file(WRITE ${file} "${changed}")
+  execute_process(
+    COMMAND ${SLICEFALL} --headless --save :memory: --frames 60 --data ${file}
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE said TIMEOUT 30)
+  string(FIND "${said}" "warning: ${file}: ${expected}\nslicefall: 60 frames in " at)
+  if(NOT result EQUAL 0 OR NOT at EQUAL 0)
+    string(APPEND failures "${name} (${result}) said\n  ${said}\nnot\n  ${expected}\n")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+warns(misspelt_camera 5 "camera.cameraX is not a field the game reads; it is ignored"
+      camera cameraX)
+warns(misspelt_zone "[1.0, 1.0]" "killZones[2].sise is not a field the game reads; it is ignored"
+      killZones 2 sise)
+
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

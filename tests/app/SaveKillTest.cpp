@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(Each, StopSignal, ::testing::Values(SIGTERM, SIGINT, SI
 
 #ifdef SLICEFALL_XVFB_RUN
 // A window closes the same way when its terminal goes (SIGHUP). The game runs under a virtual
-// display; the shell between prints the game's process id before it becomes the game.
+// display; the shell between prints the game's process id, and its status once it ends.
 TEST(StopSignalInAWindow, HangUpClosesTheWindowWithItsLastFrameSaved) {
     const fs::path dir = FreshDir("signal-window");
     const fs::path save = dir / "save.db";
@@ -491,25 +491,30 @@ TEST(StopSignalInAWindow, HangUpClosesTheWindowWithItsLastFrameSaved) {
     const Committed before = ReadSave(save);
     MomentWatch watch(Moment::CoinsWaiting, before.rows);
     // SDL's window brings in libraries whose memory at exit is theirs, not the game's.
-    GameProcess game(SLICEFALL_XVFB_RUN,
-                     {"-a", "-s", "-screen 0 1080x1920x24", "sh", "-c",
-                      "echo pid $$; ASAN_OPTIONS=detect_leaks=0 exec \"$0\" \"$@\"", kGame.string(),
-                      "--autoplay", "--seconds", "600", "--save", save.string(), "--trace-save"},
-                     dir / "run.log", [&watch](const GameProcess&, const GameProcess::Line& line) {
-                         if (line.text.starts_with("{")) {
-                             watch.See(line.text);
-                         }
-                     });
+    GameProcess game(
+        SLICEFALL_XVFB_RUN,
+        {"-a", "-s", "-screen 0 1080x1920x24", "sh", "-c",
+         "ASAN_OPTIONS=detect_leaks=0 \"$0\" \"$@\" & game=$!; echo pid $game; "
+         "wait $game; echo status $?",
+         kGame.string(), "--autoplay", "--seconds", "600", "--save", save.string(), "--trace-save"},
+        dir / "run.log", [&watch](const GameProcess&, const GameProcess::Line& line) {
+            if (line.text.starts_with("{")) {
+                watch.See(line.text);
+            }
+        });
     watch.Wait(kMomentTimeout);
     std::vector<GameProcess::Line> lines = game.Lines();
     ASSERT_FALSE(lines.empty());
     ASSERT_TRUE(lines.front().text.starts_with("pid ")) << lines.front().text;
     const pid_t pid = std::stoi(lines.front().text.substr(4));
     ASSERT_EQ(::kill(pid, SIGHUP), 0);
-    const GameProcess::End end = game.Wait();
-    EXPECT_EQ(end.exitCode, 128 + SIGHUP) << "see " << (dir / "run.log");
-
+    game.Wait();
+    // The game's own status: xvfb-run's may tell of its clean-up instead.
     lines = game.Lines();
+    ASSERT_TRUE(lines.back().text.starts_with("status ")) << lines.back().text;
+    EXPECT_EQ(lines.back().text, "status " + std::to_string(128 + SIGHUP))
+        << "see " << (dir / "run.log");
+    lines.pop_back();
     State last = before.rows;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         Apply(Json::parse(lines[i].text), last);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -37,8 +38,8 @@ namespace {
 using testing::TappedGame;
 
 const std::filesystem::path kData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
-const std::filesystem::path kFont =
-    std::filesystem::path(SLICEFALL_DATA_DIR) / "fonts" / "DejaVuSans.ttf";
+// The game's own font: widths and sizes as the player sees them.
+const std::filesystem::path kFont = std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf";
 // Touching edges do not overlap.
 constexpr float kSlack = 0.5f;
 constexpr float kMinTextPixels = 9.0f;
@@ -118,7 +119,20 @@ class TextMeasure {
         if (_font != nullptr) {
             TTF_SizeUTF8(_font, text.c_str(), &width, nullptr);
         }
-        return static_cast<float>(width) * EmPixels(lineHeight) / kPoints;
+        const float points = std::round(EmPixels(lineHeight));
+        float spacing = 0.0f;
+        // As the painter spaces a line: a pixel between the characters of small text, and room
+        // either side of a decimal point.
+        if (points < 14.0f && !text.empty()) {
+            spacing += static_cast<float>(text.size() - 1);
+        }
+        for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+            if (text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0 &&
+                std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0) {
+                spacing += 2.0f * std::max(1.0f, std::round(0.08f * points));
+            }
+        }
+        return static_cast<float>(width) * EmPixels(lineHeight) / kPoints + spacing;
     }
 
   private:

@@ -34,13 +34,13 @@ std::string LabCsv::Text(const std::vector<LabSample>& samples) {
     std::ostringstream out;
     // Progress as the run summary writes it, and enough digits to read it back exactly.
     out.precision(9);
-    out << "dataFile,seed,minute,money,completedLevel,levelProgress,cuttersUnlocked";
+    out << "dataFile,policy,seed,minute,money,completedLevel,levelProgress,cuttersUnlocked";
     for (const std::string& name : upgrades) {
         out << ',' << Field(name);
     }
     out << ",spentOnCutterUpgrades,spentOnGlobalUpgrades,videosWatched,fruitLaunched,fruitCut\n";
     for (const LabSample& s : samples) {
-        out << Field(s.dataFile) << ',' << s.seed << ',' << s.minute << ',' << s.money << ','
+        out << Field(s.dataFile) << ',' << Field(s.policy) << ',' << s.seed << ',' << s.minute << ',' << s.money << ','
             << s.completedLevel << ',' << s.levelProgress << ',' << s.cuttersUnlocked;
         for (const std::string& name : upgrades) {
             out << ',';

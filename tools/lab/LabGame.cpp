@@ -1,6 +1,8 @@
 #include "lab/LabGame.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/DesktopAds.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/MemoryPrefStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GameSettings.h"
 #include "game/playfield/Cutter.h"
@@ -27,6 +30,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // How often the caller hears of the time played: often enough for a live progress line.
 constexpr std::int64_t kReportEveryFrames = 3600;
+// A casual player's clock starts here (1 January 2027, local), so that every run of a seed
+// plays the same visits; and a visit that never finds its end stops after this long.
+constexpr std::int64_t kVisitsStartTicks = 639'031'104'000'000'000;
+constexpr double kLongestVisitSeconds = 30.0 * 60.0;
 
 std::function<bool()> InstallAds(Engine& engine, const DataFile& data) {
     const DesktopAds ads = DesktopAds::Install(engine, data, true, true);
@@ -79,20 +86,46 @@ LabSample Sample(Engine& engine, const std::string& dataFile, std::uint64_t seed
 
 }  // namespace
 
-LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
-                              const TimePlayed& played) {
-    Result result;
-    Engine engine(seed);
-    engine.GetLog().SetEcho(Log::Echo::Problems);
-    const auto data = std::make_shared<const DataFile>(DataFile::Load(dataFile));
-    GameScenes::Check(*data);
-    engine.SetPrefs(OpenPrefStore(":memory:", engine.GetLog()));
-    GameSettings::SetResourcePath(dataFile);
-    const std::function<bool()> videoOnScreen = InstallAds(engine, *data);
-    GameScenes::Add(engine, data);
-    engine.StartScene(GameScenes::STARTUP);
-    engine.GetInput().AddSource(std::make_unique<AutoPlayer>(engine, videoOnScreen));
+namespace {
 
+// A game as `slicefall --headless --autoplay` starts it, on the save it is given.
+class LabEngine {
+  public:
+    LabEngine(const std::string& dataFile, std::uint64_t seed, const PlayerPolicy& policy,
+              std::unique_ptr<PrefStore> save, std::optional<std::int64_t> clockTicks)
+        : engine(seed) {
+        engine.GetLog().SetEcho(Log::Echo::Problems);
+        // Before anything is built, so that whatever reads the clock at creation sees it.
+        if (clockTicks) {
+            engine.GetClock().Pin(*clockTicks);
+        }
+        const auto data = std::make_shared<const DataFile>(DataFile::Load(dataFile));
+        GameScenes::Check(*data);
+        engine.SetPrefs(save ? std::move(save) : OpenPrefStore(":memory:", engine.GetLog()));
+        GameSettings::SetResourcePath(dataFile);
+        const std::function<bool()> videoOnScreen = InstallAds(engine, *data);
+        GameScenes::Add(engine, data);
+        engine.StartScene(GameScenes::STARTUP);
+        auto player = std::make_unique<AutoPlayer>(engine, videoOnScreen, policy);
+        bot = player.get();
+        engine.GetInput().AddSource(std::move(player));
+    }
+
+    // Quits the game and gives its save back.
+    std::unique_ptr<PrefStore> Close() {
+        engine.Quit();
+        return engine.SetPrefs(std::make_unique<MemoryPrefStore>());
+    }
+
+    Engine engine;
+    AutoPlayer* bot = nullptr;
+};
+
+LabGame::Result PlayStaying(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
+                            const LabGame::TimePlayed& played, const PlayerPolicy& policy) {
+    LabGame::Result result;
+    LabEngine game(dataFile, seed, policy, nullptr, std::nullopt);
+    Engine& engine = game.engine;
     int minute = 0;
     result.samples.push_back(Sample(engine, dataFile, seed, minute));
     double told = 0.0;
@@ -115,7 +148,77 @@ LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, d
         played(engine.GetTime().GameTime() - told);
     }
     result.summary = RunSummary::Write(engine, result.frames);
-    engine.Quit();
+    game.Close();
+    return result;
+}
+
+LabGame::Result PlayVisits(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
+                           const LabGame::TimePlayed& played, const PlayerPolicy& policy) {
+    LabGame::Result result;
+    const double away = policy.minutesBetweenVisits * 60.0;
+    std::unique_ptr<PrefStore> save;
+    std::int64_t clockTicks = kVisitsStartTicks;
+    double elapsed = 0.0;  // the visits' game time and the time away
+    int minute = 0;
+    for (std::uint64_t visit = 0; elapsed < gameSeconds; ++visit) {
+        // Each visit its own seed, the same in every run of this seed.
+        LabEngine game(dataFile, seed + 1'000'003ULL * visit, policy, std::move(save), clockTicks);
+        Engine& engine = game.engine;
+        if (visit == 0) {
+            result.samples.push_back(Sample(engine, dataFile, seed, minute));
+        }
+        double told = 0.0;
+        std::int64_t frames = 0;
+        while (!game.bot->Left() && elapsed + engine.GetTime().GameTime() < gameSeconds &&
+               engine.GetTime().GameTime() < kLongestVisitSeconds) {
+            engine.Step(kFrame);
+            engine.GetClock().Advance(kFrame);
+            ++frames;
+            while (elapsed + engine.GetTime().GameTime() >= 60.0 * (minute + 1)) {
+                ++minute;
+                result.samples.push_back(Sample(engine, dataFile, seed, minute));
+            }
+            if (played && frames % kReportEveryFrames == 0) {
+                played(engine.GetTime().GameTime() - told);
+                told = engine.GetTime().GameTime();
+            }
+        }
+        if (played) {
+            played(engine.GetTime().GameTime() - told);
+        }
+        result.frames += frames;
+        elapsed += engine.GetTime().GameTime();
+        clockTicks += Clock::SecondsToTicks(engine.GetTime().UnscaledTime());
+        // Away, nothing changes: the minutes of it show the game as it was closed.
+        const LabSample closed = Sample(engine, dataFile, seed, minute);
+        result.summary = RunSummary::Write(engine, frames);
+        save = game.Close();
+        const double back = std::min(elapsed + away, gameSeconds);
+        if (played) {
+            played(back - elapsed);
+        }
+        while (back >= 60.0 * (minute + 1)) {
+            ++minute;
+            LabSample sample = closed;
+            sample.minute = minute;
+            result.samples.push_back(sample);
+        }
+        clockTicks += Clock::SecondsToTicks(back - elapsed);
+        elapsed = back;
+    }
+    return result;
+}
+
+}  // namespace
+
+LabGame::Result LabGame::Play(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
+                              const TimePlayed& played, const PlayerPolicy& policy) {
+    LabGame::Result result = policy.Visits()
+                                 ? PlayVisits(dataFile, seed, gameSeconds, played, policy)
+                                 : PlayStaying(dataFile, seed, gameSeconds, played, policy);
+    for (LabSample& sample : result.samples) {
+        sample.policy = policy.name;
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/startup/PlayerPolicy.h"
 #include "lab/LabSample.h"
 
 namespace slicefall {
@@ -13,6 +14,10 @@ namespace slicefall {
 // --autoplay --save :memory:` sets it up, played in frames of 1/60 s until a length of game
 // time and seen at every game-minute. The bot's speed upgrades make game time run faster than
 // the frames. It builds its own engine, so games on different threads share nothing.
+//
+// A casual policy plays visits instead: each one a game opened on the save the last one closed,
+// with the clock moved on by the time away, so that the offline reward is paid as a player who
+// comes back is paid it. Its minutes count the visits' game time and the time away.
 class LabGame {
   public:
     struct Result {
@@ -26,7 +31,7 @@ class LabGame {
     using TimePlayed = std::function<void(double)>;
 
     static Result Play(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
-                       const TimePlayed& played = nullptr);
+                       const TimePlayed& played = nullptr, const PlayerPolicy& policy = {});
 };
 
 }  // namespace slicefall

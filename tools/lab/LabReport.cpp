@@ -24,15 +24,30 @@ struct DataFileSamples {
     std::vector<const LabSample*> samples;
 };
 
-// In the order the data files first appear.
+// A series is a data file played one way: named by the file where one policy played, by the
+// policy where one file was played, else by both.
+std::string SeriesName(const LabSample& sample, bool manyFiles, bool manyPolicies) {
+    if (!manyPolicies) {
+        return sample.dataFile;
+    }
+    return manyFiles ? sample.dataFile + " · " + sample.policy : sample.policy;
+}
+
+// In the order the series first appear.
 std::vector<DataFileSamples> ByDataFile(const std::vector<LabSample>& samples) {
+    std::set<std::string> fileNames;
+    std::set<std::string> policies;
+    for (const LabSample& sample : samples) {
+        fileNames.insert(sample.dataFile);
+        policies.insert(sample.policy);
+    }
     std::vector<DataFileSamples> files;
     for (const LabSample& sample : samples) {
-        auto file = std::find_if(files.begin(), files.end(), [&](const DataFileSamples& f) {
-            return f.name == sample.dataFile;
-        });
+        const std::string name = SeriesName(sample, fileNames.size() > 1, policies.size() > 1);
+        auto file = std::find_if(files.begin(), files.end(),
+                                 [&](const DataFileSamples& f) { return f.name == name; });
         if (file == files.end()) {
-            files.push_back({sample.dataFile, LabChart::SeriesColor(files.size()), {}});
+            files.push_back({name, LabChart::SeriesColor(files.size()), {}});
             file = files.end() - 1;
         }
         file->samples.push_back(&sample);
@@ -81,7 +96,7 @@ ChartSet Charts(const std::vector<DataFileSamples>& files) {
     }
     if (files.size() > 1) {
         for (const Measure& measure : kMeasures) {
-            set.together.push_back(Chart(measure, all, ", every data file"));
+            set.together.push_back(Chart(measure, all, ", side by side"));
         }
     }
     for (const DataFileSamples& file : files) {
@@ -211,9 +226,78 @@ std::string Swatch(Color c) {
     return out.str();
 }
 
+// Per policy, the variants' time to each chosen level: a table, then a plot with one line per
+// level against the factor.
+void SweepSection(std::ostringstream& html, const std::vector<LabSample>& samples,
+                  const LabReport::Sweep& sweep) {
+    std::vector<std::string> policies;
+    for (const LabSample& sample : samples) {
+        if (std::find(policies.begin(), policies.end(), sample.policy) == policies.end()) {
+            policies.push_back(sample.policy);
+        }
+    }
+    html << "<h2>Sweep of " << HtmlText::Escape(sweep.target) << "</h2>";
+    for (const std::string& policy : policies) {
+        std::vector<std::vector<const LabSample*>> ofVariant(sweep.variants.size());
+        for (const LabSample& sample : samples) {
+            const auto variant =
+                std::find(sweep.variants.begin(), sweep.variants.end(), sample.dataFile);
+            if (sample.policy == policy && variant != sweep.variants.end()) {
+                ofVariant[variant - sweep.variants.begin()].push_back(&sample);
+            }
+        }
+        if (policies.size() > 1) {
+            html << "<h3>" << HtmlText::Escape(policy) << "</h3>";
+        }
+        html << "<table><thead><tr><th>Factor</th>";
+        for (const int level : sweep.levels) {
+            html << "<th>Level " << level << "</th>";
+        }
+        html << "</tr></thead><tbody>";
+        LabChart chart;
+        chart.title = "Time to level against the factor on " + sweep.target;
+        chart.slug = "sweep";
+        for (std::size_t l = 0; l < sweep.levels.size(); ++l) {
+            chart.series.push_back({"level " + std::to_string(sweep.levels[l]),
+                                    LabChart::SeriesColor(l),
+                                    {}});
+        }
+        double longest = 1.0;
+        for (std::size_t v = 0; v < sweep.variants.size(); ++v) {
+            html << "<tr><td>" << HtmlText::Escape(sweep.factors[v]) << "</td>";
+            for (std::size_t l = 0; l < sweep.levels.size(); ++l) {
+                const SeriesStats::Reach reach =
+                    SeriesStats::TimeToLevel(ofVariant[v], sweep.levels[l]);
+                html << "<td>" << Reached(reach) << "</td>";
+                // A level not reached by every seed has no time to plot.
+                if (reach.seedsReached == reach.seeds && reach.seeds > 0) {
+                    BandPoint point = reach.minutes;
+                    point.minute = static_cast<int>(v);
+                    chart.series[l].points.push_back(point);
+                    longest = std::max(longest, point.high);
+                }
+            }
+            html << "</tr>";
+        }
+        html << "</tbody></table>";
+        std::vector<double> xTicks;
+        for (std::size_t v = 0; v < std::max<std::size_t>(2, sweep.variants.size()); ++v) {
+            xTicks.push_back(static_cast<double>(v));
+        }
+        const std::vector<std::string> factors = sweep.factors;
+        html << SvgPlot::Svg(chart, {xTicks,
+                                     [factors](double at) {
+                                         const auto i = static_cast<std::size_t>(at);
+                                         return i < factors.size() ? factors[i] : std::string();
+                                     },
+                                     PlotAxes::TimeTicks(longest), PlotAxes::Time});
+    }
+}
+
 }  // namespace
 
-std::string LabReport::Html(const std::vector<LabSample>& samples) {
+std::string LabReport::Html(const std::vector<LabSample>& samples,
+                            const std::optional<Sweep>& sweep) {
     const std::vector<DataFileSamples> files = ByDataFile(samples);
     const ChartSet charts = Charts(files);
     const int highest = HighestLevel(files);
@@ -226,7 +310,8 @@ std::string LabReport::Html(const std::vector<LabSample>& samples) {
         html << "<p>No samples.</p></body></html>";
         return html.str();
     }
-    html << "<p>Median line and 10–90 % band over the seeds of each data file.</p><ul>";
+    html << "<p>Median line and 10–90 % band over the seeds of each data file and way of "
+            "playing.</p><ul>";
     for (const DataFileSamples& file : files) {
         std::set<std::uint64_t> seeds;
         int minutes = 0;
@@ -239,6 +324,9 @@ std::string LabReport::Html(const std::vector<LabSample>& samples) {
     }
     html << "</ul>";
 
+    if (sweep) {
+        SweepSection(html, samples, *sweep);
+    }
     if (files.size() > 1) {
         html << "<h2>Side by side</h2>";
         for (const LabChart& chart : charts.together) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,18 @@ namespace slicefall {
 // and the difference in time to each level.
 class LabReport {
   public:
+    // A sweep's variants (their data-file names, in the order of their factors), for a table
+    // and a plot of the time to each chosen level against the factor.
+    struct Sweep {
+        std::string target;
+        std::vector<std::string> variants;
+        std::vector<std::string> factors;  // as the axis shows them: "x0.5"
+        std::vector<int> levels;
+    };
+
     // The whole self-contained HTML page for the samples of every game of every data file.
-    static std::string Html(const std::vector<LabSample>& samples);
+    static std::string Html(const std::vector<LabSample>& samples,
+                            const std::optional<Sweep>& sweep = std::nullopt);
     // The same plots as PNG files in folder (one per chart), drawn by the game's own
     // offscreen renderer; returns the files written.
     static std::vector<std::filesystem::path> Png(const std::vector<LabSample>& samples,

@@ -19,10 +19,32 @@ void LabRun::CheckData(const std::vector<std::string>& dataFiles) {
 
 std::vector<LabRun::Game> LabRun::Run(const std::vector<std::string>& dataFiles, int seeds,
                                       double gameSeconds, int jobs, Progress& progress) {
-    std::vector<Game> games;
+    std::vector<Data> data;
     for (const std::string& file : dataFiles) {
-        for (int seed = 1; seed <= seeds; ++seed) {
-            games.push_back(Game{file, static_cast<std::uint64_t>(seed), {}});
+        data.push_back({file, file});
+    }
+    return Run(data, {PlayerPolicy{}}, seeds, gameSeconds, jobs, progress);
+}
+
+std::vector<LabRun::Game> LabRun::Run(const std::vector<Data>& data,
+                                      const std::vector<PlayerPolicy>& policies, int seeds,
+                                      double gameSeconds, int jobs, Progress& progress,
+                                      const Share& share) {
+    struct Planned {
+        const Data* data;
+        const PlayerPolicy* policy;
+        std::size_t index;  // into games
+    };
+    std::vector<Game> games;
+    std::vector<Planned> mine;
+    for (const Data& file : data) {
+        for (const PlayerPolicy& policy : policies) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                if (share.Mine(games.size())) {
+                    mine.push_back({&file, &policy, games.size()});
+                }
+                games.push_back(Game{file.label, policy.name, static_cast<std::uint64_t>(seed), {}});
+            }
         }
     }
     std::atomic<std::size_t> next{0};
@@ -30,16 +52,21 @@ std::vector<LabRun::Game> LabRun::Run(const std::vector<std::string>& dataFiles,
     std::exception_ptr failure;
     std::atomic<bool> failed{false};
     const auto work = [&] {
-        for (std::size_t i = next++; i < games.size() && !failed; i = next++) {
-            Game& game = games[i];
+        for (std::size_t i = next++; i < mine.size() && !failed; i = next++) {
+            Game& game = games[mine[i].index];
             try {
-                game.result =
-                    LabGame::Play(game.dataFile, game.seed, gameSeconds, [&](double played) {
+                game.result = LabGame::Play(
+                    mine[i].data->path, game.seed, gameSeconds,
+                    [&](double played) {
                         progress.gameMillisecondsPlayed += std::llround(played * 1000.0);
                         if (failed) {
                             throw std::runtime_error("stopped");
                         }
-                    });
+                    },
+                    *mine[i].policy);
+                for (LabSample& sample : game.result.samples) {
+                    sample.dataFile = game.dataFile;
+                }
                 ++progress.gamesDone;
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureMutex);
@@ -51,7 +78,7 @@ std::vector<LabRun::Game> LabRun::Run(const std::vector<std::string>& dataFiles,
         }
     };
     const int threads =
-        std::clamp(jobs, 1, static_cast<int>(std::max<std::size_t>(1, games.size())));
+        std::clamp(jobs, 1, static_cast<int>(std::max<std::size_t>(1, mine.size())));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) {
         pool.emplace_back(work);

@@ -8,9 +8,10 @@ namespace slicefall {
 
 // One game of the balance lab, seen at one game-minute.
 struct LabSample {
-    std::string dataFile;  // as given on the command line
+    std::string dataFile;  // as given on the command line, or a sweep's variant
+    std::string policy;    // how the bot played, as `--policy` names it
     std::uint64_t seed = 0;
-    int minute = 0;  // game-minutes since the start
+    int minute = 0;  // game-minutes since the start; a casual player's time away counts too
     std::int64_t money = 0;
     int completedLevel = 0;
     double levelProgress = 0.0;

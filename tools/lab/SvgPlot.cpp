@@ -33,8 +33,13 @@ std::string Rgb(Color c) {
 }  // namespace
 
 std::string SvgPlot::Svg(const LabChart& chart) {
-    const std::vector<double> xTicks = PlotAxes::TimeTicks(chart.MaxMinute());
-    const std::vector<double> yTicks = PlotAxes::ValueTicks(chart.MaxValue());
+    return Svg(chart, {PlotAxes::TimeTicks(chart.MaxMinute()), PlotAxes::Time,
+                       PlotAxes::ValueTicks(chart.MaxValue()), PlotAxes::Short});
+}
+
+std::string SvgPlot::Svg(const LabChart& chart, const Axes& axes) {
+    const std::vector<double>& xTicks = axes.xTicks;
+    const std::vector<double>& yTicks = axes.yTicks;
     const double plotWidth = WIDTH - kLeft - kRight;
     const double plotHeight = HEIGHT - kTop - kBottom;
     const auto x = [&](double minute) { return kLeft + minute / xTicks.back() * plotWidth; };
@@ -53,14 +58,14 @@ std::string SvgPlot::Svg(const LabChart& chart) {
             << "\" y2=\"" << at << "\" class=\"grid\"/>";
         svg << "<text x=\"" << kLeft - 6 << "\" y=\"" << at
             << "\" class=\"tick\" text-anchor=\"end\" dominant-baseline=\"middle\">"
-            << PlotAxes::Short(tick) << "</text>";
+            << axes.yLabel(tick) << "</text>";
     }
     for (const double tick : xTicks) {
         const std::string at = Number(x(tick));
         svg << "<line x1=\"" << at << "\" x2=\"" << at << "\" y1=\"" << kTop << "\" y2=\""
             << kTop + plotHeight << "\" class=\"grid\"/>";
         svg << "<text x=\"" << at << "\" y=\"" << HEIGHT - kBottom + 18
-            << "\" class=\"tick\" text-anchor=\"middle\">" << PlotAxes::Time(tick) << "</text>";
+            << "\" class=\"tick\" text-anchor=\"middle\">" << axes.xLabel(tick) << "</text>";
     }
     svg << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft << "\" y1=\"" << kTop << "\" y2=\""
         << kTop + plotHeight << "\" class=\"axis\"/>";

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <string>
 
 #include "lab/LabChart.h"
@@ -13,7 +17,17 @@ class SvgPlot {
     static constexpr int WIDTH = 1000;
     static constexpr int HEIGHT = 320;
 
+    // Where the ticks fall on each axis and how they read.
+    struct Axes {
+        std::vector<double> xTicks;  // from 0 up
+        std::function<std::string(double)> xLabel;
+        std::vector<double> yTicks;  // from 0 up
+        std::function<std::string(double)> yLabel;
+    };
+
+    // Game time across, values up.
     static std::string Svg(const LabChart& chart);
+    static std::string Svg(const LabChart& chart, const Axes& axes);
 };
 
 }  // namespace slicefall

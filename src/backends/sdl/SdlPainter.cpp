@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/math/Quaternion.h"
@@ -33,6 +35,11 @@ constexpr float kShadowDrop = 0.07f;  // share of the line height
 constexpr float kShadowAlpha = 0.55f;
 constexpr float kShadowFromLuminance = 0.5f;
 constexpr std::array<Uint8, 3> kShadowColor{20, 16, 30};
+// Unchanged pixels are kept between frames, and the frame drawn whole now and then anyway.
+constexpr std::uint64_t kWholeFrameEvery = 600;
+constexpr std::size_t kMaxDamageRects = 12;
+constexpr double kMostDamage = 0.6;  // of the target's pixels
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -81,6 +88,10 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
     SDL_RendererInfo info{};
     _softwareRenderer =
         SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // A software surface keeps what was drawn on it, so a frame draws only where it changed.
+    // A GL target is drawn whole: keeping its frame in a texture costs a full-screen textured
+    // copy a frame, which software GL fills slower than the frame itself.
+    _keepsPixels = _softwareRenderer;
     if (_fontPath.empty()) {
         return;
     }
@@ -94,6 +105,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::string& fontPath)
         TTF_Quit();
         throw std::runtime_error("cannot open font " + _fontPath + ": " + error);
     }
+    TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
     // Items give the height of a line; the font is opened by points.
     _pointsPerLineHeight =
         static_cast<float>(kMeasurePoints) / static_cast<float>(std::max(1, TTF_FontHeight(font)));
@@ -150,6 +162,7 @@ void SdlPainter::UseAtlas(const std::string& folder) {
     }
     DropPanels();
     _atlas = std::make_unique<SpriteAtlas>(_renderer, folder);
+    _seen.clear();
     // The sheet is read while the game builds its scenes, for the size the target has now.
     int width = 0;
     int height = 0;
@@ -166,17 +179,53 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
     _displayScale = static_cast<float>(std::max(1, outputHeight)) / kArtReferenceHeight;
     _sheet = _atlas ? &_atlas->SheetFor(_displayScale) : nullptr;
     _targetSize = {static_cast<float>(outputWidth), static_cast<float>(outputHeight)};
-    // A software target spends as long clearing as copying the backdrop over it.
-    if (!FirstItemCoversTarget(list, world, screen)) {
-        const SDL_Color c = ToSdl(clear);
-        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(_renderer);
-    }
+    _written.Reset();
+    _written.SetTarget(outputWidth, outputHeight);
     FindCovers(list, world, screen);
+    const bool whole = !FindDamage(list, world, screen);
+    // A software target spends as long clearing as copying the backdrop over it.
+    const bool cleared = !FirstItemCoversTarget(list, world, screen);
+    const SDL_Color c = ToSdl(clear);
+    if (whole) {
+        if (cleared) {
+            SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(_renderer);
+            _written.Clear();
+        }
+        PaintItems(list, world, screen);
+    } else {
+        for (const SDL_Rect& rect : _damage) {
+            _clip = &rect;
+            SDL_RenderSetClipRect(_renderer, &rect);
+            _written.SetClip(&rect);
+            if (cleared) {
+                // A clear would ignore the clip.
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(_renderer, &rect);
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+                _written.Rect(ToFRect(rect));
+            }
+            PaintItems(list, world, screen);
+            FlushShapes();
+        }
+        _clip = nullptr;
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        _written.SetClip(nullptr);
+    }
+    FlushShapes();
+    std::swap(_seen, _seeing);
+    if (whole) {
+        _wholeFrame = _frame;
+    }
+    Sweep();
+}
+
+void SdlPainter::PaintItems(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
     for (std::size_t index = 0; index < list.items.size(); ++index) {
         const DrawItem& item = list.items[index];
         const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
-        if (map == nullptr) {
+        if (map == nullptr || (_clip != nullptr && !_seeing[index].box.Meets(*_clip))) {
             continue;
         }
         _item = index;
@@ -185,8 +234,6 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
             if (OutsideTarget(box) || Covered(index, box)) {
                 continue;
             }
-        }
-        if (item.kind == DrawItem::Kind::Shape) {
             if (const SpriteAtlas::Sprite* sprite = FindSprite(item.shape)) {
                 AddSprite(item, *sprite, *map);
             } else if (list.shapes != nullptr) {
@@ -197,8 +244,234 @@ void SdlPainter::Paint(const DrawList& list, const SpaceMap* world, const SpaceM
             DrawText(item, *map);
         }
     }
-    FlushShapes();
-    Sweep();
+}
+
+SDL_FRect SdlPainter::ToFRect(const SDL_Rect& rect) {
+    return {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+            static_cast<float>(rect.h)};
+}
+
+bool SdlPainter::Box::Meets(const SDL_Rect& rect) const {
+    return left < static_cast<float>(rect.x + rect.w) && right > static_cast<float>(rect.x) &&
+           top < static_cast<float>(rect.y + rect.h) && bottom > static_cast<float>(rect.y);
+}
+
+void SdlPainter::Use(TextEntry& entry) {
+    entry.lastFrame = _frame;
+    if (_item < _seeing.size()) {
+        auto& uses = _seeing[_item].uses;
+        const auto free = std::find(uses.begin(), uses.end(), nullptr);
+        if (free != uses.end() && std::find(uses.begin(), uses.end(), &entry) == uses.end()) {
+            *free = &entry;
+        }
+    }
+}
+
+std::uint64_t SdlPainter::HashOf(const DrawItem& item, const SpaceMap& map) {
+    // FNV-1a over what decides the item's pixels, the map included: a scroll moves them all.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            h = (h ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001b3ull;
+        }
+    };
+    const auto mixFloat = [&mix](float value) { mix(std::bit_cast<std::uint32_t>(value)); };
+    mix(static_cast<std::uint64_t>(item.kind) << 8 | static_cast<std::uint64_t>(item.align) << 4 |
+        static_cast<std::uint64_t>(item.wrap));
+    mix(reinterpret_cast<std::uintptr_t>(item.shape.View().data()));
+    for (const float value :
+         {item.position.x, item.position.y, item.size.x, item.size.y, item.rotationDegrees,
+          item.color.r, item.color.g, item.color.b, item.color.a, item.textSize, map.origin.x,
+          map.origin.y, map.ex.x, map.ex.y, map.ey.x, map.ey.y}) {
+        mixFloat(value);
+    }
+    if (item.kind == DrawItem::Kind::Text) {
+        mix(std::hash<std::string>{}(item.text));
+    }
+    return h;
+}
+
+SdlPainter::Box SdlPainter::Reach(const DrawItem& item, ShapeRegistry* shapes,
+                                  const SpaceMap& map) {
+    constexpr float kMargin = 2.0f;  // rounding to whole pixels, and soft edges
+    Box box{0, 0, -1, -1};
+    if (item.kind == DrawItem::Kind::Text) {
+        const std::optional<TextPlace> place = PlaceText(item, map);
+        if (!place) {
+            return box;
+        }
+        const SDL_FRect& t = place->target;
+        box = {t.x, t.y, t.x + t.w + place->drop, t.y + t.h + place->drop + 1.0f};
+        if (item.rotationDegrees != 0.0f) {
+            const Vector2 pivot{t.x + place->pivot.x, t.y + place->pivot.y};
+            const float reach = std::hypot(std::max(place->pivot.x, t.w - place->pivot.x), t.h) +
+                                place->drop + 1.0f;
+            box = {pivot.x - reach, pivot.y - reach, pivot.x + reach, pivot.y + reach};
+        }
+    } else if (FindSprite(item.shape) != nullptr || shapes == nullptr) {
+        box = ItemBox(item, map);
+    } else {
+        _shape.clear();
+        shapes->Append(item.shape, item.size, item.color, map.PixelsPerUnit(), _shape);
+        const float radians = item.rotationDegrees * Quaternion::kRadiansPerDegree;
+        const Vector2 pivot = map.Apply(item.position.XY());
+        const Vector2 ax = map.ex * std::cos(radians) + map.ey * std::sin(radians);
+        const Vector2 ay = map.ey * std::cos(radians) - map.ex * std::sin(radians);
+        for (const ShapeBuilder::Vertex& v : _shape) {
+            const float x = pivot.x + ax.x * v.position.x + ay.x * v.position.y;
+            const float y = pivot.y + ax.y * v.position.x + ay.y * v.position.y;
+            box = box.right < box.left ? Box{x, y, x, y}
+                                       : Box{std::min(box.left, x), std::min(box.top, y),
+                                             std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    }
+    if (box.right < box.left) {
+        return box;
+    }
+    return {box.left - kMargin, box.top - kMargin, box.right + kMargin, box.bottom + kMargin};
+}
+
+bool SdlPainter::FindDamage(const DrawList& list, const SpaceMap* world, const SpaceMap& screen) {
+    // A target that keeps nothing draws every frame whole, and needs no record of it.
+    if (!_keepsPixels) {
+        return false;
+    }
+    const std::size_t count = list.items.size();
+    _seeing.assign(count, Seen{});
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
+        _seeing[i].hash = map != nullptr ? HashOf(item, *map) : 0;
+    }
+    const unsigned shapes = list.shapes != nullptr ? list.shapes->Version() : 0;
+    const bool kept =
+        _keepsPixels && !_seen.empty() && _seenSize == _targetSize &&
+        _seenShapes == std::pair<const ShapeRegistry*, unsigned>{list.shapes, shapes} &&
+        _frame - _wholeFrame < kWholeFrameEvery;
+    _seenSize = _targetSize;
+    _seenShapes = {list.shapes, shapes};
+    // Pairs each item with the same one of the last frame, the k-th alike with the k-th.
+    std::vector<std::size_t> was(count, kNone);
+    if (kept) {
+        const auto byHash = [](const std::vector<Seen>& seen) {
+            std::vector<std::pair<std::uint64_t, std::size_t>> order(seen.size());
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                order[i] = {seen[i].hash, i};
+            }
+            std::sort(order.begin(), order.end());
+            return order;
+        };
+        const auto now = byHash(_seeing);
+        const auto then = byHash(_seen);
+        for (std::size_t a = 0, b = 0; a < now.size() && b < then.size();) {
+            if (now[a].first < then[b].first) {
+                ++a;
+            } else if (then[b].first < now[a].first) {
+                ++b;
+            } else {
+                was[now[a].second] = then[b].second;
+                ++a;
+                ++b;
+            }
+        }
+    }
+    std::vector<bool> stays(_seen.size(), false);
+    bool inOrder = true;
+    std::size_t last = 0;
+    bool any = false;
+    std::vector<Box> changed;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        const SpaceMap* map = item.space == DrawItem::Space::World ? world : &screen;
+        _item = i;
+        if (was[i] != kNone) {
+            const Seen& before = _seen[was[i]];
+            _seeing[i].box = before.box;
+            for (TextEntry* entry : before.uses) {
+                if (entry != nullptr) {
+                    Use(*entry);
+                }
+            }
+            stays[was[i]] = true;
+            // Pixels outside the changes are the same only if what stays keeps its order.
+            inOrder = inOrder && (!any || was[i] > last);
+            last = was[i];
+            any = true;
+        } else if (map != nullptr) {
+            _seeing[i].box = Reach(item, list.shapes, *map);
+            changed.push_back(_seeing[i].box);
+        }
+    }
+    _item = kNone;
+    if (!kept || !inOrder) {
+        return false;
+    }
+    for (std::size_t i = 0; i < _seen.size(); ++i) {
+        if (!stays[i]) {
+            changed.push_back(_seen[i].box);
+        }
+    }
+    return MergeDamage(changed);
+}
+
+bool SdlPainter::MergeDamage(const std::vector<Box>& boxes) {
+    _damage.clear();
+    const int width = static_cast<int>(_targetSize.x);
+    const int height = static_cast<int>(_targetSize.y);
+    for (const Box& box : boxes) {
+        const int left = std::max(0, static_cast<int>(std::floor(box.left)));
+        const int top = std::max(0, static_cast<int>(std::floor(box.top)));
+        const int right = std::min(width, static_cast<int>(std::ceil(box.right)));
+        const int bottom = std::min(height, static_cast<int>(std::ceil(box.bottom)));
+        if (right > left && bottom > top) {
+            _damage.push_back({left, top, right - left, bottom - top});
+        }
+    }
+    const auto join = [](const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect both;
+        SDL_UnionRect(&a, &b, &both);
+        return both;
+    };
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    // Drawn once each, so no two may overlap; a few, as each is a pass over the list.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < _damage.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < _damage.size(); ++j) {
+                if (SDL_HasIntersection(&_damage[i], &_damage[j])) {
+                    _damage[i] = join(_damage[i], _damage[j]);
+                    _damage.erase(_damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (!merged && _damage.size() > kMaxDamageRects) {
+            std::size_t bestI = 0;
+            std::size_t bestJ = 1;
+            long bestCost = std::numeric_limits<long>::max();
+            for (std::size_t i = 0; i < _damage.size(); ++i) {
+                for (std::size_t j = i + 1; j < _damage.size(); ++j) {
+                    const long cost =
+                        area(join(_damage[i], _damage[j])) - area(_damage[i]) - area(_damage[j]);
+                    if (cost < bestCost) {
+                        bestCost = cost;
+                        bestI = i;
+                        bestJ = j;
+                    }
+                }
+            }
+            _damage[bestI] = join(_damage[bestI], _damage[bestJ]);
+            _damage.erase(_damage.begin() + static_cast<std::ptrdiff_t>(bestJ));
+            merged = true;
+        }
+    }
+    long total = 0;
+    for (const SDL_Rect& rect : _damage) {
+        total += area(rect);
+    }
+    // Past this the passes cost more than drawing the frame whole.
+    return static_cast<double>(total) <= kMostDamage * width * height;
 }
 
 SdlPainter::Box SdlPainter::ItemBox(const DrawItem& item, const SpaceMap& map) {
@@ -472,6 +745,7 @@ void SdlPainter::CopyCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
             }
             SDL_RenderCopyExF(_renderer, texture, &source, &target, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
+            _written.Rect(target);
         }
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -510,17 +784,20 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
         FlushShapes();
         SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
         SDL_SetRenderTarget(_renderer, panel);
+        _written.SetTarget(width, height);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
+        _written.Clear();
         // Each cell's tinted texels as they are, alpha and all; blending comes with the copy.
         const Batch batch = _batch;
         _batch = Batch::OpaqueSprite;
         CopyCells(xs, ys, pivot, ax, ay, {color.r, color.g, color.b, 255}, {left[0], top[0]});
         _batch = batch;
         SDL_SetRenderTarget(_renderer, previous);
+        RestoreCount();
         found = _panels.emplace(key, TextEntry{panel, width, height, 0}).first;
     }
-    found->second.lastFrame = _frame;
+    Use(found->second);
     FlushShapes();
     SDL_SetTextureBlendMode(found->second.texture, _batch == Batch::OpaqueSprite
                                                        ? SDL_BLENDMODE_NONE
@@ -528,6 +805,7 @@ bool SdlPainter::CopyPanel(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector
     SDL_SetTextureAlphaMod(found->second.texture, color.a);
     const SDL_FRect at{left[0], top[0], static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    _written.Rect(at);
     return true;
 }
 
@@ -592,16 +870,20 @@ bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprit
         const std::array<SDL_Vertex, 6> quad{a, b, c, a, c, d};
         SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
         SDL_SetRenderTarget(_renderer, spun);
+        _written.SetTarget(side, side);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderClear(_renderer);
+        _written.Clear();
         SDL_SetTextureBlendMode(_sheet->texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(_renderer, _sheet->texture, quad.data(), static_cast<int>(quad.size()),
                            nullptr, 0);
+        _written.Triangles(quad.data(), quad.size());
         SDL_SetRenderTarget(_renderer, previous);
+        RestoreCount();
         SDL_SetTextureBlendMode(spun, SDL_BLENDMODE_BLEND);
         found = _spins.emplace(key, TextEntry{spun, side, side, 0}).first;
     }
-    found->second.lastFrame = _frame;
+    Use(found->second);
     FlushShapes();
     const Vector2 pivot = map.Apply(item.position.XY());
     SDL_SetTextureAlphaMod(found->second.texture, color.a);
@@ -609,6 +891,7 @@ bool SdlPainter::CopySpun(const DrawItem& item, const SpriteAtlas::Sprite& sprit
                        std::round(pivot.y) - static_cast<float>(reach), static_cast<float>(side),
                        static_cast<float>(side)};
     SDL_RenderCopyF(_renderer, found->second.texture, nullptr, &at);
+    _written.Rect(at);
     return true;
 }
 
@@ -643,8 +926,11 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
             SDL_SetRenderTarget(_renderer, cache.texture);
             SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeLinear);
             SDL_RenderCopy(_renderer, _sheet->texture, &source, nullptr);
+            _written.SetTarget(width, height);
+            _written.Clear();
             SDL_SetTextureScaleMode(_sheet->texture, SDL_ScaleModeNearest);
             SDL_SetRenderTarget(_renderer, previous);
+            RestoreCount();
         }
         SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);
     }
@@ -656,6 +942,7 @@ void SdlPainter::CopyStretched(const SDL_Rect& source, const SDL_FRect& target) 
         const SDL_FRect at{target.x, target.y + static_cast<float>(first - top),
                            static_cast<float>(width), static_cast<float>(end - first)};
         SDL_RenderCopyF(_renderer, cache.texture, &from, &at);
+        _written.Rect(at);
     }
 }
 
@@ -727,8 +1014,93 @@ void SdlPainter::FlushShapes() {
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);
+    _written.Triangles(_vertices.data(), _vertices.size());
     _vertices.clear();
 }
+
+namespace {
+
+// A decimal point between two digits, where the game font's small period would otherwise sit
+// against its neighbours ("39.4K" read as "394K"): a little room on each side of it.
+bool DecimalPointAt(const std::string& text, std::size_t at) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text[at] == '.' && at > 0 && at + 1 < text.size() && digit(text[at - 1]) &&
+           digit(text[at + 1]);
+}
+
+int PointRoom(int points) {
+    return std::max(1, static_cast<int>(std::lround(0.08f * static_cast<float>(points))));
+}
+
+// Below this size the game font's narrow letters touch ("Balance" ending in a ligature, "co"
+// read as "oo"): each character gets a pixel of its own either side.
+constexpr int kTrackedBelowPoints = 14;
+
+// One line drawn as the font draws it, in runs: every character when `tracked`, else the
+// stretches between decimal points. A decimal point gets `room` clear pixels either side, a
+// tracked character one. White on clear, ARGB.
+SDL_Surface* RenderSpacedLine(TTF_Font* font, const std::string& text, int room, bool tracked) {
+    std::vector<std::string> runs;
+    std::vector<int> gaps;  // clear pixels before each run
+    std::string run;
+    int gap = 0;
+    const auto flush = [&](int next) {
+        if (!run.empty()) {
+            runs.push_back(run);
+            gaps.push_back(runs.size() == 1 ? 0 : gap);
+            run.clear();
+            gap = next;
+        }
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (DecimalPointAt(text, i)) {
+            flush(room);
+            runs.emplace_back(".");
+            gaps.push_back(room);
+            gap = room;
+            continue;
+        }
+        // A UTF-8 character starts at any byte that is not a continuation byte.
+        if (tracked && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            flush(1);
+        }
+        run += text[i];
+    }
+    flush(0);
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> drawn(runs.size(), nullptr);
+    int width = 0;
+    int height = TTF_FontHeight(font);
+    bool failed = false;
+    for (std::size_t i = 0; i < runs.size() && !failed; ++i) {
+        drawn[i] = TTF_RenderUTF8_Blended(font, runs[i].c_str(), white);
+        failed = drawn[i] == nullptr;
+        if (!failed) {
+            width += gaps[i] + drawn[i]->w;
+            height = std::max(height, drawn[i]->h);
+        }
+    }
+    SDL_Surface* line =
+        failed ? nullptr
+               : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (line != nullptr) {
+        SDL_FillRect(line, nullptr, 0);
+        int x = 0;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            x += gaps[i];
+            SDL_Rect at{x, 0, drawn[i]->w, drawn[i]->h};
+            SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(drawn[i], nullptr, line, &at);
+            x += drawn[i]->w;
+        }
+    }
+    for (SDL_Surface* piece : drawn) {
+        SDL_FreeSurface(piece);
+    }
+    return line;
+}
+
+}  // namespace
 
 TTF_Font* SdlPainter::Font(int points) {
     auto found = _fonts.find(points);
@@ -745,6 +1117,9 @@ TTF_Font* SdlPainter::Font(int points) {
         if (font == nullptr) {
             return nullptr;
         }
+        // The face's own hints, at the size the text is seen: each glyph is drawn once at that
+        // size, never scaled down from a larger one.
+        TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
         found = _fonts.emplace(points, FontEntry{font, _frame}).first;
     }
     found->second.lastFrame = _frame;
@@ -754,7 +1129,7 @@ TTF_Font* SdlPainter::Font(int points) {
 const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     auto found = _texts.find(key);
     if (found != _texts.end()) {
-        found->second.lastFrame = _frame;
+        Use(found->second);
         return &found->second;
     }
     TTF_Font* font = Font(key.points);
@@ -764,8 +1139,16 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
     TTF_SetFontWrappedAlign(font, WrappedAlign(key.align));
     // Drawn white and tinted when copied, so a colour change needs no new texture.
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapPixels)));
+    const bool tracked = key.points < kTrackedBelowPoints;
+    bool spaced = tracked;
+    for (std::size_t i = 0; i < key.text.size() && !spaced; ++i) {
+        spaced = DecimalPointAt(key.text, i);
+    }
+    spaced = spaced && key.wrapPixels == 0 && key.text.find('\n') == std::string::npos;
+    SDL_Surface* surface =
+        spaced ? RenderSpacedLine(font, key.text, PointRoom(key.points), tracked)
+               : TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
+                                                static_cast<Uint32>(std::max(0, key.wrapPixels)));
     if (surface == nullptr) {
         return nullptr;
     }
@@ -780,8 +1163,10 @@ const SdlPainter::TextEntry* SdlPainter::Text(const TextKey& key) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &_texts.emplace(key, TextEntry{texture, glyphs->w, glyphs->h, _frame, glyphs})
-                .first->second;
+    TextEntry& made =
+        _texts.emplace(key, TextEntry{texture, glyphs->w, glyphs->h, _frame, glyphs}).first->second;
+    Use(made);
+    return &made;
 }
 
 std::size_t SdlPainter::InkKeyHash::operator()(const InkKey& key) const {
@@ -855,31 +1240,28 @@ const SdlPainter::TextEntry* SdlPainter::Ink(const InkKey& key, const TextEntry&
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         found = _inks.emplace(key, entry).first;
     }
-    found->second.lastFrame = _frame;
+    Use(found->second);
     return &found->second;
 }
 
-void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
+std::optional<SdlPainter::TextPlace> SdlPainter::PlaceText(const DrawItem& item,
+                                                           const SpaceMap& map) {
     if (!_ttf || item.text.empty() || item.textSize <= 0.0f) {
-        return;
+        return std::nullopt;
     }
     const float scale = map.PixelsPerUnit();
     const float lineHeight = item.textSize * scale;
     const int points = static_cast<int>(std::lround(lineHeight * _pointsPerLineHeight));
     if (points < 1) {
-        return;
+        return std::nullopt;
     }
     const float boxWidth = std::fabs(item.size.x) * scale;
     TextKey key{item.text, std::min(points, kMaxPoints),
                 item.wrap ? std::max(1, static_cast<int>(boxWidth)) : 0, item.align};
     const TextEntry* entry = Text(key);
     if (entry == nullptr) {
-        return;
+        return std::nullopt;
     }
-    const SDL_Color tint = ToSdl(item.color);
-    SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(entry->texture, tint.a);
-
     // Past the largest font size the texture is stretched rather than rendered ever larger.
     const float stretch = points > kMaxPoints ? static_cast<float>(points) / kMaxPoints : 1.0f;
     const float width = static_cast<float>(entry->width) * stretch;
@@ -892,11 +1274,29 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
         left = 0.5f * box - width;
     }
     const Vector2 centre = map.Apply(item.position.XY());
-    const SDL_FRect target{centre.x + left, centre.y - 0.5f * height, width, height};
-    const SDL_FPoint pivot{-left, 0.5f * height};
+    return TextPlace{
+        std::move(key),         entry,   {centre.x + left, centre.y - 0.5f * height, width, height},
+        {-left, 0.5f * height}, stretch, std::max(1.0f, kShadowDrop * lineHeight)};
+}
+
+void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
+    std::optional<TextPlace> place = PlaceText(item, map);
+    if (!place) {
+        return;
+    }
+    const TextEntry* entry = place->entry;
+    const SDL_Color tint = ToSdl(item.color);
+    SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry->texture, tint.a);
+    TextKey& key = place->key;
+    const SDL_FRect& target = place->target;
+    const SDL_FPoint& pivot = place->pivot;
+    const float stretch = place->stretch;
+    const float width = target.w;
+    const float height = target.h;
     const float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
     const bool shadowed = luminance >= kShadowFromLuminance && tint.a > 0;
-    const float drop = std::max(1.0f, kShadowDrop * lineHeight);
+    const float drop = place->drop;
     if (item.rotationDegrees == 0.0f && stretch == 1.0f) {
         // The copies land on whole pixels, so the shadow's offset is what the rounding leaves.
         const std::array<int, 2> offset{
@@ -908,6 +1308,7 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
             const SDL_FRect at{target.x, target.y, static_cast<float>(ink->width),
                                static_cast<float>(ink->height)};
             SDL_RenderCopyF(_renderer, ink->texture, nullptr, &at);
+            _written.Rect(at);
             return;
         }
     }
@@ -917,12 +1318,23 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
         SDL_SetTextureAlphaMod(entry->texture, Channel(kShadowAlpha * item.color.a));
         SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &shadow, -item.rotationDegrees,
                           &pivot, SDL_FLIP_NONE);
+        _written.Rect(shadow);
         SDL_SetTextureColorMod(entry->texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(entry->texture, tint.a);
     }
     // Counter-clockwise on screen; SDL turns clockwise.
     SDL_RenderCopyExF(_renderer, entry->texture, nullptr, &target, -item.rotationDegrees, &pivot,
                       SDL_FLIP_NONE);
+    _written.Rect(target);
+}
+
+void SdlPainter::RestoreCount() {
+    _written.SetTarget(static_cast<int>(_targetSize.x), static_cast<int>(_targetSize.y));
+    // Binding a texture drops the clip.
+    if (_clip != nullptr) {
+        SDL_RenderSetClipRect(_renderer, _clip);
+        _written.SetClip(_clip);
+    }
 }
 
 void SdlPainter::Sweep() {

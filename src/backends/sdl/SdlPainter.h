@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sdl/PixelCount.h"
 #include "backends/sdl/SpriteAtlas.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -59,6 +60,8 @@ class SdlPainter {
     void Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen, Color clear);
 
     std::size_t CachedTextCount() const { return _texts.size(); }
+    // The pixels the last Paint wrote, on the target and on textures it composed.
+    double PixelsWritten() const { return _written.Pixels(); }
 
     // Loads the atlas of `folder` (atlas.json beside its sheets); from then on shapes it names
     // are drawn from it. Throws std::runtime_error when the index cannot be read.
@@ -129,7 +132,28 @@ class SdlPainter {
             return left >= other.left && top >= other.top && right <= other.right &&
                    bottom <= other.bottom;
         }
+        bool Meets(const SDL_Rect& rect) const;
     };
+    static SDL_FRect ToFRect(const SDL_Rect& rect);
+
+    // An item as drawn: what decides its pixels, where they can fall, the cached textures
+    // it drew from (kept alive while it stays on screen undrawn).
+    struct Seen {
+        std::uint64_t hash = 0;
+        Box box{0, 0, -1, -1};
+        std::array<TextEntry*, 2> uses{};
+    };
+    static std::uint64_t HashOf(const DrawItem& item, const SpaceMap& map);
+    // The pixels an item can touch; an empty box (right < left) for none.
+    Box Reach(const DrawItem& item, ShapeRegistry* shapes, const SpaceMap& map);
+    // Pairs this frame's items with the last frame's and gathers where they differ in
+    // _damage; false when the frame must be drawn whole.
+    bool FindDamage(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
+    // The boxes as a few rectangles that do not overlap; false when they cover too much.
+    bool MergeDamage(const std::vector<Box>& boxes);
+    // Every item, or with a clip those that reach into it.
+    void PaintItems(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
+    void Use(TextEntry& entry);
     // Where on the target a shape item can draw: its exact rectangle when unturned, else the
     // square its size's diagonal reaches around its pivot.
     Box ItemBox(const DrawItem& item, const SpaceMap& map);
@@ -150,6 +174,16 @@ class SdlPainter {
     // own, which would make the browser wait for its GPU mid-frame.
     void AddSpriteCells(const Cuts& xs, const Cuts& ys, Vector2 pivot, Vector2 ax, Vector2 ay,
                         SDL_Color color);
+    // Where a text item's glyphs land; its shadow falls `drop` below and half that right.
+    struct TextPlace {
+        TextKey key;
+        const TextEntry* entry = nullptr;
+        SDL_FRect target{};
+        SDL_FPoint pivot{};  // what it turns about, from the target's corner
+        float stretch = 1.0f;
+        float drop = 1.0f;
+    };
+    std::optional<TextPlace> PlaceText(const DrawItem& item, const SpaceMap& map);
     void DrawText(const DrawItem& item, const SpaceMap& map);
     TTF_Font* Font(int points);
     const TextEntry* Text(const TextKey& key);
@@ -159,6 +193,8 @@ class SdlPainter {
     const TextEntry* Ink(const InkKey& key, const TextEntry& text);
     static SDL_Surface* ComposeInk(const SDL_Surface& glyphs, const InkKey& key);
     void Sweep();
+    // Counts on the frame's target again after composing on a texture of its own.
+    void RestoreCount();
     // A nine-sliced skin, tinted, composed once per size and colour and then copied whole: one
     // blended copy costs a software target a fraction of nine stretched, tinted ones.
     struct PanelKey {
@@ -212,10 +248,19 @@ class SdlPainter {
     std::vector<std::pair<std::size_t, Box>> _covers;  // this frame's
     // The opaque unturned pictures' pixels as copied, less a row at the top and bottom.
     std::vector<std::pair<std::size_t, Box>> _bars;
-    std::size_t _item = 0;  // the list's item being drawn
+    std::size_t _item = 0;      // the list's item being drawn
+    bool _keepsPixels = false;  // the target keeps a frame's pixels for the next
+    std::vector<Seen> _seen;    // the last frame's items, in order
+    std::vector<Seen> _seeing;  // this frame's
+    Vector2 _seenSize;
+    std::pair<const ShapeRegistry*, unsigned> _seenShapes{};
+    std::vector<SDL_Rect> _damage;
+    const SDL_Rect* _clip = nullptr;  // the damage being drawn
+    std::uint64_t _wholeFrame = 0;
     // Shape names are kept strings, so their address finds them again without hashing.
     std::unordered_map<const char*, const SpriteAtlas::Sprite*> _spriteOf;
     std::uint64_t _frame = 0;
+    PixelCount _written;
     std::map<PanelKey, TextEntry> _panels;
     std::map<SpinKey, TextEntry> _spins;
 };

@@ -60,6 +60,10 @@ std::size_t SoftwareBackend::CachedTextCount() const {
     return _target->painter->CachedTextCount();
 }
 
+double SoftwareBackend::PixelsWritten() const {
+    return _target->painter->PixelsWritten();
+}
+
 void SoftwareBackend::UseAtlas(const std::string& folder) {
     _target->painter->UseAtlas(folder);
 }

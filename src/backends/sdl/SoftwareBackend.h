@@ -30,6 +30,8 @@ class SoftwareBackend : public RenderBackend {
     // The colour of a pixel of the last frame, counted from the bottom-left like screen points.
     Color PixelAt(int x, int y) const;
     std::size_t CachedTextCount() const;
+    // The pixels the last frame's drawing wrote: over Width() * Height(), its overdraw.
+    double PixelsWritten() const;
 
   private:
     struct Target;

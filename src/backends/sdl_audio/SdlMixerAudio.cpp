@@ -15,6 +15,7 @@ namespace slicefall {
 namespace {
 
 constexpr std::size_t kBlock = 256;
+constexpr std::size_t kMostAsked = 512;
 
 }  // namespace
 
@@ -63,17 +64,17 @@ void SdlMixerAudio::Fill(void* self, std::uint8_t* stream, int bytes) {
     auto& audio = *static_cast<SdlMixerAudio*>(self);
     const auto count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     auto* out = reinterpret_cast<std::int16_t*>(stream);
-    if (audio._paused) {
-        std::fill(out, out + count, std::int16_t{0});
-        return;
-    }
     Mixer& mixer = *audio._mixer;
+    const bool paused = audio._paused;
     {
         std::lock_guard<std::mutex> hold(audio._lock);
         for (const Asked& asked : audio._asked) {
             switch (asked.kind) {
                 case Asked::Kind::Play:
-                    mixer.Play(asked.voice, mixer.Position());
+                    // A sound asked for while minimised is not saved up for the return.
+                    if (!paused) {
+                        mixer.Play(asked.voice, mixer.Position());
+                    }
                     break;
                 case Asked::Kind::StartMusic:
                     mixer.StartMusic(asked.music, mixer.Position());
@@ -84,6 +85,10 @@ void SdlMixerAudio::Fill(void* self, std::uint8_t* stream, int bytes) {
             }
         }
         audio._asked.clear();
+    }
+    if (paused) {
+        std::fill(out, out + count, std::int16_t{0});
+        return;
     }
     // The mix is made at the game's rate and read at the device's.
     const double step = static_cast<double>(mixer.SampleRate()) / audio._rate;
@@ -110,7 +115,10 @@ void SdlMixerAudio::Play(const Voice& voice, double /*atSeconds*/) {
         return;
     }
     std::lock_guard<std::mutex> hold(_lock);
-    _asked.push_back({Asked::Kind::Play, voice, nullptr});
+    // A device that takes no samples (a stalled one) would otherwise gather plays without end.
+    if (_asked.size() < kMostAsked) {
+        _asked.push_back({Asked::Kind::Play, voice, nullptr});
+    }
 }
 
 void SdlMixerAudio::StartMusic(const std::shared_ptr<const Score>& music, double /*atSeconds*/) {

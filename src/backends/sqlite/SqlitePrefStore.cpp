@@ -1,6 +1,7 @@
 #include "backends/sqlite/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,19 @@ std::string UtcStamp() {
     return text;
 }
 
+// How often the game looks whether its save is still where it was opened.
+constexpr auto PRESENCE_CHECK_INTERVAL = std::chrono::seconds(1);
+
+// The device and inode path leads to, or nothing when it leads nowhere.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(
+    const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair<std::uint64_t, std::uint64_t>(info.st_dev, info.st_ino);
+}
+
 std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     return text != nullptr
@@ -171,13 +186,22 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
 
 SqlitePrefStore::SqlitePrefStore(const std::filesystem::path& path, Log& log)
     // Absolute, so SQLite never takes a name that begins with "file:" for a URI.
-    : _path(std::filesystem::absolute(path)), _log(log), _lock(CheckedPath(_path)) {
+    : _path(std::filesystem::absolute(path)), _log(log) {
+    _lock.emplace(CheckedPath(_path));
+    for (const std::string_view suffix : {"", "-wal", "-shm"}) {
+        _existedBefore.push_back(Exists(WithSuffix(_path, suffix)));
+    }
     try {
         Open();
     } catch (...) {
         Disconnect();
+        RemoveWhatThisGameMade(true);
         throw;
     }
+    if (const auto identity = FileIdentity(_path)) {
+        std::tie(_device, _inode) = *identity;
+    }
+    _nextPresenceCheck = std::chrono::steady_clock::now() + PRESENCE_CHECK_INTERVAL;
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -191,7 +215,32 @@ SqlitePrefStore::~SqlitePrefStore() {
                        "': the changes since the last good write are lost");
         }
     }
+    // Said again as the game ends, where the player looks last.
+    if (!_lost.empty()) {
+        _log.Error("save '" + _path.string() + "': " + _lost + "; nothing of this game is kept");
+    }
     Disconnect();
+    RemoveWhatThisGameMade(false);
+}
+
+void SqlitePrefStore::RemoveWhatThisGameMade(bool refused) {
+    // Files another user made in a shared folder would keep the save's owner out: whatever a
+    // refused start made goes, the save itself included, and so does what SQLite leaves beside a
+    // save it could only read. A log that holds commits stays for the next start to replay.
+    const std::string_view suffixes[] = {"", "-wal", "-shm"};
+    for (std::size_t i = std::size(suffixes); i-- > 0;) {
+        const std::filesystem::path file = WithSuffix(_path, suffixes[i]);
+        if (_existedBefore[i] || !Exists(file)) {
+            continue;
+        }
+        std::error_code error;
+        const bool holdsNothing =
+            suffixes[i] == "-shm" ||
+            (suffixes[i] == "-wal" && std::filesystem::file_size(file, error) == 0 && !error);
+        if (refused || holdsNothing) {
+            std::filesystem::remove(file, error);
+        }
+    }
 }
 
 const std::filesystem::path& SqlitePrefStore::CheckedPath(const std::filesystem::path& path) {
@@ -247,6 +296,13 @@ void SqlitePrefStore::Connect() {
         Fail(_db, rc, _path, "open");
     }
     sqlite3_busy_timeout(_db, 200);
+    // The file comes from outside: nothing in its schema may run code of its own when the game
+    // writes (a trigger, a view's query, a function it names), nor may it be edited below SQL.
+    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                             SQLITE_DBCONFIG_TRUSTED_SCHEMA}) {
+        sqlite3_db_config(_db, option, 0, nullptr);
+    }
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     // SQLite falls back to reading a file it may not write; such a connection never writes.
     _readOnly = sqlite3_db_readonly(_db, "main") == 1;
     // Only reads until the file is known to be ours, so one that is not is moved aside byte for
@@ -260,6 +316,11 @@ void SqlitePrefStore::Connect() {
     const std::int64_t applicationId = QueryInt(_db, "PRAGMA application_id", _path);
     if ((objects > 0 || applicationId != 0) && applicationId != APPLICATION_ID) {
         throw UnusableSave("it is another program's database");
+    }
+    // Our mark without our table: the table was dropped, and whatever the file still holds is
+    // kept aside rather than built over.
+    if (objects == 0 && applicationId == APPLICATION_ID) {
+        throw UnusableSave("it holds no table of saved values");
     }
     if (objects > 0) {
         Prepare();  // our statements compile only against our tables
@@ -459,6 +520,10 @@ void SqlitePrefStore::DeleteAll() {
 }
 
 void SqlitePrefStore::EndFrame() {
+    if (!_writer) {
+        _frame = {};  // the save is lost; the game plays on from memory
+        return;
+    }
     if (_readOnly) {
         _changedReadOnly = _changedReadOnly || !_frame.Empty();
         _frame = {};
@@ -469,24 +534,93 @@ void SqlitePrefStore::EndFrame() {
         _writer->Queue(std::exchange(_frame, SaveBatch{}));
     }
     ReportWriteStatus();
+    if (const auto now = std::chrono::steady_clock::now(); now >= _nextPresenceCheck) {
+        _nextPresenceCheck = now + PRESENCE_CHECK_INTERVAL;
+        CheckStillThere();
+    }
 }
 
 void SqlitePrefStore::Flush() {
     EndFrame();
-    _writer->Flush();
-    ReportWriteStatus();
+    if (_writer) {
+        _writer->Flush();
+        ReportWriteStatus();
+    }
+    // Quitting and changing scenes flush: a save deleted meanwhile is noticed before the end.
+    CheckStillThere();
+}
+
+void SqlitePrefStore::CheckStillThere() {
+    // A save the game may only read keeps nothing anyway.
+    if (!_writer || _readOnly) {
+        return;
+    }
+    const auto identity = FileIdentity(_path);
+    if (!identity) {
+        WriteAgain();
+    } else if (*identity != std::pair(_device, _inode)) {
+        Lose("another file took its place while the game ran");
+    }
+}
+
+void SqlitePrefStore::WriteAgain() {
+    // Everything the gone file held is in the cache. Its connection closes first: closing
+    // removes the log by name, which must not be the new file's.
+    _writer.reset();
+    MemoryPrefStore kept = std::move(_cache);
+    _cache.DeleteAll();
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(_path.parent_path(), error);
+        if (error) {
+            throw std::runtime_error("cannot make its folder again: " + error.message());
+        }
+        _lock.reset();
+        _lock.emplace(_path);
+        if (Exists(_path)) {
+            throw std::runtime_error("another file took its name meanwhile");
+        }
+        Connect();
+        SaveBatch whole;
+        kept.ForEach([&whole](const std::string& key, const MemoryPrefStore::Value& value) {
+            whole.Set(key, value);
+        });
+        _writer->Queue(std::move(whole));
+        _writer->Flush();
+        _cache = std::move(kept);
+        _writeFailing = false;
+        ReportWriteStatus();
+        if (const auto identity = FileIdentity(_path)) {
+            std::tie(_device, _inode) = *identity;
+        }
+        _log.Warning("save '" + _path.string() +
+                     "' was deleted while the game ran; wrote it again there, whole");
+    } catch (const std::exception& e) {
+        _writer.reset();
+        sqlite3_close(_db);
+        _db = nullptr;
+        _cache = std::move(kept);
+        Lose(std::string("it was deleted while the game ran and cannot be written again (") +
+             e.what() + ")");
+    }
+}
+
+void SqlitePrefStore::Lose(const std::string& why) {
+    _writer.reset();
+    _lost = why;
+    _log.Error("save '" + _path.string() + "': " + why + "; nothing of this game is kept");
 }
 
 std::uint64_t SqlitePrefStore::Commits() const {
-    return _writer->Commits();
+    return _writer ? _writer->Commits() : 0;
 }
 
 std::uint64_t SqlitePrefStore::BackgroundCheckpoints() const {
-    return _writer->Checkpoints();
+    return _writer ? _writer->Checkpoints() : 0;
 }
 
 std::uint64_t SqlitePrefStore::WriterWakeups() const {
-    return _writer->Wakeups();
+    return _writer ? _writer->Wakeups() : 0;
 }
 
 void SqlitePrefStore::Write(std::string_view key, MemoryPrefStore::Value value) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "backends/sqlite/SaveBatch.h"
 #include "backends/sqlite/SaveFileLock.h"
@@ -34,6 +38,10 @@ class SaveWriter;
 // A file that is not a usable save (not SQLite, damaged, or another program's database) is
 // renamed to "<path>.corrupt-<UTC time>" (with a counter if that exists), one warning says
 // where it went, and a fresh save starts in its place.
+//
+// A save deleted while the game runs (its folder removed, say) is written again at its path,
+// whole, from what the game holds, with a warning; if that cannot be done, or another file has
+// taken its name, an error says plainly that nothing of this game is kept, at once and at the end.
 class SqlitePrefStore : public PrefStore {
   public:
     // Marks the file as ours, so another program's database is never written into.
@@ -87,10 +95,17 @@ class SqlitePrefStore : public PrefStore {
     std::filesystem::path MoveAside(std::string_view reason);
     void Write(std::string_view key, MemoryPrefStore::Value value);
     void ReportWriteStatus();
+    void RemoveWhatThisGameMade(bool refused);
+    void CheckStillThere();
+    void WriteAgain();
+    void Lose(const std::string& why);
 
     std::filesystem::path _path;
     Log& _log;
-    SaveFileLock _lock;
+    // Empty only once the save is lost (see Lose).
+    std::optional<SaveFileLock> _lock;
+    // Whether the save, its -wal and its -shm were there before this game opened it.
+    std::vector<bool> _existedBefore;
     // Ours until the writer takes it over.
     sqlite3* _db = nullptr;
     MemoryPrefStore _cache;
@@ -101,6 +116,13 @@ class SqlitePrefStore : public PrefStore {
     // A disk that keeps failing logs once when it starts and once when it recovers, not every
     // frame.
     bool _writeFailing = false;
+    // The file the save's name led to when it was opened, to notice it deleted or replaced
+    // while the game plays, and when to look next.
+    std::uint64_t _device = 0;
+    std::uint64_t _inode = 0;
+    std::chrono::steady_clock::time_point _nextPresenceCheck;
+    // Why nothing of this game is kept, once that is so: there is no writer then.
+    std::string _lost;
     // A file we may only read: said at open, played from memory, and nothing handed on.
     bool _readOnly = false;
     bool _changedReadOnly = false;

@@ -1,11 +1,14 @@
 #include "engine/data/DataFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Escaped.h"
@@ -16,6 +19,15 @@ namespace slicefall {
 struct DataFile::Node::Document {
     std::string name;
     nlohmann::json json;
+    // What the readers asked for: members found by name, and values taken whole.
+    mutable std::mutex mutex;
+    mutable std::unordered_set<const nlohmann::json*> read;
+    mutable std::unordered_set<const nlohmann::json*> readWhole;
+
+    void MarkRead(const nlohmann::json* value, bool whole) const {
+        std::lock_guard lock(mutex);
+        (whole ? readWhole : read).insert(value);
+    }
 };
 
 namespace {
@@ -26,6 +38,17 @@ namespace {
     message += problem;
     // Names, keys and values in it come from the file: one line, escaped.
     throw DataError(Escaped(message));
+}
+
+// A number as an author would write it: whole numbers in full, others in the shortest form.
+std::string NumberText(double number) {
+    char text[32];
+    if (number == std::trunc(number) && std::fabs(number) < 1e12) {
+        std::snprintf(text, sizeof text, "%.0f", number);
+    } else {
+        std::snprintf(text, sizeof text, "%g", number);
+    }
+    return text;
 }
 
 // The parser's messages open with a bracketed error code that means nothing to an author.
@@ -91,6 +114,9 @@ DataFile::Node DataFile::Node::operator[](std::string_view name) const {
     std::string path = _path.empty() ? std::string(name) : _path + "." + std::string(name);
     const auto found = object.find(name);
     const nlohmann::json* value = found == object.end() ? nullptr : &*found;
+    if (value != nullptr) {
+        _document->MarkRead(value, false);
+    }
     return Node(_document, value, std::move(path));
 }
 
@@ -143,6 +169,18 @@ float DataFile::Node::AsFloat() const {
     return static_cast<float>(number);
 }
 
+float DataFile::Node::AsFloatIn(float min, float max) const {
+    const double number = AsDouble();
+    // Compared as the float the game keeps, so that 0.1 as typed meets an end of 0.1.
+    const bool fits = std::fabs(number) < 0x1.ffffffp127;
+    const float value = fits ? static_cast<float>(number) : 0.0f;
+    if (!fits || !(value >= min && value <= max)) {
+        Fail("must be from " + NumberText(min) + " to " + NumberText(max) + ", is " +
+             NumberText(number));
+    }
+    return value;
+}
+
 std::int64_t DataFile::Node::AsInt64() const {
     const nlohmann::json& value = Existing();
     if (value.is_number_integer() && !value.is_number_unsigned()) {
@@ -183,7 +221,9 @@ std::string DataFile::Node::AsString() const {
 }
 
 const nlohmann::json& DataFile::Node::Json() const {
-    return Existing();
+    const nlohmann::json& value = Existing();
+    _document->MarkRead(&value, true);
+    return value;
 }
 
 DataFile::DataFile(std::shared_ptr<const Node::Document> document)
@@ -224,6 +264,40 @@ const std::string& DataFile::Name() const {
 
 DataFile::Node DataFile::Root() const {
     return Node(_document, &_document->json, "");
+}
+
+namespace {
+
+void CollectUnread(const nlohmann::json& value, const std::string& path,
+                   const std::unordered_set<const nlohmann::json*>& read,
+                   const std::unordered_set<const nlohmann::json*>& readWhole,
+                   std::vector<std::string>& unread) {
+    if (readWhole.count(&value) > 0) {
+        return;
+    }
+    if (value.is_object()) {
+        for (const auto& [name, member] : value.items()) {
+            const std::string memberPath = path.empty() ? name : path + "." + name;
+            if (read.count(&member) == 0) {
+                unread.push_back(memberPath);
+            } else {
+                CollectUnread(member, memberPath, read, readWhole, unread);
+            }
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            CollectUnread(value[i], path + "[" + std::to_string(i) + "]", read, readWhole, unread);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DataFile::UnreadFields() const {
+    std::lock_guard lock(_document->mutex);
+    std::vector<std::string> unread;
+    CollectUnread(_document->json, "", _document->read, _document->readWhole, unread);
+    return unread;
 }
 
 }  // namespace slicefall

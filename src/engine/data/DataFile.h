@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace slicefall {
 
@@ -42,6 +43,9 @@ class DataFile {
         // This node as a value. A float accepts any JSON number that fits a float; an int
         // must be a whole JSON integer within 32 bits.
         float AsFloat() const;
+        // A float from min to max, ends included; else "... must be from <min> to <max>, is
+        // <value>".
+        float AsFloatIn(float min, float max) const;
         double AsDouble() const;
         int AsInt() const;
         std::int64_t AsInt64() const;
@@ -53,6 +57,9 @@ class DataFile {
 
         // Shorthands for a member's value.
         float Float(std::string_view name) const { return (*this)[name].AsFloat(); }
+        float FloatIn(std::string_view name, float min, float max) const {
+            return (*this)[name].AsFloatIn(min, max);
+        }
         double Double(std::string_view name) const { return (*this)[name].AsDouble(); }
         int Int(std::string_view name) const { return (*this)[name].AsInt(); }
         bool Bool(std::string_view name) const { return (*this)[name].AsBool(); }
@@ -60,7 +67,8 @@ class DataFile {
         Node Object(std::string_view name) const;
         Node Array(std::string_view name) const;
 
-        // The raw value, for readers that need more than the checked accessors.
+        // The raw value, for readers that need more than the checked accessors; all of it
+        // counts as read.
         const nlohmann::json& Json() const;
 
         // Throws a DataError naming this node: "<file>: <path> <problem>".
@@ -90,6 +98,11 @@ class DataFile {
 
     const std::string& Name() const;
     Node Root() const;
+
+    // The members of objects that no reader has asked for so far (a misspelt "cameraX", a
+    // field of an older format), as paths like "camera.cameraX", by name within each object; a
+    // member of a member nobody read is not listed apart. Meaningful once every reader has run.
+    std::vector<std::string> UnreadFields() const;
 
   private:
     explicit DataFile(std::shared_ptr<const Node::Document> document);

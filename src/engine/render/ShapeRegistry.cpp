@@ -28,6 +28,7 @@ void ShapeRegistry::Register(ShapeName name, Outline outline) {
     if (!outline) {
         throw std::invalid_argument("shape " + std::string(name.View()) + " has no outline");
     }
+    ++_version;
     for (Entry& entry : _entries) {
         if (entry.name == name) {
             entry.outline = std::move(outline);

@@ -41,6 +41,9 @@ class ShapeRegistry {
     void Append(ShapeName name, Vector2 size, Color color, float pixelsPerUnit,
                 std::vector<ShapeBuilder::Vertex>& out);
 
+    // Changes whenever a name takes a new outline, so a painter keeping pixels knows to redraw.
+    unsigned Version() const { return _version; }
+
   private:
     struct Entry {
         ShapeName name;
@@ -54,6 +57,7 @@ class ShapeRegistry {
     std::vector<Entry> _entries;
     std::vector<ShapeName> _reported;
     std::deque<std::string> _keptNames;
+    unsigned _version = 0;
 };
 
 }  // namespace slicefall

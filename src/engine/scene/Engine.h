@@ -54,7 +54,11 @@ class Engine {
     Input& GetInput() { return _input; }
     MainThreadQueue& GetMainThreadQueue() { return _mainThreadQueue; }
     PrefStore& GetPrefs() { return *_prefs; }
-    void SetPrefs(std::unique_ptr<PrefStore> prefs) { _prefs = std::move(prefs); }
+    // Gives back the store it replaces, so that a save can outlive one engine and open in the next.
+    std::unique_ptr<PrefStore> SetPrefs(std::unique_ptr<PrefStore> prefs) {
+        std::swap(_prefs, prefs);
+        return prefs;
+    }
     // What opens web pages: null until the app gives one, so a test opens none.
     UrlOpener* GetUrlOpener() { return _urlOpener.get(); }
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { _urlOpener = std::move(opener); }

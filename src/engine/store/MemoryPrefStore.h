@@ -45,6 +45,13 @@ class MemoryPrefStore : public PrefStore {
     static Value FromWideInt(std::int64_t value);
     static Value FromWideReal(double value);
     std::size_t Size() const { return _values.size(); }
+    // Every key with its value, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [key, value] : _values) {
+            visit(key, value);
+        }
+    }
 
   private:
     // Lookups by string_view without building a std::string.

@@ -131,6 +131,26 @@ void GameShapes::Register(ShapeRegistry& registry) {
     registry.Register(BACKDROP, [](ShapeBuilder&, Vector2, Color) {});
     registry.Register(CONFETTI, Confetti);
     registry.Register(GEAR, Gear);
+    registry.Register(BURST, disc);
+    registry.Register(FOLD_PLUS, [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.RoundedRect({0, 0}, {0.6f * size.x, 0.18f * size.y}, 0.0f, color);
+        shape.RoundedRect({0, 0}, {0.18f * size.x, 0.6f * size.y}, 0.0f, color);
+    });
+    registry.Register(FOLD_MINUS, [](ShapeBuilder& shape, Vector2 size, Color color) {
+        shape.RoundedRect({0, 0}, {0.6f * size.x, 0.18f * size.y}, 0.0f, color);
+    });
+    // A switch: its track, the knob at the right end when on and at the left when off.
+    const auto toggle = [](bool on) {
+        return [on](ShapeBuilder& shape, Vector2 size, Color color) {
+            const Color track = on ? Color{0.3f, 0.75f, 0.3f, color.a} : Shade(color, 0.45f);
+            shape.RoundedRect({0, 0}, size, 0.5f * std::min(size.x, size.y), track);
+            const float r = 0.36f * size.y;
+            const float x = (on ? 1.0f : -1.0f) * (0.5f * size.x - 0.5f * size.y);
+            shape.Ellipse({x, 0}, {r, r}, color);
+        };
+    };
+    registry.Register(SWITCH_ON, toggle(true));
+    registry.Register(SWITCH_OFF, toggle(false));
     // Without the atlas the pictures fall back to plain shapes in the item's colour.
     for (const ShapeName glow : {GLOW, VIDEO_BADGE}) {
         registry.Register(glow, disc);

@@ -33,6 +33,14 @@ class GameShapes {
     static constexpr ShapeName CONFETTI{"Confetti"};
     // The settings' gear: eight teeth around a hole.
     static constexpr ShapeName GEAR{"Gear"};
+    // The light of a paid reward: rays around a bright middle.
+    static constexpr ShapeName BURST{"Burst"};
+    // A tile's fold: "+" opens its upgrade rows, "-" folds them away.
+    static constexpr ShapeName FOLD_PLUS{"FoldPlus"};
+    static constexpr ShapeName FOLD_MINUS{"FoldMinus"};
+    // A settings switch, on and off.
+    static constexpr ShapeName SWITCH_ON{"SwitchOn"};
+    static constexpr ShapeName SWITCH_OFF{"SwitchOff"};
 
     // The upgrades' icons: the three of a cutter's tile and the three global ones.
     static constexpr ShapeName ICON_SPEED{"IconSpeed"};
@@ -74,7 +82,14 @@ class GameShapes {
                                     VIDEO_BADGE,
                                     LOCK,
                                     HUD_PANEL,
-                                    HUD_PANEL_BOTTOM};
+                                    HUD_PANEL_BOTTOM,
+                                    CONFETTI,
+                                    GEAR,
+                                    BURST,
+                                    FOLD_PLUS,
+                                    FOLD_MINUS,
+                                    SWITCH_ON,
+                                    SWITCH_OFF};
 
     static void Register(ShapeRegistry& registry);
 };

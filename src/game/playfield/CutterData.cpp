@@ -2,19 +2,11 @@
 
 #include <string>
 
+#include "game/playfield/FruitData.h"
+#include "game/playfield/PlayfieldRanges.h"
 #include "game/progression/UpgradeTableLoader.h"
 
 namespace slicefall {
-
-namespace {
-Vector2 ReadPoint(const DataFile::Node& node) {
-    node.RequireArray();
-    if (node.Size() != 2) {
-        node.Fail("must be [x, y]");
-    }
-    return {node.At(0).AsFloat(), node.At(1).AsFloat()};
-}
-}  // namespace
 
 CutterParts CutterParts::Read(const DataFile::Node& root) {
     const DataFile::Node node = root.Object("cutterParts");
@@ -28,10 +20,7 @@ CutterParts CutterParts::Read(const DataFile::Node& root) {
                   {"trackThickness", &parts.trackThickness},
                   {"targetPointHeight", &parts.targetPointHeight}};
     for (const auto& field : fields) {
-        *field.value = node.Float(field.name);
-        if (!(*field.value >= 0.0f)) {
-            node[field.name].Fail("must not be negative");
-        }
+        *field.value = node.FloatIn(field.name, 0.0f, PlayfieldRanges::PART_MAX);
     }
     parts.playfieldWidth = root.Object("camera").Float("fitWidth");
     return parts;
@@ -55,11 +44,10 @@ std::vector<CutterData> CutterData::ReadAll(const DataFile::Node& root) {
         CutterData cutter;
         cutter.index = tables[i].index;
         cutter.tables = tables[i].tables;
-        cutter.position = ReadPoint(node["position"]);
-        cutter.width = node.Float("width");
-        if (!(cutter.width > 0.0f)) {
-            node["width"].Fail("must be above 0");
-        }
+        cutter.position = FruitData::ReadVector2In(node["position"], -PlayfieldRanges::POSITION,
+                                                   PlayfieldRanges::POSITION);
+        cutter.width =
+            node.FloatIn("width", PlayfieldRanges::TRACK_MIN, PlayfieldRanges::TRACK_MAX);
         if (i > 0) {
             cutter.unlockLevel = node.Int("unlockLevel");
             if (cutter.unlockLevel < cutters.back().unlockLevel) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "game/playfield/PlayfieldRanges.h"
+
 namespace slicefall {
 
 namespace {
@@ -33,6 +35,14 @@ Vector2 FruitData::ReadVector2(const DataFile::Node& node) {
     return {FiniteFloat(node.At(0)), FiniteFloat(node.At(1))};
 }
 
+Vector2 FruitData::ReadVector2In(const DataFile::Node& node, float min, float max) {
+    node.RequireArray();
+    if (node.Size() != 2) {
+        node.Fail("must be [x, y]");
+    }
+    return {node.At(0).AsFloatIn(min, max), node.At(1).AsFloatIn(min, max)};
+}
+
 Color FruitData::ReadColor(const DataFile::Node& node) {
     node.RequireArray();
     if (node.Size() != 3 && node.Size() != 4) {
@@ -51,7 +61,8 @@ Color FruitData::ReadColor(const DataFile::Node& node) {
 
 Vector2 FruitData::ReadGravity(const DataFile::Node& root) {
     const DataFile::Node gravity = root.Object("physics")["gravity"];
-    const Vector2 value = ReadVector2(gravity);
+    const Vector2 value =
+        ReadVector2In(gravity, -PlayfieldRanges::GRAVITY, PlayfieldRanges::GRAVITY);
     // Every launch is solved for a fall: without a downward pull nothing lands on a track.
     if (!(value.y < 0.0f)) {
         gravity.At(1).Fail("must be below 0");

@@ -47,6 +47,8 @@ struct FruitData {
 
     // [x, y] of finite numbers.
     static Vector2 ReadVector2(const DataFile::Node& node);
+    // [x, y], each from min to max; a bad one is named by its index.
+    static Vector2 ReadVector2In(const DataFile::Node& node, float min, float max);
     // [r, g, b] or [r, g, b, a], each 0..1.
     static Color ReadColor(const DataFile::Node& node);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Engine.h"
 #include "game/playfield/FruitData.h"
+#include "game/playfield/PlayfieldRanges.h"
 
 namespace slicefall {
 
@@ -49,7 +50,8 @@ SpawnerData SpawnerData::Read(const DataFile::Node& spawner, int cutterCount) {
     if (read.name.empty()) {
         spawner["name"].Fail("must not be empty");
     }
-    read.position = FruitData::ReadVector2(spawner["position"]);
+    read.position = FruitData::ReadVector2In(spawner["position"], -PlayfieldRanges::POSITION,
+                                             PlayfieldRanges::POSITION);
     if (spawner.Has("points")) {
         const DataFile::Node points = spawner.Array("points");
         if (points.Size() > kMaxPoints) {
@@ -57,7 +59,8 @@ SpawnerData SpawnerData::Read(const DataFile::Node& spawner, int cutterCount) {
                         std::to_string(points.Size()));
         }
         for (std::size_t i = 0; i < points.Size(); ++i) {
-            read.points.push_back(FruitData::ReadVector2(points.At(i)));
+            read.points.push_back(FruitData::ReadVector2In(
+                points.At(i), -PlayfieldRanges::POINT_OFFSET, PlayfieldRanges::POINT_OFFSET));
         }
     }
 

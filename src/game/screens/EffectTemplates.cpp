@@ -62,11 +62,12 @@ Template EffectTemplates::MakeTapBurst(const TapBurst& look) {
                 rect.SetAnchorMax({0, 0});
                 rect.SetSizeDelta({look.size, look.size});
                 auto& ring = root.AddBehaviour<UiImage>();
-                ring.SetShape(BasicShapes::CIRCLE);
+                ring.SetShape(look.shape);
                 ring.SetColor(look.color);
                 ring.SetRaycastTarget(false);
                 AnimationClip clip(look.duration);
-                clip.SetUniformScale(AnimationCurve::EaseInOut(0.0f, 0.3f, look.duration, 1.0f));
+                clip.SetUniformScale(
+                    AnimationCurve::EaseInOut(0.0f, look.startScale, look.duration, 1.0f));
                 clip.SetCurve(AnimationClip::Property::Alpha,
                               AnimationCurve::Linear(0.0f, 1.0f, look.duration, 0.0f));
                 PlayOnceAndGo(root, "Burst", std::move(clip));

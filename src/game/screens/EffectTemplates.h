@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/render/BasicShapes.h"
+#include "engine/render/ShapeName.h"
 #include "engine/scene/Template.h"
 
 namespace slicefall {
@@ -18,6 +20,8 @@ struct EffectTemplates {
         float size = 180.0f;  // canvas units at full growth
         float duration = 0.35f;
         Color color{1.0f, 1.0f, 1.0f, 0.85f};
+        ShapeName shape = BasicShapes::CIRCLE;
+        float startScale = 0.3f;  // of the full size, growing to it
     };
 
     static Template MakeMoneyText(const MoneyText& look);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "game/look/Juice.h"
 #include "game/progression/SaturatingMoney.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/RewardPayout.h"
@@ -28,7 +31,17 @@ void LevelCompletePopUp::Show(bool animate, Action completed) {
 }
 
 void LevelCompletePopUp::Payout(std::int32_t amount) {
-    Pay(amount, [] { SystemManager::CompleteLevel(); });
+    Pay(amount, [this] {
+        SystemManager::CompleteLevel();
+        // Confetti over the window as it goes, beside the burst every reward gets.
+        const Canvas* canvas = Canvas::Of(Object());
+        if (const auto* rect = GetBehaviour<RectTransform>();
+            rect != nullptr && canvas != nullptr) {
+            const auto corners = rect->GetWorldCorners();
+            const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            Juice::Of(GetEngine()).Celebrate({centre.x, centre.y}, canvas->ScaleFactor());
+        }
+    });
 }
 
 void LevelCompletePopUp::OnClickClam() {

@@ -12,6 +12,7 @@
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
+#include "game/progression/ResourceManager.h"
 #include "game/screens/ShortNumber.h"
 #include "game/screens/UiJolt.h"
 
@@ -32,6 +33,7 @@ void UpgradeBtn::SetUseCoins(bool useCoins) {
         group->SetActive(!useCoins);
     }
     _useCoins = useCoins;
+    ShowPayable();
 }
 
 void UpgradeBtn::ShowTerms(const LockDetails& lockDetails) {
@@ -64,6 +66,9 @@ void UpgradeBtn::OnCreate() {
     if (Button* button = GetBehaviour<Button>()) {
         _refused = Listen(button->Refused(), [this] { ShowRefused(); });
     }
+    _moneyChanged =
+        Listen(ResourceManager::MoneyChanged(), [this](std::int32_t) { ShowPayable(); });
+    ShowPayable();
 }
 
 void UpgradeBtn::ShowBought() {
@@ -90,7 +95,7 @@ void UpgradeBtn::ShowRefused() {
     }
 }
 
-void UpgradeBtn::OnFrame() {
+void UpgradeBtn::ShowPayable() {
     SetIntractable(UpgradePurchase::Payable(TermsOnShow(), OfferedProperty()));
 }
 

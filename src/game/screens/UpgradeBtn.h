@@ -33,7 +33,6 @@ class UpgradeBtn : public SimpleBtn {
     // Shows the price when it is paid in coins (a video offer keeps the old text), then
     // switches between the price and the video badge.
     void ShowTerms(const LockDetails& lockDetails);
-    void OnFrame() override;
     void OnCreate() override;
     // The text that shows the level bought, popped after a purchase; nullptr for none.
     virtual UiText* LevelText() const { return nullptr; }
@@ -41,6 +40,9 @@ class UpgradeBtn : public SimpleBtn {
   private:
     // A tap while the price is out of reach: the price shakes, tinted, with its sound.
     void ShowRefused();
+    // Clickable while the offer can be paid: told when the money or the terms change, not
+    // asked every frame.
+    void ShowPayable();
 
     // Paid the way the button shows: coins or the video badge.
     LockDetails TermsOnShow() const;
@@ -50,6 +52,7 @@ class UpgradeBtn : public SimpleBtn {
     Ref<SceneObject> _watchVideoGroup;
     bool _useCoins = false;
     Connection _refused;
+    Connection _moneyChanged;
 };
 
 }  // namespace slicefall

@@ -31,6 +31,7 @@
 #include "game/playfield/FruitSpawnManager.h"
 #include "game/playfield/FruitTemplateBuilder.h"
 #include "game/playfield/PartLockEffect.h"
+#include "game/playfield/PlayfieldRanges.h"
 #include "game/playfield/SpawnerData.h"
 #include "game/progression/ProgressReset.h"
 #include "game/progression/ResourceManager.h"
@@ -48,16 +49,12 @@ constexpr Color kUnlockBurstColor{1.0f, 0.9f, 0.4f, 1.0f};
 
 void BuildCamera(Engine& engine, const DataFile::Node& root) {
     const DataFile::Node node = root.Object("camera");
-    const Vector2 position = FruitData::ReadVector2(node["position"]);
-    const float fitWidth = node.Float("fitWidth");
-    if (!(fitWidth > 0.0f)) {
-        node["fitWidth"].Fail("must be above 0");
-    }
-    const float fitHeight = node.Float("fitHeight");
-    if (!(fitHeight > 0.0f)) {
-        node["fitHeight"].Fail("must be above 0");
-    }
-    const Vector2 playfield{node.Float("playfieldBottom"), node.Float("playfieldTop")};
+    using namespace PlayfieldRanges;
+    const Vector2 position = FruitData::ReadVector2In(node["position"], -POSITION, POSITION);
+    const float fitWidth = node.FloatIn("fitWidth", VIEW_MIN, VIEW_MAX);
+    const float fitHeight = node.FloatIn("fitHeight", VIEW_MIN, VIEW_MAX);
+    const Vector2 playfield{node.FloatIn("playfieldBottom", -POSITION, POSITION),
+                            node.FloatIn("playfieldTop", -POSITION, POSITION)};
     if (!(playfield.y > playfield.x)) {
         node["playfieldTop"].Fail("must be above playfieldBottom");
     }
@@ -81,8 +78,9 @@ void BuildKillZones(Engine& engine, const DataFile::Node& root) {
     const DataFile::Node zones = root.Array("killZones");
     for (std::size_t i = 0; i < zones.Size(); ++i) {
         const DataFile::Node zone = zones.At(i);
-        const Vector2 position = FruitData::ReadVector2(zone["position"]);
-        const Vector2 size = FruitData::ReadVector2(zone["size"]);
+        using namespace PlayfieldRanges;
+        const Vector2 position = FruitData::ReadVector2In(zone["position"], -POSITION, POSITION);
+        const Vector2 size = FruitData::ReadVector2In(zone["size"], ZONE_MIN, ZONE_MAX);
         SceneObject& object = engine.CreateObject("Kill Zone " + zone.String("name"));
         object.GetTransform().SetPosition({position.x, position.y, 0.0f});
         auto& trigger = object.AddBehaviour<BoxCollider>();
@@ -107,7 +105,8 @@ std::vector<Cutter*> BuildCutters(Engine& engine, const DataFile::Node& root,
 void BuildRoster(Engine& engine, const DataFile::Node& root, const std::vector<CutterData>& data,
                  const std::vector<Cutter*>& cutters) {
     const DataFile::Node node = root.Object("roster");
-    const float textSize = node.Float("lockTextSize");
+    const float textSize =
+        node.FloatIn("lockTextSize", PlayfieldRanges::TEXT_MIN, PlayfieldRanges::TEXT_MAX);
     const float effectDuration = node.Float("unlockEffectDuration");
     std::vector<std::int32_t> unlockLevels;
     for (std::size_t i = 1; i < data.size(); ++i) {

@@ -28,6 +28,7 @@
 #include "game/screens/EffectPanel.h"
 #include "game/screens/EffectTemplates.h"
 #include "game/screens/ExpandButton.h"
+#include "game/screens/FoldSign.h"
 #include "game/screens/FollowerUI.h"
 #include "game/screens/GamePlayPanel.h"
 #include "game/screens/GearButton.h"
@@ -40,6 +41,7 @@
 #include "game/screens/RewardPopUp.h"
 #include "game/screens/RewardTile.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/screens/SwitchLook.h"
 #include "game/screens/UIManager.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/ScreenLayout.h"
@@ -231,11 +233,22 @@ class Builder {
                 ->Object()
                 .GetBehaviour<UiText>();
         };
+        // A switch: its caption on the left says its state ("...: On", "...: Off"), and the
+        // picture of a switch at the right end shows it.
+        const auto toggle = [&](SceneObject& page, const std::string& name,
+                                float fromTop) -> Button& {
+            Button& button = row(page, name, fromTop, colors.button, " ");
+            UiText* text = caption(button);
+            text->SetAlignment(UiText::Align::Left);
+            text->GetRectTransform()->SetSizeDelta({-0.1f * buttonSize.x, 0.0f});
+            button.Object().AddBehaviour<SwitchLook>().SetCaption(text);
+            return button;
+        };
         // A fifth row, the save's export and import, where the platform has them.
         const bool saveFile = root.GetEngine().GetSaveTransfer() != nullptr;
         const float step = saveFile ? 0.15f : 0.18f;
-        Button& sound = row(switches, "Sound Button", 0.2f, colors.button, " ");
-        Button& music = row(switches, "Music Button", 0.2f + step, colors.button, " ");
+        Button& sound = toggle(switches, "Sound Button", 0.2f);
+        Button& music = toggle(switches, "Music Button", 0.2f + step);
         if (saveFile) {
             Button& save =
                 row(switches, "Save File Button", 0.2f + 2 * step, colors.button, "Export / import save");
@@ -347,23 +360,27 @@ class Builder {
         widgets.levelCompleteBtn = &complete;
     }
 
-    // Price with a coin, or the video badge, on the right of an upgrade button.
+    // Price with a coin, or the video badge, on the right of an upgrade button. Without the
+    // coin (where a row has no width to spare for it) the price is written in the coin's gold.
     void BuildPrice(UpgradeBtn& button, SceneObject& object, Vector2 anchor, Vector2 size,
-                    float fontSize) {
-        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size);
-        SceneObject& coin =
-            _ui.Rect("Coin", price.GetTransform(), kLeft, {fontSize * 0.8f, fontSize * 0.8f});
-        _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
+                    float fontSize, Vector2 offset = {}, bool withCoin = true) {
+        SceneObject& price = _ui.Rect("Price", object.GetTransform(), anchor, size, offset);
+        const float coinSize = withCoin ? 0.8f * fontSize : 0.0f;
+        if (withCoin) {
+            SceneObject& coin = _ui.Rect("Coin", price.GetTransform(), kLeft, {coinSize, coinSize});
+            _ui.Image(coin, GameShapes::COIN, Colors().coin).SetRaycastTarget(false);
+        }
         UiText& priceTxt = _ui.Label("Price Text", price.GetTransform(), kRight,
-                                     {size.x - fontSize, size.y}, {}, fontSize, Colors().text);
+                                     {size.x - 1.25f * coinSize, size.y}, {}, fontSize,
+                                     withCoin ? Colors().text : Colors().coin);
         priceTxt.SetAlignment(Align::Right);
-        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size);
+        SceneObject& video = _ui.Rect("Watch Video", object.GetTransform(), anchor, size, offset);
         _ui.Image(video, BasicShapes::ROUNDED_RECT, Colors().video).SetRaycastTarget(false);
         // The mark of a button that plays a video.
         const float badge = std::min(size.y, 1.1f * fontSize);
         Decoration(video, size, GameShapes::VIDEO_BADGE, badge, 0.1f * badge, false);
         _ui.Label("Caption", video.GetTransform(), kRight, {size.x - 1.2f * badge, size.y}, {},
-                  fontSize * 0.8f, Colors().text, "Video");
+                  std::max(fontSize * 0.8f, Fonts().small), Colors().text, "Video");
         button.SetPriceWidgets(&priceTxt, &price, &video);
     }
 
@@ -393,24 +410,24 @@ class Builder {
         _ui.Pressable(row.AddBehaviour<Button>());
         auto& button = row.AddBehaviour<PartUpgradeBtn>();
         Looks(button, Colors().button);
-        // The icon and the title across the top; the level and the price share the line
-        // beneath.
-        const float pad = 0.035f * width;
-        const float inner = width - 2.0f * pad;
-        const float iconSize = 0.5f * height;
-        Decoration(row, {width, height}, icon, iconSize, pad, true);
-        const float besideIcon = iconSize + pad;
-        UiText& title =
-            _ui.Label("Title", row.GetTransform(), kTopLeft, {inner - besideIcon, 0.5f * height},
-                      {pad + besideIcon, 0.0f}, Fonts().small, Colors().text);
+        // The icon down the left, clear of the text; beside it the title on the upper line and
+        // the level and the price on the lower one, each line inset from the row's edge.
+        const float pad = 0.02f * width;
+        const float iconSize = 0.4f * height;
+        Decoration(row, {width, height}, icon, iconSize, pad, false);
+        const float textLeft = 2.0f * pad + iconSize;
+        const float inner = width - textLeft - pad;
+        const float line = 0.42f * height;
+        const float inset = 0.07f * height;
+        UiText& title = _ui.Label("Title", row.GetTransform(), kTopLeft, {inner, line},
+                                  {textLeft, -inset}, Fonts().small, Colors().text);
         title.SetAlignment(Align::Left);
-        UiText& level =
-            _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.45f * inner, 0.5f * height},
-                      {pad, 0.0f}, Fonts().small, Colors().text);
+        UiText& level = _ui.Label("Level", row.GetTransform(), {0.0f, 0.0f}, {0.56f * inner, line},
+                                  {textLeft, inset}, Fonts().small, Colors().text);
         level.SetAlignment(Align::Left);
         button.SetTexts(&title, &level);
-        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.55f * inner, 0.5f * height},
-                   Fonts().small);
+        BuildPrice(button, row, {1.0f - pad / width, 0.0f}, {0.44f * inner, line}, Fonts().small,
+                   {0.0f, inset}, false);
         return button;
     }
 
@@ -469,8 +486,11 @@ class Builder {
         SceneObject& glow = _ui.Fill("Glow", fold.GetTransform());
         _ui.Image(glow, BasicShapes::CIRCLE, Colors().glow).SetRaycastTarget(false);
         _ui.Image(fold, BasicShapes::ROUNDED_RECT, Colors().window);
-        UiText& sign =
-            _ui.LabelOn(_ui.Fill("Sign", fold.GetTransform()), Fonts().large, Colors().text, "-");
+        // Drawn as the picture of its sign.
+        auto& sign = _ui.Fill("Sign", fold.GetTransform()).AddBehaviour<FoldSign>();
+        sign.SetFontSize(Fonts().large);
+        sign.SetColor(Colors().text);
+        sign.SetText("-");
         auto& expandBtn = fold.AddBehaviour<ExpandButton>();
         widgets.expandBtn = &expandBtn;
 
@@ -594,7 +614,10 @@ class Builder {
         EffectTemplates::TapBurst burst;
         burst.size = _layout.moneyBurstSize;
         burst.duration = _layout.moneyBurstDuration;
+        // The picture keeps its own gold; without the art it is a disc of the coin's colour.
         burst.color = Colors().coin;
+        burst.shape = GameShapes::BURST;
+        burst.startScale = 0.5f;
         return EffectTemplates::MakeTapBurst(burst);
     }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,26 @@ TEST_F(RenderTest, SoftwareBackendDrawsShapesWhereTheCameraSeesThem) {
     EXPECT_TRUE(SameColor(PixelAtWorld(backend, {1, 2}), kBackground));
 }
 
+TEST_F(RenderTest, AFrameCountsTheClearAndEachShapeItDrawsButNotWhatIsCovered) {
+    SoftwareBackend backend(120, 240, "");
+    backend.SetClearColor(kBackground);
+    // 20 pixels a unit: a 1 x 1 box is 400 pixels, half of a 2 x 1 one hangs off the right edge.
+    AddSprite(BasicShapes::BOX, {-2, 0, 0}, {1, 1}, kRed);
+    AddSprite(BasicShapes::BOX, {3, 0, 0}, {2, 1}, kRed);
+    Draw(backend);
+    EXPECT_NEAR(backend.PixelsWritten(), 120 * 240 + 400 + 400, 1.0);
+    // An opaque box wholly under a later one is left out, in a fresh picture and in one that
+    // draws only where the new box came.
+    AddSprite(BasicShapes::BOX, {-2, 0, 0}, {0.5f, 0.5f}, kBlue, -1);
+    SoftwareBackend fresh(120, 240, "");
+    Draw(fresh);
+    EXPECT_NEAR(fresh.PixelsWritten(), 120 * 240 + 400 + 400, 1.0);
+    Draw(backend);
+    // The new box's 10 x 10 pixels and a margin of 2 around them: the clear and the red box.
+    EXPECT_NEAR(backend.PixelsWritten(), 2 * 14 * 14, 1.0);
+    EXPECT_TRUE(SameColor(PixelAtWorld(backend, {-2, 0}), kRed));
+}
+
 TEST_F(RenderTest, EveryBasicShapeCoversItsBodyAndLeavesItsCorners) {
     // Points in the picture's unit box (times its size), inside and outside its outline.
     struct Row {
@@ -407,6 +428,56 @@ class ScreenText : public Behaviour, public Drawable {
         item.color = color;
     }
 };
+
+TEST_F(RenderTest, AFrameDrawsOnlyWhereItDiffersFromTheLastAndLooksTheSameAsOneDrawnWhole) {
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 240;
+    SoftwareBackend kept(kWidth, kHeight, kFont);
+    kept.SetClearColor(kBackground);
+    AddSprite(BasicShapes::CIRCLE, {-2, 3, 0}, {2, 2}, kRed, 1);
+    SpriteRenderer& mover = AddSprite(BasicShapes::BOX, {-2, 2, 0}, {1, 1}, {0, 0, 1, 0.5f}, 2);
+    SpriteRenderer& turner = AddSprite(BasicShapes::HALF_DISC, {2, -2, 0}, {2, 1}, kWhite, 0);
+    auto& words = engine.CreateObject("Label").AddBehaviour<ScreenText>();
+    words.text = "Money 10";
+    Draw(kept);
+    Draw(kept);
+    EXPECT_EQ(kept.PixelsWritten(), 0.0) << "nothing changed";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a translucent box moves over a circle",
+         [&] {
+             mover.Object().GetTransform().SetPosition({-1.5f, 2.5f, 0});
+         }},
+        {"a half disc turns",
+         [&] { turner.Object().GetTransform().SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"a text changes", [&] { words.text = "Money 12345"; }},
+        {"a box goes", [&] { engine.Destroy(mover.Object()); }},
+        {"the camera moves",
+         [&] {
+             camera->Object().GetTransform().SetPosition({0.5f, 0, -10});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        engine.Step(kFrame);
+        Draw(kept);
+        SoftwareBackend whole(kWidth, kHeight, kFont);
+        whole.SetClearColor(kBackground);
+        Draw(whole);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                differing += !SameColor(kept.PixelAt(x, y), whole.PixelAt(x, y));
+            }
+        }
+        EXPECT_EQ(differing, 0) << step.name;
+        EXPECT_LT(kept.PixelsWritten(), whole.PixelsWritten()) << step.name;
+    }
+}
 
 TEST_F(RenderTest, TextDrawsInkAlignedAndWrappedInItsBox) {
     SoftwareBackend backend(120, 240, kFont);

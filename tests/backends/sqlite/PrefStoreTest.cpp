@@ -30,6 +30,7 @@
 
 #include "backends/desktop/SavePath.h"
 #include "backends/sqlite/SaveBatch.h"
+#include "backends/sqlite/SaveFileLock.h"
 #include "backends/sqlite/SaveWriter.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/Log.h"
@@ -407,6 +408,22 @@ TEST_F(SqlitePrefStoreTest, AnUnusableSaveIsMovedAsideUntouchedAndAFreshOneStart
              RunSql(path,
                     ("PRAGMA application_id=" + APP_ID + "; CREATE TABLE other (x);").c_str());
          }},
+        {"our save, its table dropped",
+         [](const fs::path& path) {
+             WriteRealSave(path, 3);
+             RunSql(path, "DROP TABLE prefs;");
+         }},
+        {"our save, its table renamed",
+         [](const fs::path& path) {
+             WriteRealSave(path, 3);
+             RunSql(path, "ALTER TABLE prefs RENAME TO old_prefs;");
+         }},
+        {"our mark, the table a view",
+         [](const fs::path& path) {
+             RunSql(path, ("PRAGMA application_id=" + APP_ID +
+                           "; CREATE VIEW prefs AS SELECT 'Money' AS key, 0 AS kind, 5 AS value;")
+                              .c_str());
+         }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -432,6 +449,19 @@ TEST_F(SqlitePrefStoreTest, AnUnusableSaveIsMovedAsideUntouchedAndAFreshOneStart
         EXPECT_EQ(caseLog.Lines().size(), 1u);
         EXPECT_EQ(MovedAside(caseFolder.path).size(), 1u);
     }
+}
+
+TEST_F(SqlitePrefStoreTest, NothingInASavesSchemaRunsWhenTheGameWrites) {
+    WriteRealSave(Path(), 3);
+    // A save handed round with a trigger that empties it at the next write.
+    RunSql(Path(), "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+    {
+        SqlitePrefStore store(Path(), log);
+        store.SetInt("Money", 77);
+    }
+    SqlitePrefStore reopened(Path(), log);
+    EXPECT_EQ(reopened.GetInt("Money", 0), 77);
+    EXPECT_TRUE(reopened.HasKey("key0"));
 }
 
 TEST_F(SqlitePrefStoreTest, TheLogOfADamagedSaveGoesWithIt) {
@@ -956,6 +986,113 @@ TEST_F(SqlitePrefStoreTest, APathThatCannotHoldASaveIsRefusedAndNothingIsMade) {
             EXPECT_EQ(e.what(), c.said);
         }
         EXPECT_EQ(Contents(folder.path), before) << c.path;
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, ARefusedStartRemovesWhatItMadeAndAClosedOneItsLock) {
+    // A name SQLite follows into a folder that is not there: refused once the lock is taken.
+    fs::create_symlink(folder.path / "gone" / "save.db", Path());
+    const std::vector<fs::path> before = Contents(folder.path);
+    EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    EXPECT_EQ(Contents(folder.path), before);
+
+    fs::remove(Path());
+    { SqlitePrefStore(Path(), log).SetInt("Money", 3); }
+    EXPECT_EQ(Contents(folder.path), std::vector<fs::path>{Path()});
+    // A lock file left by a game that was killed stays, and still locks.
+    WriteBytes(SaveFileLock::LockPathFor(Path()), "");
+    {
+        SqlitePrefStore store(Path(), log);
+        EXPECT_THROW(SqlitePrefStore(Path(), log), std::runtime_error);
+    }
+    EXPECT_TRUE(fs::exists(SaveFileLock::LockPathFor(Path())));
+}
+
+// A save's folder or file deleted while the game plays: the game writes the whole save again at
+// its path, or says plainly that nothing is kept, both as it happens and at the end.
+TEST_F(SqlitePrefStoreTest, ASaveDeletedWhileTheGamePlaysIsWrittenAgainAtItsPath) {
+    const fs::path save = folder.path / "profile" / "save.db";
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        bool noticedByFlush;
+    } cases[] = {
+        {"its folder removed", [&] { fs::remove_all(save.parent_path()); }, true},
+        {"the file removed", [&] { fs::remove(save); }, true},
+        // Noticed at the end alone, as a game quits.
+        {"its folder removed just before the end", [&] { fs::remove_all(save.parent_path()); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(save.parent_path());
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.SetString("0_Properties", "{}");
+            store.Flush();
+            c.spoil();
+            store.SetInt("Money", 20);
+            store.SetFloat("LevelProgress", 0.5f);
+            if (c.noticedByFlush) {
+                store.Flush();
+                EXPECT_TRUE(fs::exists(save)) << "not written again until the end";
+                store.SetInt("Money", 30);
+            }
+        }
+        EXPECT_EQ(caseLog.Count("was deleted while the game ran; wrote it again there"), 1u);
+        EXPECT_EQ(IntegrityCheck(save), "ok");
+        SqlitePrefStore reopened(save, caseLog);
+        EXPECT_EQ(reopened.GetInt("Money", 0), c.noticedByFlush ? 30 : 20);
+        EXPECT_EQ(reopened.GetString("0_Properties", ""), "{}");
+        EXPECT_EQ(reopened.GetFloat("LevelProgress", 0.0f), 0.5f);
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, ASaveThatCannotBeWrittenAgainIsSaidLostAndOneReplacedIsLeftAlone) {
+    const fs::path save = folder.path / "profile" / "save.db";
+    {
+        // Its folder gone, and a file where the folder was: there is nowhere to write it.
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.Flush();
+            fs::remove_all(save.parent_path());
+            WriteBytes(save.parent_path(), "not a folder");
+            store.SetInt("Money", 20);
+            store.Flush();
+            EXPECT_EQ(caseLog.Count("nothing of this game is kept"), 1u);
+            store.SetInt("Money", 30);
+            store.EndFrame();
+        }
+        EXPECT_EQ(caseLog.Count("it was deleted while the game ran and cannot be written again"),
+                  2u)
+            << "said when noticed and again at the end";
+        EXPECT_EQ(ReadBytes(save.parent_path()), "not a folder");
+        fs::remove(save.parent_path());
+    }
+    {
+        // Another file moved into its place: that file is someone's and stays as it is.
+        fs::create_directories(save.parent_path());
+        Log caseLog;
+        {
+            SqlitePrefStore store(save, caseLog);
+            store.SetInt("Money", 10);
+            store.Flush();
+            const fs::path other = folder.path / "other.db";
+            WriteBytes(other, "a backup put back");
+            fs::rename(other, save);
+            store.SetInt("Money", 20);
+            store.Flush();
+        }
+        EXPECT_EQ(caseLog.Count("another file took its place while the game ran; nothing of this "
+                                "game is kept"),
+                  2u);
+        EXPECT_EQ(ReadBytes(save), "a backup put back");
     }
 }
 

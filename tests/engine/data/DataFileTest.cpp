@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace slicefall {
 namespace {
@@ -82,6 +83,39 @@ TEST(DataFileTest, NamesTheFileTheFieldAndTheProblemOnOneLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(FailureOf(c.read), c.message);
     }
+}
+
+TEST(DataFileTest, ARangedFloatNamesItsRangeAndWhatItIs) {
+    const Node root =
+        DataFile::Parse(R"({"x": -2147483648, "y": 0.25, "z": 1e30, "w": 5})", "r.json").Root();
+    EXPECT_EQ(root.FloatIn("y", 0.0f, 1.0f), 0.25f);
+    EXPECT_EQ(root.FloatIn("w", 5.0f, 5.0f), 5.0f);  // ends included
+    EXPECT_EQ(DataFile::Parse(R"({"v": 0.1})", "t.json").Root().FloatIn("v", 0.1f, 1.0f), 0.1f);
+    EXPECT_EQ(FailureOf([&] { root.FloatIn("x", -1000.0f, 1000.0f); }),
+              "r.json: x must be from -1000 to 1000, is -2147483648");
+    EXPECT_EQ(FailureOf([&] { root.FloatIn("z", 0.1f, 2000.0f); }),
+              "r.json: z must be from 0.1 to 2000, is 1e+30");
+    EXPECT_EQ(FailureOf([&] { root.FloatIn("y", 0.5f, 1.0f); }),
+              "r.json: y must be from 0.5 to 1, is 0.25");
+}
+
+TEST(DataFileTest, NamesTheFieldsNoReaderAskedFor) {
+    const DataFile file = DataFile::Parse(R"({
+      "camera": {"position": [0, 7.5], "cameraX": 3},
+      "zones": [{"size": [1, 2], "sise": [1, 1]}, {"size": [3, 4]}],
+      "sounds": {"cut": {"any": 1}},
+      "old": {"deep": {"deeper": 1}}
+    })",
+                                          "u.json");
+    const Node root = file.Root();
+    root["camera"]["position"].At(0).AsFloat();
+    for (std::size_t i = 0; i < root["zones"].Size(); ++i) {
+        root["zones"].At(i)["size"].Size();
+    }
+    root["sounds"].Json();         // read whole by its own code
+    EXPECT_TRUE(root.Has("old"));  // asking whether it is there reads nothing
+    EXPECT_EQ(file.UnreadFields(),
+              (std::vector<std::string>{"camera.cameraX", "old", "zones[0].sise"}));
 }
 
 TEST(DataFileTest, ReportsTextThatIsNotJson) {

@@ -107,6 +107,22 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     EXPECT_EQ(image.GetShape(), BasicShapes::ROUNDED_RECT);
 }
 
+TEST_F(TileButtons, AnUpgradeFollowsTheMoneyAsItChangesEvenWhileHidden) {
+    auto& button = MakeButton<PartUpgradeBtn>([](PartUpgradeBtn&, SceneObject&) {});
+    ResourceManager::SetMoney(10);
+    button.SetMViewModel({{false, true, 500}, {"Speed", "Blade Speed", 3, 6.5f}});
+    EXPECT_FALSE(button.Intractable()) << "the terms are checked as they are shown";
+    ResourceManager::AddMoney(490);
+    EXPECT_TRUE(button.Intractable()) << "no frame needed";
+    button.Object().SetActive(false);
+    ResourceManager::SetMoney(499);
+    button.Object().SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_FALSE(button.Intractable());
+    button.SetMViewModel({{false, true, 400}, {"Speed", "Blade Speed", 4, 7.0f}});
+    EXPECT_TRUE(button.Intractable()) << "a cheaper level on show";
+}
+
 TEST_F(TileButtons, AnOfferPastTheTopLevelIsNotForSale) {
     auto& button = MakeButton<PartUpgradeBtn>([](PartUpgradeBtn&, SceneObject&) {});
     ResourceManager::SetMoney(1000);

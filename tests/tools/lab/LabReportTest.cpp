@@ -121,9 +121,9 @@ TEST(LabReportHtml, IsOneWellFormedPageWithEveryChartAndTable) {
     // Three side by side, three for each of the two files.
     EXPECT_EQ(Count(html, "<svg "), 9u);
     EXPECT_EQ(Count(html, "</svg>"), 9u);
-    EXPECT_EQ(Count(html, ">Level (with progress), every data file</text>"), 1u);
-    EXPECT_EQ(Count(html, ">Money, every data file</text>"), 1u);
-    EXPECT_EQ(Count(html, ">Cutters unlocked, every data file</text>"), 1u);
+    EXPECT_EQ(Count(html, ">Level (with progress), side by side</text>"), 1u);
+    EXPECT_EQ(Count(html, ">Money, side by side</text>"), 1u);
+    EXPECT_EQ(Count(html, ">Cutters unlocked, side by side</text>"), 1u);
     EXPECT_EQ(Count(html, ">Money — data/game.json</text>"), 1u);
     EXPECT_EQ(Count(html, "<h3>Time to each level</h3>"), 2u);
     EXPECT_EQ(Count(html, "<h3>Upgrades bought by the end</h3>"), 2u);

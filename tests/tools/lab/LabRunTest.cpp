@@ -134,6 +134,7 @@ TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
         }
     }
     const std::vector<std::string> fixed = {"dataFile",
+                                            "policy",
                                             "seed",
                                             "minute",
                                             "money",
@@ -189,6 +190,54 @@ TEST(LabRun, BadDataStopsTheLabWithTheGamesMessage) {
     EXPECT_NE(game.find("globalProperties[2].id"), std::string::npos) << game;
     EXPECT_EQ(lab, "slicefall-lab: " + game.substr(std::string("slicefall: ").size()));
     EXPECT_FALSE(std::filesystem::exists(labFolder));
+}
+
+// A sweep makes its variants from one file, checks each before any game, and reports the time
+// to the chosen levels per variant; a factor that breaks a table stops it with the game's line.
+TEST(LabRun, SweepPlaysScaledCopiesAndRefusesABrokenOne) {
+    const std::filesystem::path folder = kWork / "sweep";
+    std::filesystem::remove_all(folder);
+    const std::string lab = std::string(SLICEFALL_LAB_BINARY) + " --data '" + kData + "'";
+    ASSERT_EQ(RunCommand(lab + " --sweep Earnings=0.5:1.5:3 --levels 2 --levels 4 --seeds 1 "
+                               "--hours 0.1 --policy cheapest --policy no-videos --out '" +
+                         folder.string() + "' > /dev/null 2>&1"),
+              0);
+    const nlohmann::json original = nlohmann::json::parse(ReadFile(kData));
+    const auto earnings = [](const nlohmann::json& data) {
+        return data["cutters"][0]["properties"][1]["valueAndLockDetailses"][3]["value"]
+            .get<double>();
+    };
+    ASSERT_EQ(original["cutters"][0]["properties"][1]["id"], "Earnings");
+    for (const auto& [file, factor] :
+         std::vector<std::pair<const char*, double>>{{"variant-1.json", 0.5},
+                                                     {"variant-2.json", 1.0},
+                                                     {"variant-3.json", 1.5}}) {
+        const nlohmann::json variant = nlohmann::json::parse(ReadFile(folder / "variants" / file));
+        EXPECT_DOUBLE_EQ(earnings(variant), factor * earnings(original)) << file;
+        // Only the target moves.
+        EXPECT_EQ(variant["cutters"][0]["properties"][0], original["cutters"][0]["properties"][0]);
+    }
+    const std::string csv = ReadFile(folder / "samples.csv");
+    for (const char* series : {"Earnings x0.5,cheapest,1,", "Earnings x1.5,no-videos,1,"}) {
+        EXPECT_NE(csv.find(series), std::string::npos) << series;
+    }
+    const std::string report = ReadFile(folder / "report.html");
+    EXPECT_NE(report.find("<h2>Sweep of Earnings</h2>"), std::string::npos);
+    EXPECT_NE(report.find("<th>Level 2</th><th>Level 4</th>"), std::string::npos);
+    EXPECT_NE(report.find("Time to level against the factor on Earnings"), std::string::npos);
+
+    // A hundredth of the earnings takes the first levels below one coin.
+    const std::filesystem::path broken = kWork / "sweep-broken";
+    std::filesystem::remove_all(broken);
+    const std::filesystem::path said = kWork / "sweep-broken.txt";
+    EXPECT_EQ(RunCommand(lab + " --sweep Earnings=0.01:1:2 --seeds 1 --hours 1 --out '" +
+                         broken.string() + "' > '" + said.string() + "' 2>&1"),
+              1);
+    const std::string line = ReadFile(said);
+    EXPECT_EQ(line.rfind("slicefall-lab: ", 0), 0u) << line;
+    EXPECT_NE(line.find("variant-1.json"), std::string::npos) << line;
+    EXPECT_NE(line.find("Earnings"), std::string::npos) << line;
+    EXPECT_FALSE(std::filesystem::exists(broken / "samples.csv"));
 }
 
 }  // namespace
