@@ -3,9 +3,9 @@
 # the art atlas from data/art/ and fonts-dosis is the game's font, both at build time).
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
 # --ci adds what CI needs beyond a player's machine: clang with its sanitizer runtime (CI builds
-# with both compilers), a virtual display for the window test, a browser that opens the
-# balance lab's report headless, sox, which draws the sound test's spectrograms, and Open MPI,
-# under which the lab's run is tested.
+# with both compilers), a virtual display for the window tests (and xdotool to hide a window), a
+# browser that opens the balance lab's report headless, sox, which draws the sound test's
+# spectrograms, and Open MPI, under which the lab's run is tested.
 # --web adds Emscripten, Node and Chromium, then builds the C libraries the browser build links
 # from Debian's source packages (see scripts/web-deps.sh).
 set -euo pipefail
@@ -15,7 +15,7 @@ packages=(cmake ninja-build g++ make pkg-config
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
           librsvg2-bin fonts-dosis)
 if [[ "${1:-}" == "--ci" ]]; then
-  packages+=(clang libclang-rt-14-dev xvfb xauth chromium sox openmpi-bin libopenmpi-dev)
+  packages+=(clang libclang-rt-14-dev xvfb xauth xdotool chromium sox openmpi-bin libopenmpi-dev)
 fi
 if [[ "${1:-}" == "--web" ]]; then
   packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev

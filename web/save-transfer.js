@@ -35,6 +35,7 @@
     say('');
     if (!dialog.open) dialog.showModal();
     showStep(false);
+    $('save-text').scrollTop = 0;
   };
 
   // The text comes from outside: only the game's own check decides whether it is a save.

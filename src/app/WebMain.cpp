@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/web/BrowserAudio.h"
+#include "backends/web/BrowserLocalTime.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveTransfer.h"
@@ -26,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/GameSettings.h"
+#include "game/progression/PrefKeys.h"
 #include "game/startup/GameScenes.h"
 
 namespace {
@@ -49,6 +52,8 @@ struct WebGame {
     slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
+    // The frame rate the game asks for (the battery saver halves it), as animation frames taken.
+    int frameRate = 60;
     // The game moved to another tab: nothing steps or writes here any more.
     bool stopped = false;
     // Milliseconds spent in the game's steps (simulation and drawing), for the budgets.
@@ -62,6 +67,11 @@ void Frame() {
     const double start = emscripten_get_now();
     g.engine.Step(static_cast<float>(g.clock.Next(start)));
     g.stepMilliseconds += emscripten_get_now() - start;
+    if (const int rate = g.engine.TargetFrameRate(); rate > 0 && rate != g.frameRate) {
+        g.frameRate = rate;
+        // Every animation frame at 60, every second one at 30.
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, std::max(1, 60 / rate));
+    }
     if (++g.frames == 1) {
         slicefall::BrowserPage::FirstFrameShown();
         if (!g.store->StartProblem().empty()) {
@@ -133,15 +143,17 @@ int main() {
     game = new WebGame();
     Engine& engine = game->engine;
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
+    engine.GetClock().SetLocalTime(slicefall::BrowserLocalTime::Ticks);
     try {
         const auto data =
             std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
         slicefall::GameScenes::Check(*data);
         auto store = std::make_unique<slicefall::BrowserPrefStore>(
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
-            [] { return emscripten_get_now() / 1000.0; });
+            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
         game->store = store.get();
-        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(*store));
+        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
+            *store, slicefall::PrefKeys::IsGameKey));
         engine.SetPrefs(std::move(store));
         // The canvas's context without a depth buffer: the game draws in 2D, and the browser
         // would clear one of the canvas's size every frame.

@@ -238,12 +238,21 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
     return StatusAfterSignal(result);
 }
 
-// Real time, paced to 60 frames a second, drawn every frame until the window closes.
+// Real time, paced to the game's frame rate, until the window closes. Every frame plays; only
+// the frames someone can see are drawn, so a hidden window costs little more than the game's
+// own step.
 int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& options) {
     slicefall::DrawList list;
-    engine.SetRenderStage([&] {
+    const auto draw = [&] {
         slicefall::Renderer::BuildDrawList(engine, list);
         window.Draw(list, slicefall::Camera::Main());
+    };
+    bool drawnLast = false;
+    engine.SetRenderStage([&] {
+        drawnLast = window.Shown();
+        if (drawnLast) {
+            draw();
+        }
     });
     // The game's frame-rate setting, followed as it changes.
     int rate = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 60;
@@ -265,6 +274,10 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
                   << " frames\n";
     }
     if (!options.screenshotPath.empty()) {
+        // The last frame, even when it was hidden.
+        if (!drawnLast) {
+            draw();
+        }
         window.SaveScreenshot(options.screenshotPath);
     }
     engine.Quit();

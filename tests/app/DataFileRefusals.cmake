@@ -136,6 +136,13 @@ refuse(lock_text_negative -1 "roster.lockTextSize must be from 0.05 to 10, is -1
        roster lockTextSize)
 refuse(gravity_huge "[0.0, -1e9]" "physics.gravity[1] must be from -100 to 100, is -1000000000"
        physics gravity)
+refuse(font_huge 1e30 "screens.fontSizes.title must be from 1 to 4000, is 1e+30"
+       screens fontSizes title)
+refuse(pop_up_inside_out "[-900.0, 820.0]" "screens.popUp.size[0] must be from 1 to 4000, is -900"
+       screens popUp size)
+refuse(money_rises_away 1e9 "screens.moneyEffect.rise must be from -4000 to 4000, is 1000000000"
+       screens moneyEffect rise)
+refuse(bar_far_down -5 "screens.topBar.top must be from 0 to 4000, is -5" screens topBar top)
 # The ends of those ranges play.
 plays(spawner_at_the_edge "[-1000.0, 1000.0]" spawners 0 position)
 plays(zone_widest "[2000.0, 0.1]" killZones 0 size)

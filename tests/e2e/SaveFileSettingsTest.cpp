@@ -63,8 +63,8 @@ TEST(SaveFileSettings, TheRowOpensThePlatformsTransferAndTheRowsStayApart) {
     ASSERT_TRUE(game.TapWidget(game.Object("Save File Button")));
     EXPECT_EQ(opened, 1);
     // Every row is tappable and none covers another, the window holding them all.
-    const auto rows = game.Rows({"Sound Button", "Music Button", "Save File Button",
-                                 "Reset Button", "Close Button"});
+    const auto rows = game.Rows({"Sound Button", "Music Button", "Battery Saver Button",
+                                 "Save File Button", "Reset Button", "Close Button"});
     const auto window = game.Object("Window").GetBehaviour<RectTransform>()->GetWorldCorners();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_LT(rows[i].first, rows[i].second);
@@ -74,7 +74,7 @@ TEST(SaveFileSettings, TheRowOpensThePlatformsTransferAndTheRowsStayApart) {
             EXPECT_LT(rows[i].second, rows[i - 1].first) << i;
         }
     }
-    for (const char* name : {"Sound Button", "Music Button", "Reset Button"}) {
+    for (const char* name : {"Sound Button", "Music Button", "Battery Saver Button", "Reset Button"}) {
         EXPECT_TRUE(game.TapWidget(game.Object(name))) << name;
         if (std::string(name) == "Reset Button") {
             ASSERT_TRUE(game.TapWidget(game.Object("Keep Button")));

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "TappedGame.h"
+#include "backends/sdl/SoftwareBackend.h"
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
 #include "engine/data/DataFile.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Screen.h"
 #include "engine/store/MemoryPrefStore.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
@@ -50,6 +55,15 @@ class Game : public testing::TappedGame {
         Frames(2);
     }
     std::vector<float> Heard() { return wav.Mix(engine.GetTime().UnscaledTime()); }
+    void SaveScreenshot(const std::string& path) {
+        const Screen& screen = Screen::Current();
+        SoftwareBackend target(screen.width, screen.height,
+                               std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
+        DrawList list;
+        Renderer::BuildDrawList(engine, list);
+        target.Draw(list, Camera::Main());
+        target.SaveScreenshot(path);
+    }
     GearButton& Gear() { return *Object("Top Bar").GetBehaviour<GearButton>(); }
     bool SettingsOpen() {
         try {
@@ -139,21 +153,31 @@ TEST(Settings, TheSwitchesAreKeptForTheNextStart) {
         UiText& sound =
             *first.Object("Caption", &first.Object("Sound Button")).GetBehaviour<UiText>();
         EXPECT_EQ(sound.Text(), "Sound: On");
+        UiText& battery =
+            *first.Object("Caption", &first.Object("Battery Saver Button")).GetBehaviour<UiText>();
+        EXPECT_EQ(battery.Text(), "Low power: Off");
+        EXPECT_EQ(first.engine.TargetFrameRate(), 60);
         ASSERT_TRUE(first.TapWidget(first.Object("Sound Button")));
         ASSERT_TRUE(first.TapWidget(first.Object("Music Button")));
+        ASSERT_TRUE(first.TapWidget(first.Object("Battery Saver Button")));
         EXPECT_EQ(sound.Text(), "Sound: Off");
+        EXPECT_EQ(battery.Text(), "Low power: On");
         EXPECT_FALSE(Audio::Of(first.engine).SoundOn());
         EXPECT_FALSE(Audio::Of(first.engine).MusicOn());
+        EXPECT_EQ(first.engine.TargetFrameRate(), 30);
+        first.SaveScreenshot(SLICEFALL_PICTURES_DIR "/settings-panel.png");
         ASSERT_TRUE(first.TapWidget(first.Object("Close Button")));
         EXPECT_FALSE(first.SettingsOpen());
         save = first.Closed();
     }
     EXPECT_EQ(save->GetInt(PrefKeys::SOUND_ON.name, -1), 0);
     EXPECT_EQ(save->GetInt(PrefKeys::MUSIC_ON.name, -1), 0);
+    EXPECT_EQ(save->GetInt(PrefKeys::BATTERY_SAVER.name, -1), 1);
     Game second(std::move(save));
     second.Build();
     EXPECT_FALSE(Audio::Of(second.engine).SoundOn());
     EXPECT_FALSE(Audio::Of(second.engine).MusicOn());
+    EXPECT_EQ(second.engine.TargetFrameRate(), 30);
     second.RunFor(5.0f);
     const std::vector<float> heard = second.Heard();
     EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](float s) { return s == 0.0f; }));
@@ -164,6 +188,7 @@ TEST(Settings, ResetProgressAsksFirstThenStartsFromAFreshSave) {
     PrefStore& save = game.engine.GetPrefs();
     save.SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
     save.SetInt(PrefKeys::SOUND_ON.name, 0);
+    save.SetInt(PrefKeys::BATTERY_SAVER.name, 1);
     save.SetInt(PrefKeys::MONEY.name, 50000);
     save.SetInt(PrefKeys::COMPLETED_LEVEL.name, 5);
     save.SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 3);
@@ -192,7 +217,9 @@ TEST(Settings, ResetProgressAsksFirstThenStartsFromAFreshSave) {
     // What is no progress stays.
     EXPECT_EQ(save.GetInt(PrefKeys::CONSENT_ACTIVE.name, -1), 1);
     EXPECT_EQ(save.GetInt(PrefKeys::SOUND_ON.name, -1), 0);
+    EXPECT_EQ(save.GetInt(PrefKeys::BATTERY_SAVER.name, -1), 1);
     EXPECT_FALSE(Audio::Of(game.engine).SoundOn());
+    EXPECT_EQ(game.engine.TargetFrameRate(), 30);
     // The fresh game plays on.
     game.RunFor(10.0f);
     EXPECT_GT(PlayfieldStats::Of(game.engine).Cut(), 0);

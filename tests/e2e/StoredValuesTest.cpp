@@ -9,8 +9,11 @@
 
 #include <unistd.h>
 
+#include "BrowserTextOfSave.h"
 #include "TappedGame.h"
 #include "backends/sqlite/SqlitePrefStore.h"
+#include "backends/web/BrowserPrefStore.h"
+#include "backends/web/BrowserSaveText.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFile.h"
 #include "game/playfield/Cutter.h"
@@ -22,6 +25,7 @@
 #include "game/screens/OfflineRewardsPopUp.h"
 #include "game/screens/UIManager.h"
 #include "game/startup/MainSceneBuilder.h"
+#include "support/PageStorage.h"
 
 namespace slicefall {
 namespace {
@@ -271,6 +275,40 @@ TEST_P(StoredValuesTest, PlayGoesOnWithAUsableValueSaidOnceAndTheRowIsKept) {
 INSTANTIATE_TEST_SUITE_P(HostileSave, StoredValuesTest, ::testing::ValuesIn(kBadValues),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The browser's store over the same spoilt save, as its text holds the same values: it reads
+// each one as the desktop does, and keeps the rest.
+std::unique_ptr<BrowserPrefStore> BrowserStoreOf(testing::PageStorage& page, Log& log) {
+    return std::make_unique<BrowserPrefStore>(std::make_unique<testing::FakeBrowserStorage>(page),
+                                              log, [] { return 0.0; }, PrefKeys::IsGameKey);
+}
+
+class BrowserStoredValuesTest : public StoredValuesTest {};
+
+TEST_P(BrowserStoredValuesTest, PlayGoesOnWithAUsableValueSaidOnceAndTheEntryIsKept) {
+    const BadValue& bad = GetParam();
+    RunSql(Save(), bad.sql);
+    testing::PageStorage page;
+    page.save = testing::BrowserTextOf(Save());
+    const std::string spoilt = BrowserSaveText::Decode(*page.save).at(bad.key).json;
+    {
+        testing::TappedGame game(7, BrowserStoreOf(page, storeLog));
+        MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
+        game.RunFor(3.0f);
+        bad.check();
+        EXPECT_EQ(LinesNaming(game.engine.GetLog(), bad.key) + LinesNaming(storeLog, bad.key), 1u)
+            << "one warning naming the key";
+        EXPECT_GT(game.engine.GetTime().TimeScale(), 0.0f);
+    }
+    const BrowserSaveText::Entries kept = BrowserSaveText::Decode(*page.save);
+    EXPECT_GT(kept.size(), 10u) << "the rest of the save is kept";
+    if (bad.rowKept) {
+        EXPECT_EQ(kept.at(bad.key).json, spoilt) << "left for a later version to read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileSave, BrowserStoredValuesTest, ::testing::ValuesIn(kBadValues),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // Another kind that is cleanly a number is that number: nothing is lost, nothing is said.
 TEST(StoredValuesKinds, MoneyStoredAsTextOrAsAFloatIsReadAsThatAmount) {
     const struct {
@@ -344,16 +382,26 @@ TEST(StoredValuesKinds, MoneyOfEveryKindAndWidthReadsAsItsNumberOrTheNearestEnd)
         { SqlitePrefStore(save, storeLog).SetInt("Money", 1); }
         RunSql(save, "UPDATE prefs SET (kind, value) = (" + std::string(row.kindAndValue) +
                          ") WHERE key = 'Money'");
-        Engine engine;
-        engine.SetPrefs(std::make_unique<SqlitePrefStore>(save, storeLog));
-        EXPECT_EQ(ResourceManager::Money(), row.money);
-        EXPECT_EQ(ResourceManager::Money(), row.money);
-        EXPECT_EQ(LinesNaming(engine.GetLog(), "Money"), row.warning != nullptr ? 1u : 0u)
-            << "said once, however often it is read";
-        if (row.warning != nullptr) {
-            EXPECT_TRUE(Warned(engine, "Money", row.warning));
+        // The file, and the browser's text of the same values.
+        testing::PageStorage page;
+        page.save = testing::BrowserTextOf(save);
+        for (const bool browser : {false, true}) {
+            SCOPED_TRACE(browser ? "browser" : "file");
+            Engine engine;
+            if (browser) {
+                engine.SetPrefs(BrowserStoreOf(page, storeLog));
+            } else {
+                engine.SetPrefs(std::make_unique<SqlitePrefStore>(save, storeLog));
+            }
+            EXPECT_EQ(ResourceManager::Money(), row.money);
+            EXPECT_EQ(ResourceManager::Money(), row.money);
+            EXPECT_EQ(LinesNaming(engine.GetLog(), "Money"), row.warning != nullptr ? 1u : 0u)
+                << "said once, however often it is read";
+            if (row.warning != nullptr) {
+                EXPECT_TRUE(Warned(engine, "Money", row.warning));
+            }
+            EXPECT_EQ(LinesNaming(storeLog, "Money"), 0u);
         }
-        EXPECT_EQ(LinesNaming(storeLog, "Money"), 0u);
     }
     fs::remove_all(folder);
 }

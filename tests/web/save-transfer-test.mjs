@@ -19,7 +19,7 @@ const small = JSON.stringify({ format: 1, prefs: {
   ConsentActive: [0, 1], FirstTime: [0, 0], HasBasicTutorialCompleted: [0, 1],
   HasCollectButtonTutorialCompleted: [0, 1], Money: [0, 4321] } });
 
-const AT = { welcomeBackClaim: [113, 529], gear: [28, 110], saveFile: [195, 445] };
+const AT = { welcomeBackClaim: [113, 529], gear: [28, 110], saveFile: [195, 472] };
 
 const server = await serve(site);
 const scratch = await mkdtemp(join(tmpdir(), 'slicefall-carry-'));
@@ -118,14 +118,15 @@ try {
   await openDialog(page, true);
   const own = await stored(page);
   assert.ok(own.Money[1] >= 4321, 'its own money');
-  const spoilt = exported.replace(/"Money":\[0,\d+\]/, '"Money":[0,"lots"]');
+  const spoilt = exported.replace(/"Money":\[0,(\d+)\]/, '"Money":[0,$1');
   assert.notEqual(spoilt, exported);
   const refused = [
     ['cut short', exported.slice(0, -40)],
-    ['a value of the wrong kind', spoilt],
+    ['a bracket lost in the middle', spoilt],
     ['a later format', '{"format":2,"prefs":{"Money":[0,5]}}'],
     ['another game\'s JSON', '{"name":"Other game","score":12,"levels":[1,2]}'],
     ['an empty save', '{"format":1,"prefs":{}}'],
+    ['another game\'s save in the same shape', '{"format":1,"prefs":{"Score":[0,5],"Player":[2,"x"]}}'],
     // Near the most a box may bring: larger than the game's stack.
     ['three megabytes of junk', 'x'.repeat(3 * 1024 * 1024)],
   ];

@@ -16,6 +16,7 @@ export async function openOnSave(context, url, text, { prepare } = {}) {
   if (prepare) await prepare(page);
   if (text !== undefined) {
     await page.evaluateOnNewDocument((item, save) => {
+      if (!location.protocol.startsWith('http')) return;
       if (localStorage.getItem('slicefall.test.seeded') === null) {
         localStorage.setItem('slicefall.test.seeded', '1');
         localStorage.setItem(item, save);

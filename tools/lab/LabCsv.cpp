@@ -38,7 +38,8 @@ std::string LabCsv::Text(const std::vector<LabSample>& samples) {
     for (const std::string& name : upgrades) {
         out << ',' << Field(name);
     }
-    out << ",spentOnCutterUpgrades,spentOnGlobalUpgrades,videosWatched,fruitLaunched,fruitCut\n";
+    out << ",spentOnCutterUpgrades,spentOnGlobalUpgrades,videosWatched,fruitLaunched,fruitCut,"
+           "playedSeconds\n";
     for (const LabSample& s : samples) {
         out << Field(s.dataFile) << ',' << Field(s.policy) << ',' << s.seed << ',' << s.minute << ',' << s.money << ','
             << s.completedLevel << ',' << s.levelProgress << ',' << s.cuttersUnlocked;
@@ -49,7 +50,8 @@ std::string LabCsv::Text(const std::vector<LabSample>& samples) {
             }
         }
         out << ',' << s.spentOnCutterUpgrades << ',' << s.spentOnGlobalUpgrades << ','
-            << s.videosWatched << ',' << s.fruitLaunched << ',' << s.fruitCut << '\n';
+            << s.videosWatched << ',' << s.fruitLaunched << ',' << s.fruitCut << ','
+            << s.playedSeconds << '\n';
     }
     return out.str();
 }

@@ -81,6 +81,7 @@ LabSample Sample(Engine& engine, const std::string& dataFile, std::uint64_t seed
     const PlayfieldStats& stats = PlayfieldStats::Of(engine);
     sample.fruitLaunched = stats.launched;
     sample.fruitCut = stats.Cut();
+    sample.playedSeconds = engine.GetTime().UnscaledTime();
     return sample;
 }
 
@@ -159,13 +160,19 @@ LabGame::Result PlayVisits(const std::string& dataFile, std::uint64_t seed, doub
     std::unique_ptr<PrefStore> save;
     std::int64_t clockTicks = kVisitsStartTicks;
     double elapsed = 0.0;  // the visits' game time and the time away
+    double playedBefore = 0.0;  // the player's own time before this visit
     int minute = 0;
     for (std::uint64_t visit = 0; elapsed < gameSeconds; ++visit) {
         // Each visit its own seed, the same in every run of this seed.
         LabEngine game(dataFile, seed + 1'000'003ULL * visit, policy, std::move(save), clockTicks);
         Engine& engine = game.engine;
+        const auto sample = [&] {
+            LabSample seen = Sample(engine, dataFile, seed, minute);
+            seen.playedSeconds += playedBefore;
+            return seen;
+        };
         if (visit == 0) {
-            result.samples.push_back(Sample(engine, dataFile, seed, minute));
+            result.samples.push_back(sample());
         }
         double told = 0.0;
         std::int64_t frames = 0;
@@ -176,7 +183,7 @@ LabGame::Result PlayVisits(const std::string& dataFile, std::uint64_t seed, doub
             ++frames;
             while (elapsed + engine.GetTime().GameTime() >= 60.0 * (minute + 1)) {
                 ++minute;
-                result.samples.push_back(Sample(engine, dataFile, seed, minute));
+                result.samples.push_back(sample());
             }
             if (played && frames % kReportEveryFrames == 0) {
                 played(engine.GetTime().GameTime() - told);
@@ -190,19 +197,22 @@ LabGame::Result PlayVisits(const std::string& dataFile, std::uint64_t seed, doub
         elapsed += engine.GetTime().GameTime();
         clockTicks += Clock::SecondsToTicks(engine.GetTime().UnscaledTime());
         // Away, nothing changes: the minutes of it show the game as it was closed.
-        const LabSample closed = Sample(engine, dataFile, seed, minute);
+        const LabSample closed = sample();
         result.summary = RunSummary::Write(engine, frames);
         save = game.Close();
         const double back = std::min(elapsed + away, gameSeconds);
         if (played) {
             played(back - elapsed);
         }
+        playedBefore = closed.playedSeconds;
         while (back >= 60.0 * (minute + 1)) {
             ++minute;
-            LabSample sample = closed;
-            sample.minute = minute;
-            result.samples.push_back(sample);
+            LabSample gone = closed;
+            gone.minute = minute;
+            gone.playedSeconds = playedBefore + (60.0 * minute - elapsed);
+            result.samples.push_back(gone);
         }
+        playedBefore += back - elapsed;
         clockTicks += Clock::SecondsToTicks(back - elapsed);
         elapsed = back;
     }

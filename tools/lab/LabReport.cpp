@@ -236,7 +236,9 @@ void SweepSection(std::ostringstream& html, const std::vector<LabSample>& sample
             policies.push_back(sample.policy);
         }
     }
-    html << "<h2>Sweep of " << HtmlText::Escape(sweep.target) << "</h2>";
+    html << "<h2>Sweep of " << HtmlText::Escape(sweep.target) << "</h2><p>The player's own "
+            "time to each level (median, 10–90 % over seeds): game time runs ahead of it as "
+            "speed upgrades are bought.</p>";
     for (const std::string& policy : policies) {
         std::vector<std::vector<const LabSample*>> ofVariant(sweep.variants.size());
         for (const LabSample& sample : samples) {
@@ -255,7 +257,7 @@ void SweepSection(std::ostringstream& html, const std::vector<LabSample>& sample
         }
         html << "</tr></thead><tbody>";
         LabChart chart;
-        chart.title = "Time to level against the factor on " + sweep.target;
+        chart.title = "Time played to each level against the factor on " + sweep.target;
         chart.slug = "sweep";
         for (std::size_t l = 0; l < sweep.levels.size(); ++l) {
             chart.series.push_back({"level " + std::to_string(sweep.levels[l]),
@@ -266,8 +268,8 @@ void SweepSection(std::ostringstream& html, const std::vector<LabSample>& sample
         for (std::size_t v = 0; v < sweep.variants.size(); ++v) {
             html << "<tr><td>" << HtmlText::Escape(sweep.factors[v]) << "</td>";
             for (std::size_t l = 0; l < sweep.levels.size(); ++l) {
-                const SeriesStats::Reach reach =
-                    SeriesStats::TimeToLevel(ofVariant[v], sweep.levels[l]);
+                const SeriesStats::Reach reach = SeriesStats::TimeToLevel(
+                    ofVariant[v], sweep.levels[l], SeriesStats::Clock::Played);
                 html << "<td>" << Reached(reach) << "</td>";
                 // A level not reached by every seed has no time to plot.
                 if (reach.seedsReached == reach.seeds && reach.seeds > 0) {

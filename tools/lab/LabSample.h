@@ -23,6 +23,9 @@ struct LabSample {
     int videosWatched = 0;
     std::int64_t fruitLaunched = 0;
     std::int64_t fruitCut = 0;
+    // The player's own time so far, in seconds: frames of 1/60 s, and a casual player's time
+    // away. Speed upgrades make game time run ahead of it.
+    double playedSeconds = 0.0;
 };
 
 }  // namespace slicefall

@@ -26,7 +26,8 @@ std::string LabSamplesJson::Write(const std::vector<LabSample>& samples) {
                         {"spentOnGlobalUpgrades", s.spentOnGlobalUpgrades},
                         {"videosWatched", s.videosWatched},
                         {"fruitLaunched", s.fruitLaunched},
-                        {"fruitCut", s.fruitCut}});
+                        {"fruitCut", s.fruitCut},
+                        {"playedSeconds", s.playedSeconds}});
     }
     return list.dump();
 }
@@ -49,6 +50,7 @@ std::vector<LabSample> LabSamplesJson::Read(const std::string& text) {
         j.at("videosWatched").get_to(s.videosWatched);
         j.at("fruitLaunched").get_to(s.fruitLaunched);
         j.at("fruitCut").get_to(s.fruitCut);
+        j.at("playedSeconds").get_to(s.playedSeconds);
         samples.push_back(std::move(s));
     }
     return samples;

@@ -38,12 +38,14 @@ std::vector<BandPoint> SeriesStats::PerMinute(
 }
 
 SeriesStats::Reach SeriesStats::TimeToLevel(const std::vector<const LabSample*>& samples,
-                                            int level) {
-    std::map<std::uint64_t, std::optional<int>> first;
+                                            int level, Clock clock) {
+    std::map<std::uint64_t, std::optional<double>> first;
     for (const LabSample* sample : samples) {
-        std::optional<int>& seen = first[sample->seed];
-        if (sample->completedLevel >= level && (!seen || sample->minute < *seen)) {
-            seen = sample->minute;
+        std::optional<double>& seen = first[sample->seed];
+        const double at =
+            clock == Clock::Game ? sample->minute : sample->playedSeconds / 60.0;
+        if (sample->completedLevel >= level && (!seen || at < *seen)) {
+            seen = at;
         }
     }
     std::vector<double> minutes;

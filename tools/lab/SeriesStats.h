@@ -32,8 +32,11 @@ class SeriesStats {
         int seeds = 0;
         BandPoint minutes;  // over the seeds that reached it; minute unused
     };
-    // When each seed first completed `level`, in game-minutes.
-    static Reach TimeToLevel(const std::vector<const LabSample*>& samples, int level);
+    // Game time, or the player's own (see LabSample::playedSeconds).
+    enum class Clock { Game, Played };
+    // When each seed first completed `level`, in minutes of that clock.
+    static Reach TimeToLevel(const std::vector<const LabSample*>& samples, int level,
+                             Clock clock = Clock::Game);
 
     // Each seed's last sample.
     static std::vector<const LabSample*> LastOfEachSeed(

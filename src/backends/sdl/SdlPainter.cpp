@@ -37,7 +37,7 @@ constexpr float kShadowFromLuminance = 0.5f;
 constexpr std::array<Uint8, 3> kShadowColor{20, 16, 30};
 // Unchanged pixels are kept between frames, and the frame drawn whole now and then anyway.
 constexpr std::uint64_t kWholeFrameEvery = 600;
-constexpr std::size_t kMaxDamageRects = 12;
+constexpr std::size_t kMaxDamageRects = 32;
 constexpr double kMostDamage = 0.6;  // of the target's pixels
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -414,27 +414,66 @@ bool SdlPainter::FindDamage(const DrawList& list, const SpaceMap* world, const S
     return MergeDamage(changed);
 }
 
+void SdlPainter::Subtract(const SDL_Rect& from, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&from, &hole, &both)) {
+        out.push_back(from);
+        return;
+    }
+    const int right = from.x + from.w;
+    const int bottom = from.y + from.h;
+    if (both.y > from.y) {
+        out.push_back({from.x, from.y, from.w, both.y - from.y});
+    }
+    if (both.y + both.h < bottom) {
+        out.push_back({from.x, both.y + both.h, from.w, bottom - both.y - both.h});
+    }
+    if (both.x > from.x) {
+        out.push_back({from.x, both.y, both.x - from.x, both.h});
+    }
+    if (both.x + both.w < right) {
+        out.push_back({both.x + both.w, both.y, right - both.x - both.w, both.h});
+    }
+}
+
 bool SdlPainter::MergeDamage(const std::vector<Box>& boxes) {
     _damage.clear();
     const int width = static_cast<int>(_targetSize.x);
     const int height = static_cast<int>(_targetSize.y);
+    std::vector<SDL_Rect> rects;
     for (const Box& box : boxes) {
         const int left = std::max(0, static_cast<int>(std::floor(box.left)));
         const int top = std::max(0, static_cast<int>(std::floor(box.top)));
         const int right = std::min(width, static_cast<int>(std::ceil(box.right)));
         const int bottom = std::min(height, static_cast<int>(std::ceil(box.bottom)));
         if (right > left && bottom > top) {
-            _damage.push_back({left, top, right - left, bottom - top});
+            rects.push_back({left, top, right - left, bottom - top});
         }
+    }
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    // The union in pieces that do not overlap, the large first so the small add least.
+    std::sort(rects.begin(), rects.end(),
+              [&](const SDL_Rect& a, const SDL_Rect& b) { return area(a) > area(b); });
+    std::vector<SDL_Rect> rest;
+    std::vector<SDL_Rect> next;
+    for (const SDL_Rect& rect : rects) {
+        rest.assign(1, rect);
+        for (std::size_t k = 0; k < _damage.size() && !rest.empty(); ++k) {
+            next.clear();
+            for (const SDL_Rect& piece : rest) {
+                Subtract(piece, _damage[k], next);
+            }
+            rest.swap(next);
+        }
+        _damage.insert(_damage.end(), rest.begin(), rest.end());
     }
     const auto join = [](const SDL_Rect& a, const SDL_Rect& b) {
         SDL_Rect both;
         SDL_UnionRect(&a, &b, &both);
         return both;
     };
-    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
-    // Drawn once each, so no two may overlap; a few, as each is a pass over the list.
-    for (bool merged = true; merged;) {
+    // Too many pieces for a pass each: joined into a few, still without overlaps.
+    for (bool merged = _damage.size() > kMaxDamageRects; merged;) {
         merged = false;
         for (std::size_t i = 0; i < _damage.size() && !merged; ++i) {
             for (std::size_t j = i + 1; j < _damage.size(); ++j) {

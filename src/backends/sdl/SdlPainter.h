@@ -151,6 +151,8 @@ class SdlPainter {
     bool FindDamage(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
     // The boxes as a few rectangles that do not overlap; false when they cover too much.
     bool MergeDamage(const std::vector<Box>& boxes);
+    // What of `from` lies outside `hole`, as up to four rectangles.
+    static void Subtract(const SDL_Rect& from, const SDL_Rect& hole, std::vector<SDL_Rect>& out);
     // Every item, or with a clip those that reach into it.
     void PaintItems(const DrawList& list, const SpaceMap* world, const SpaceMap& screen);
     void Use(TextEntry& entry);

@@ -113,6 +113,10 @@ bool WindowBackend::QuitRequested() const {
     return _window->link->quitRequested;
 }
 
+bool WindowBackend::Shown() const {
+    return (SDL_GetWindowFlags(_window->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void WindowBackend::UseAtlas(const std::string& folder) {
     _window->painter->UseAtlas(folder);
 }
@@ -127,10 +131,13 @@ void WindowBackend::Draw(const DrawList& list, const Camera* camera) {
     }
     w.lastWorld = SdlPainter::WorldMap(camera, screen, target);
     w.lastScreen = SdlPainter::ScreenMap(screen, target);
-    w.painter->Paint(list, w.lastWorld ? &*w.lastWorld : nullptr, w.lastScreen, ClearColor());
-    SDL_RenderPresent(w.renderer);
     w.last = list;
     w.drawn = true;
+    if (!Shown()) {
+        return;
+    }
+    w.painter->Paint(list, w.lastWorld ? &*w.lastWorld : nullptr, w.lastScreen, ClearColor());
+    SDL_RenderPresent(w.renderer);
 }
 
 void WindowBackend::SaveScreenshot(const std::string& path) {

@@ -27,6 +27,8 @@ class WindowBackend : public RenderBackend {
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
+    // While the window is hidden or minimised nothing is drawn or presented; the list is kept
+    // for a screenshot.
     void Draw(const DrawList& list, const Camera* camera) override;
     void SaveScreenshot(const std::string& path) override;
     // Draws the shapes the sprite atlas of `folder` names from it (the build's assets folder);
@@ -35,6 +37,8 @@ class WindowBackend : public RenderBackend {
 
     // The player closed the window (or the system asked the game to stop).
     bool QuitRequested() const;
+    // Whether anyone can see the window: not hidden, unmapped or minimised.
+    bool Shown() const;
 
   private:
     struct Window;

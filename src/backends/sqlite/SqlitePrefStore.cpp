@@ -164,19 +164,6 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
                : std::string();
 }
 
-// Keys quoted for a warning, each and the whole list cut short.
-std::string KeyList(const std::vector<std::string>& keys) {
-    std::string names;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (names.size() > 200) {
-            names += ", ...";
-            break;
-        }
-        names += (i == 0 ? "\"" : ", \"") + Escaped(keys[i], 40) + "\"";
-    }
-    return names;
-}
-
 std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
     path += std::string(suffix);
     return path;
@@ -446,13 +433,13 @@ void SqlitePrefStore::Load() {
         // Named, so a player or a later version can tell what was lost; the rows stay in the
         // file until the game writes those keys again.
         _log.Warning("save '" + _path.string() + "': ignored " + std::to_string(skipped.size()) +
-                     " entries that hold no value of a known kind: " + KeyList(skipped));
+                     " entries that hold no value of a known kind: " + EscapedKeyList(skipped));
     }
     if (!unknownKinds.empty()) {
         _log.Warning("save '" + _path.string() + "': " + std::to_string(unknownKinds.size()) +
                      " entries have a kind this game does not know and are read by the value "
                      "they hold: " +
-                     KeyList(unknownKinds));
+                     EscapedKeyList(unknownKinds));
     }
 }
 

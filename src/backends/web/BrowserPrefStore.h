@@ -20,17 +20,31 @@ class Log;
 // storage refuses (full) is tried again at the next changing frame and at least every
 // RETRY_SECONDS, so nothing played meanwhile is lost once the storage has room again.
 //
-// A damaged save is set aside and a storage that cannot be read leaves the game in memory
-// (nothing is written then, which could replace a save never read); either way the game starts
-// fresh and StartProblem() says what happened, for the page.
+// The save is read as the desktop reads its file (BrowserSaveText): a spoilt value costs only
+// itself, and what cannot be read stays in the text as it was until the game writes its key.
+// Entries under keys the game does not use are taken out of the save at the start, so they are
+// not rewritten with every write: kept aside in their own item when small, else dropped, said
+// in one warning. A save that cannot be read as a whole is set aside and a storage that cannot
+// be read leaves the game in memory (nothing is written then, which could replace a save never
+// read); either way the game starts fresh and StartProblem() says what happened, for the page.
 class BrowserPrefStore : public PrefStore {
   public:
     static constexpr double WRITE_SECONDS = 0.25;
     static constexpr double RETRY_SECONDS = 2.0;
+    // Unused entries up to this much text in all are kept aside; more would take the room the
+    // save needs.
+    static constexpr std::size_t UNUSED_KEPT_BYTES = 64 * 1024;
 
-    // now gives steady seconds, for pacing the writes.
+    using KnownKey = std::function<bool(std::string_view key)>;
+
+    // now gives steady seconds, for pacing the writes; known tells the keys the game uses
+    // (empty: every key is kept).
     BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log,
-                     std::function<double()> now);
+                     std::function<double()> now, KnownKey known = {});
+    // What is not written yet is written, as the desktop's store does at its end.
+    ~BrowserPrefStore() override;
+    BrowserPrefStore(const BrowserPrefStore&) = delete;
+    BrowserPrefStore& operator=(const BrowserPrefStore&) = delete;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
@@ -62,7 +76,7 @@ class BrowserPrefStore : public PrefStore {
     int WritesTried() const { return _writesTried; }
 
     // The save as the storage keeps it.
-    std::string Text() const { return BrowserSaveText::Encode(_values); }
+    std::string Text() const { return BrowserSaveText::Encode(_entries); }
     // Writes the save read from `text` in place of this one, then writes nothing more, so the
     // page can start again on it. Throws BrowserSaveText::Damaged for a text the store would not
     // read at start and BrowserStorage::Blocked when the storage refuses it; either way nothing
@@ -71,6 +85,8 @@ class BrowserPrefStore : public PrefStore {
     bool Replaced() const { return _replaced; }
 
   private:
+    void Load(const std::string& text, const KnownKey& known);
+    void SetAside(const BrowserSaveText::Entries& unused);
     void Set(std::string_view key, MemoryPrefStore::Value value);
     void Write();
 
@@ -78,7 +94,8 @@ class BrowserPrefStore : public PrefStore {
     Log& _log;
     std::function<double()> _now;
     MemoryPrefStore _cache;
-    BrowserSaveText::Values _values;
+    // What the next write writes: what was read, with the game's writes over it.
+    BrowserSaveText::Entries _entries;
     // Changed since the last good write.
     bool _unsaved = false;
     // Whether a frame has changed something since the last try, and when that try was.

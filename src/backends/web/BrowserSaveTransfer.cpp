@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveText.h"
@@ -32,7 +33,8 @@ EM_JS(char*, JsIncomingSave, (), {
 
 }  // namespace
 
-BrowserSaveTransfer::BrowserSaveTransfer(BrowserPrefStore& store) : _store(store) {
+BrowserSaveTransfer::BrowserSaveTransfer(BrowserPrefStore& store, KnownKey known)
+    : _store(store), _known(std::move(known)) {
     current = this;
 }
 
@@ -48,13 +50,15 @@ void BrowserSaveTransfer::Open() {
 
 std::string BrowserSaveTransfer::Check(std::string_view text) const {
     try {
-        if (BrowserSaveText::Decode(text).empty()) {
-            return "it holds no game";
+        for (const auto& [key, entry] : BrowserSaveText::Decode(text)) {
+            if (!_known || _known(key)) {
+                return {};
+            }
         }
     } catch (const BrowserSaveText::Damaged& e) {
         return e.what();
     }
-    return {};
+    return "it holds nothing of this game";
 }
 
 std::string BrowserSaveTransfer::Import(std::string_view text) {

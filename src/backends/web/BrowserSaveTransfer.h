@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,11 @@ class BrowserPrefStore;
 // the store takes replaces the game, and the page starts again on it.
 class BrowserSaveTransfer : public SaveTransfer {
   public:
-    // The one the page's calls reach, until it goes.
-    explicit BrowserSaveTransfer(BrowserPrefStore& store);
+    using KnownKey = std::function<bool(std::string_view key)>;
+
+    // The one the page's calls reach, until it goes. A text must hold a key known tells is the
+    // game's (any key, when known is empty): another game's save in the same shape is no save.
+    BrowserSaveTransfer(BrowserPrefStore& store, KnownKey known);
     ~BrowserSaveTransfer() override;
     BrowserSaveTransfer(const BrowserSaveTransfer&) = delete;
     BrowserSaveTransfer& operator=(const BrowserSaveTransfer&) = delete;
@@ -30,6 +34,7 @@ class BrowserSaveTransfer : public SaveTransfer {
 
   private:
     BrowserPrefStore& _store;
+    KnownKey _known;
 };
 
 }  // namespace slicefall

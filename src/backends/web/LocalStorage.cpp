@@ -35,11 +35,22 @@ EM_JS(int, JsStorageWrite, (const char* item, const char* text), {
 });
 // clang-format on
 
+const char* ItemName(BrowserStorage::Item item) {
+    switch (item) {
+        case BrowserStorage::Item::Save:
+            return LocalStorage::SAVE_ITEM;
+        case BrowserStorage::Item::Damaged:
+            return LocalStorage::DAMAGED_ITEM;
+        default:
+            return LocalStorage::UNUSED_ITEM;
+    }
+}
+
 }  // namespace
 
-std::optional<std::string> LocalStorage::Read() {
+std::optional<std::string> LocalStorage::Read(Item item) {
     int error = 0;
-    char* text = JsStorageRead(SAVE_ITEM, &error);
+    char* text = JsStorageRead(ItemName(item), &error);
     if (error != 0) {
         throw Blocked("reading the page's storage was refused");
     }
@@ -51,8 +62,8 @@ std::optional<std::string> LocalStorage::Read() {
     return result;
 }
 
-void LocalStorage::Write(const std::string& text) {
-    switch (JsStorageWrite(SAVE_ITEM, text.c_str())) {
+void LocalStorage::Write(Item item, const std::string& text) {
+    switch (JsStorageWrite(ItemName(item), text.c_str())) {
         case 0:
             return;
         case 1:
@@ -60,11 +71,6 @@ void LocalStorage::Write(const std::string& text) {
         default:
             throw Blocked("writing the page's storage was refused");
     }
-}
-
-void LocalStorage::KeepAside(const std::string& text) {
-    // Best effort: the game goes on either way.
-    JsStorageWrite(DAMAGED_ITEM, text.c_str());
 }
 
 }  // namespace slicefall

@@ -11,10 +11,10 @@ class LocalStorage : public BrowserStorage {
   public:
     static constexpr const char* SAVE_ITEM = "slicefall.save";
     static constexpr const char* DAMAGED_ITEM = "slicefall.save.damaged";
+    static constexpr const char* UNUSED_ITEM = "slicefall.save.unused";
 
-    std::optional<std::string> Read() override;
-    void Write(const std::string& text) override;
-    void KeepAside(const std::string& text) override;
+    std::optional<std::string> Read(Item item) override;
+    void Write(Item item, const std::string& text) override;
 };
 
 }  // namespace slicefall

@@ -1,7 +1,10 @@
 #include "engine/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace slicefall {
 
@@ -20,13 +23,29 @@ std::int64_t Clock::SystemLocalTicks() {
     return kEpochTicks + sinceEpoch + static_cast<std::int64_t>(local.tm_gmtoff) * TICKS_PER_SECOND;
 }
 
+std::int64_t Clock::FromLocalUnixMilliseconds(double milliseconds) {
+    constexpr std::int64_t kTicksPerMillisecond = TICKS_PER_SECOND / 1000;
+    constexpr double kLatest = static_cast<double>(
+        (std::numeric_limits<std::int64_t>::max() - kEpochTicks) / kTicksPerMillisecond);
+    constexpr double kEarliest = static_cast<double>(
+        (std::numeric_limits<std::int64_t>::min() + kEpochTicks) / kTicksPerMillisecond);
+    if (std::isnan(milliseconds)) {
+        return kEpochTicks;
+    }
+    // Whole milliseconds and the rest apart: their product as one double would round.
+    const double held = std::clamp(milliseconds, kEarliest, kLatest);
+    const double whole = std::trunc(held);
+    return kEpochTicks + static_cast<std::int64_t>(whole) * kTicksPerMillisecond +
+           std::llround((held - whole) * kTicksPerMillisecond);
+}
+
 std::int64_t Clock::NowTicks() const {
-    return (_pinned ? *_pinned : SystemLocalTicks()) + _offsetTicks;
+    return (_pinned ? *_pinned : LocalTicks()) + _offsetTicks;
 }
 
 void Clock::Advance(double seconds) {
     if (!_pinned) {
-        _pinned = SystemLocalTicks();
+        _pinned = LocalTicks();
     }
     *_pinned += SecondsToTicks(seconds);
 }

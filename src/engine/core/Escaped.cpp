@@ -121,4 +121,16 @@ std::string Escaped(std::string_view text, std::size_t maxBytes) {
            " bytes)";
 }
 
+std::string EscapedKeyList(const std::vector<std::string>& keys) {
+    std::string names;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (names.size() > 200) {
+            names += ", ...";
+            break;
+        }
+        names += (i == 0 ? "\"" : ", \"") + Escaped(keys[i], 40) + "\"";
+    }
+    return names;
+}
+
 }  // namespace slicefall

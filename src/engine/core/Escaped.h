@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace slicefall {
 
@@ -17,5 +18,9 @@ std::string Escaped(std::string_view text);
 // The same, for a text that may be long: its first maxBytes (never ending inside a character),
 // escaped, then "..." and its full size in bytes when something was left off.
 std::string Escaped(std::string_view text, std::size_t maxBytes);
+
+// Keys from outside named in a warning: each quoted and escaped, a long one cut at 40 bytes, and
+// the list cut short past about 200 bytes.
+std::string EscapedKeyList(const std::vector<std::string>& keys);
 
 }  // namespace slicefall

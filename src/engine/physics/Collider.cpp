@@ -49,6 +49,17 @@ void Collider::SetLayer(std::uint16_t layer, std::uint16_t meets) {
     }
 }
 
+void Collider::SetMaySleep(bool maySleep) {
+    _maySleep = maySleep;
+    if (_ownBody != nullptr) {
+        _ownBody->SetSleepingAllowed(maySleep);
+    }
+}
+
+bool Collider::IsSleeping() const {
+    return _ownBody != nullptr && !_ownBody->IsAwake();
+}
+
 void Collider::SetOffset(Vector2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
         throw std::invalid_argument("collider offset must be finite");
@@ -108,7 +119,7 @@ void Collider::Bind() {
             def.position.Set(position.x, position.y);
             def.angle = angle;
         }
-        def.allowSleep = false;
+        def.allowSleep = _maySleep;
         def.awake = true;
         body = physics.World().CreateBody(&def);
         _ownBody = body;

@@ -53,6 +53,14 @@ class Collider : public Behaviour {
     // Applies at once: pairs that no longer meet leave.
     void SetLayer(std::uint16_t layer, std::uint16_t meets);
 
+    // Whether its body of its own (it has no rigidbody) may sleep while it rests: a sleeping
+    // body costs the step nothing, and still meets whatever moves into it (Box2D keeps a contact
+    // up to date while either body is awake) and follows its transform when game code moves it.
+    // For zones that only wait for fruit; off unless set.
+    bool MaySleep() const { return _maySleep; }
+    void SetMaySleep(bool maySleep);
+    bool IsSleeping() const;
+
     // The rigidbody whose body carries this collider, or nullptr when it has a body of its own.
     PhysicsBody* AttachedBody() const;
 
@@ -88,6 +96,7 @@ class Collider : public Behaviour {
     std::uint32_t _binding = 0;         // counts fixtures made, to tell old contacts from new
     Vector2 _offset;
     bool _isTrigger = false;
+    bool _maySleep = false;
     std::uint16_t _layer = DEFAULT_LAYER;
     std::uint16_t _meets = ALL_LAYERS;
     TransformSync _sync;

@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -22,6 +24,93 @@ void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
     return 0.0f;
 }
+
+// Box2D asks whether a trigger and a shape touch through b2TestOverlap: the general distance
+// solver, every step, for every pair whose bounding boxes touch (some 7 % of a headless run).
+// Between circles and boxes, which all our colliders are, the plain distance settles nearly every
+// pair far cheaper; a pair within a hair of touching, or of another kind, goes to the solver, so
+// every answer is the solver's own. Ours stands in as the timers do; a Box2D linked in statically
+// (the browser's) keeps its own.
+#ifdef SLICEFALL_BOX2D_SHARED
+
+namespace {
+
+// Far above the float error of either measure, far below a step's motion.
+constexpr float kUndecided = 1e-3f;
+
+bool SolverOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
+                   const b2Transform& xfA, const b2Transform& xfB) {
+    b2DistanceInput input;
+    input.proxyA.Set(shapeA, indexA);
+    input.proxyB.Set(shapeB, indexB);
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
+
+// From a point to a convex polygon's core, in the polygon's frame: 0 inside.
+float DistanceToPolygon(b2Vec2 point, const b2PolygonShape& polygon) {
+    bool inside = true;
+    float nearest = b2_maxFloat;
+    for (int32 i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 from = polygon.m_vertices[i];
+        const b2Vec2 edge = polygon.m_vertices[(i + 1) % polygon.m_count] - from;
+        const b2Vec2 offset = point - from;
+        inside = inside && b2Dot(polygon.m_normals[i], offset) <= 0.0f;
+        const float along = std::clamp(b2Dot(offset, edge) / b2Dot(edge, edge), 0.0f, 1.0f);
+        nearest = std::min(nearest, (offset - along * edge).Length());
+    }
+    return inside ? 0.0f : nearest;
+}
+
+// The distance between the shapes' cores and the sum of their radii, or false for a pair of
+// another kind.
+bool CoreDistance(const b2Shape* shapeA, const b2Shape* shapeB, const b2Transform& xfA,
+                  const b2Transform& xfB, float& distance, float& radii) {
+    if (shapeA->GetType() != b2Shape::e_circle) {
+        return false;
+    }
+    const auto& circle = static_cast<const b2CircleShape&>(*shapeA);
+    const b2Vec2 centre = b2Mul(xfA, circle.m_p);
+    if (shapeB->GetType() == b2Shape::e_circle) {
+        const auto& other = static_cast<const b2CircleShape&>(*shapeB);
+        distance = b2Distance(centre, b2Mul(xfB, other.m_p));
+        radii = circle.m_radius + other.m_radius;
+        return true;
+    }
+    if (shapeB->GetType() == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(*shapeB);
+        distance = DistanceToPolygon(b2MulT(xfB, centre), polygon);
+        radii = circle.m_radius + polygon.m_radius;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool b2TestOverlap(const b2Shape* shapeA, int32 indexA, const b2Shape* shapeB, int32 indexB,
+                   const b2Transform& xfA, const b2Transform& xfB) {
+    float distance = 0.0f;
+    float radii = 0.0f;
+    if (CoreDistance(shapeA, shapeB, xfA, xfB, distance, radii) ||
+        CoreDistance(shapeB, shapeA, xfB, xfA, distance, radii)) {
+        if (distance > radii + kUndecided) {
+            return false;
+        }
+        if (distance < radii - kUndecided) {
+            return true;
+        }
+    }
+    return SolverOverlap(shapeA, indexA, shapeB, indexB, xfA, xfB);
+}
+
+#endif
 
 namespace slicefall {
 
@@ -72,7 +161,8 @@ PhysicsWorld::PhysicsWorld(Log& log)
       _listener(std::make_unique<ContactListener>(*this)),
       _world(std::make_unique<b2World>(b2Vec2(DEFAULT_GRAVITY.x, DEFAULT_GRAVITY.y))) {
     _world->SetContactListener(_listener.get());
-    _world->SetAllowSleeping(false);
+    // Only bodies that ask may sleep (Collider::SetMaySleep); the others are made awake for good.
+    _world->SetAllowSleeping(true);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

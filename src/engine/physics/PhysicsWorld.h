@@ -31,8 +31,9 @@ class SceneObject;
 // time alike: fruit never fly slower than the level clock runs, and a stall never snowballs.
 // Advance called directly with more drops the rest, with a warning. Each step pushes transforms that game code moved to their bodies, steps
 // Box2D, writes every moving body's position and z rotation back to its transform, then delivers
-// the trigger notifications of that step. Bodies never sleep: a sleeping body misses sensor
-// changes.
+// the trigger notifications of that step. Rigidbodies never sleep (two sleeping bodies would miss
+// each other's changes); a collider on a body of its own may, if it asks (Collider::SetMaySleep):
+// it only meets rigidbodies, which stay awake.
 //
 // Triggers: when two colliders start or stop touching and at least one is a trigger,
 // OnTriggerEntered / OnTriggerLeft(other) goes to every active, enabled behaviour of both objects

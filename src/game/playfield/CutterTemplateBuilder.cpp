@@ -32,6 +32,7 @@ Template CutterTemplateBuilder::MakeCutterTemplate(const CutterData& data,
                 zone.SetIsTrigger(true);
                 zone.SetSize({data.width + 2.0f * parts.zoneMargin, parts.zoneHeight});
                 zone.SetOffset({0.0f, parts.zoneHeight * 0.5f});
+                zone.SetMaySleep(true);
 
                 SceneObject& track = engine.CreateObject("Track", &rootTransform);
                 track.GetTransform().SetLocalPosition({0, 0, 0});

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace slicefall {
 
@@ -77,6 +79,8 @@ inline constexpr PrefKey OFFERED_OFFLINE_REWARD{"OfferedOfflineReward", PrefKey:
 // progress, so no key of the game can ever be one of them; not in ALL, which lists progress.
 inline constexpr PrefKey SOUND_ON{"Settings.SoundOn", PrefKey::Kind::Bool, "1"};
 inline constexpr PrefKey MUSIC_ON{"Settings.MusicOn", PrefKey::Kind::Bool, "1"};
+// 30 frames a second in place of 60; absent reads off.
+inline constexpr PrefKey BATTERY_SAVER{"Settings.BatterySaver", PrefKey::Kind::Bool, "0"};
 
 inline constexpr PrefKey ALL[] = {MONEY,
                                   COMPLETED_LEVEL,
@@ -93,6 +97,27 @@ inline constexpr PrefKey ALL[] = {MONEY,
                                   TOTAL_GAME_COUNT,
                                   EARNINGS_BOOST_TIME_LEFT,
                                   OFFERED_OFFLINE_REWARD};
+
+// Whether the game uses key: one of ALL, a setting, or a cutter's record or balance. The browser
+// takes any other key out of its save at the start rather than write it again with every frame,
+// so a new key goes into ALL or here.
+inline bool IsGameKey(std::string_view key) {
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    constexpr std::string_view kProperties = "_Properties";
+    constexpr std::string_view kBalance = "CutterBalance_";
+    if (key.size() > kProperties.size() && key.ends_with(kProperties)) {
+        return digits(key.substr(0, key.size() - kProperties.size()));
+    }
+    if (key.starts_with(kBalance)) {
+        return digits(key.substr(kBalance.size()));
+    }
+    return key == SOUND_ON.name || key == MUSIC_ON.name ||
+           std::any_of(std::begin(ALL), std::end(ALL),
+                       [key](const PrefKey& known) { return key == known.name; });
+}
 }  // namespace PrefKeys
 
 }  // namespace slicefall

@@ -18,7 +18,7 @@ struct Pending {
 };
 
 constexpr const char* kKept[] = {PrefKeys::CONSENT_ACTIVE.name, PrefKeys::SOUND_ON.name,
-                                 PrefKeys::MUSIC_ON.name};
+                                 PrefKeys::MUSIC_ON.name, PrefKeys::BATTERY_SAVER.name};
 
 }  // namespace
 

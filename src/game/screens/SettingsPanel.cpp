@@ -4,13 +4,16 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiText.h"
 #include "game/progression/ProgressReset.h"
+#include "game/screens/BatterySaver.h"
 #include "game/screens/SoundSettings.h"
 
 namespace slicefall {
 
-void SettingsPanel::SetWidgets(UiText* soundCaption, UiText* musicCaption) {
+void SettingsPanel::SetWidgets(UiText* soundCaption, UiText* musicCaption,
+                               UiText* batteryCaption) {
     _soundCaption = soundCaption;
     _musicCaption = musicCaption;
+    _batteryCaption = batteryCaption;
     Refresh();
 }
 
@@ -55,6 +58,11 @@ void SettingsPanel::OnClickMusic() {
     Refresh();
 }
 
+void SettingsPanel::OnClickBatterySaver() {
+    BatterySaver::SetOn(GetEngine(), !BatterySaver::On());
+    Refresh();
+}
+
 void SettingsPanel::OnClickSaveFile() {
     if (SaveTransfer* transfer = GetEngine().GetSaveTransfer()) {
         transfer->Open();
@@ -71,6 +79,9 @@ void SettingsPanel::Refresh() {
     }
     if (UiText* caption = _musicCaption.Get()) {
         caption->SetText(SoundSettings::MusicOn() ? "Music: On" : "Music: Off");
+    }
+    if (UiText* caption = _batteryCaption.Get()) {
+        caption->SetText(BatterySaver::On() ? "Low power: On" : "Low power: Off");
     }
 }
 

@@ -41,7 +41,7 @@ void GameManager::LoadScene(std::string_view sceneName, bool) {
 
 void GameManager::OnInit() {
     Singleton<GameManager>::OnInit();
-    GetEngine().SetTargetFrameRate(TARGET_FRAME_RATE);
+    BatterySaver::Apply(GetEngine());
 }
 
 }  // namespace slicefall::MyGame

@@ -5,14 +5,15 @@
 
 #include "engine/core/Event.h"
 #include "game/progression/Singleton.h"
+#include "game/screens/BatterySaver.h"
 
 namespace slicefall::MyGame {
 
-// The game's lasting settings and records: the frame rate it runs at, a best score and a count
-// of games, and opening a scene by name.
+// The game's lasting settings and records: the frame rate it runs at (unless the battery saver
+// halves it), a best score and a count of games, and opening a scene by name.
 class GameManager : public Singleton<GameManager> {
   public:
-    static constexpr int TARGET_FRAME_RATE = 60;
+    static constexpr int TARGET_FRAME_RATE = BatterySaver::FULL_FRAME_RATE;
 
     static Event<std::int32_t>& TopScoreChanged();
     static std::int32_t BEST_SCORE();

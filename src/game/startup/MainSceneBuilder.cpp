@@ -86,6 +86,7 @@ void BuildKillZones(Engine& engine, const DataFile::Node& root) {
         auto& trigger = object.AddBehaviour<BoxCollider>();
         trigger.SetIsTrigger(true);
         trigger.SetSize(size);
+        trigger.SetMaySleep(true);
         object.AddBehaviour<Destroyer>();
     }
 }
@@ -195,6 +196,9 @@ void BuildCutterTaps(Engine& engine, const DataFile::Node& root,
         auto& box = area.AddBehaviour<BoxCollider>();
         box.SetIsTrigger(true);
         box.SetSize({cutter->Width(), height});
+        // Only the pointer looks for it, by its shape: it meets nothing in the world.
+        box.SetLayer(Collider::DEFAULT_LAYER, 0);
+        box.SetMaySleep(true);
         auto& button = area.AddBehaviour<ColliderButton>();
         cutter->SetTapBtn(&button);
         cutter->ListenForLife(button.OnClick(), [cutter] {

@@ -6,6 +6,10 @@ namespace slicefall {
 
 namespace {
 
+// Canvas units of the 1080 x 1920 screen the layout is drawn for: a size or an offset beyond
+// twice its height is a mistake, and a font that size would not fit in memory.
+constexpr float kMaxPixels = 4000.0f;
+
 float Positive(const DataFile::Node& node, const char* field) {
     const float value = node.Float(field);
     if (!(value > 0.0f)) {
@@ -14,20 +18,17 @@ float Positive(const DataFile::Node& node, const char* field) {
     return value;
 }
 
+// A size in canvas units: at least one.
+float Pixels(const DataFile::Node& node, const char* field) {
+    return node.FloatIn(field, 1.0f, kMaxPixels);
+}
+
 float NotNegative(const DataFile::Node& node, const char* field) {
-    const float value = node.Float(field);
-    if (!(value >= 0.0f)) {
-        node[field].Fail("must not be negative");
-    }
-    return value;
+    return node.FloatIn(field, 0.0f, kMaxPixels);
 }
 
 Vector2 Size(const DataFile::Node& node, const char* field) {
-    const Vector2 size = FruitData::ReadVector2(node[field]);
-    if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
-        node[field].Fail("must be above 0 in both directions");
-    }
-    return size;
+    return FruitData::ReadVector2In(node[field], 1.0f, kMaxPixels);
 }
 
 }  // namespace
@@ -59,13 +60,13 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     }
 
     const DataFile::Node fonts = node.Object("fontSizes");
-    layout.fonts = {Positive(fonts, "small"), Positive(fonts, "medium"), Positive(fonts, "large"),
-                    Positive(fonts, "title")};
+    layout.fonts = {Pixels(fonts, "small"), Pixels(fonts, "medium"), Pixels(fonts, "large"),
+                    Pixels(fonts, "title")};
 
     const DataFile::Node counter = node.Object("moneyCounter");
     layout.counterTop = NotNegative(counter, "top");
-    layout.counterHeight = Positive(counter, "height");
-    layout.counterFontSize = Positive(counter, "fontSize");
+    layout.counterHeight = Pixels(counter, "height");
+    layout.counterFontSize = Pixels(counter, "fontSize");
 
     const DataFile::Node top = node.Object("topBar");
     layout.topBarTop = NotNegative(top, "top");
@@ -75,15 +76,15 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
 
     const DataFile::Node level = node.Object("levelDisplay");
     layout.levelTop = NotNegative(level, "top");
-    layout.levelCaptionHeight = Positive(level, "captionHeight");
+    layout.levelCaptionHeight = Pixels(level, "captionHeight");
     layout.sliderSize = Size(level, "sliderSize");
     layout.completeButtonSize = Size(level, "completeButtonSize");
 
     const DataFile::Node tile = node.Object("cutterTile");
-    layout.tileWidth = Positive(tile, "width");
-    layout.tileCollectHeight = Positive(tile, "collectHeight");
-    layout.tileRowHeight = Positive(tile, "rowHeight");
-    layout.tileExpandSize = Positive(tile, "expandSize");
+    layout.tileWidth = Pixels(tile, "width");
+    layout.tileCollectHeight = Pixels(tile, "collectHeight");
+    layout.tileRowHeight = Pixels(tile, "rowHeight");
+    layout.tileExpandSize = Pixels(tile, "expandSize");
     layout.tileGap = NotNegative(tile, "gap");
 
     layout.barPadding = NotNegative(node, "barPadding");
@@ -99,9 +100,9 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     layout.popUpShowSeconds = Positive(popUp, "showSeconds");
     layout.popUpHideSeconds = Positive(popUp, "hideSeconds");
 
-    layout.flyingCoinSize = Positive(node, "flyingCoinSize");
+    layout.flyingCoinSize = Pixels(node, "flyingCoinSize");
     const DataFile::Node burst = node.Object("moneyBurst");
-    layout.moneyBurstSize = Positive(burst, "size");
+    layout.moneyBurstSize = Pixels(burst, "size");
     layout.moneyBurstDuration = Positive(burst, "duration");
     const DataFile::Node pulse = node.Object("highlightPulse");
     layout.pulseScale = Positive(pulse, "scale");
@@ -117,14 +118,14 @@ ScreenLayout ScreenLayout::Read(const DataFile::Node& root) {
     layout.consentSize = Size(node, "consentSize");
 
     const DataFile::Node money = node.Object("moneyEffect");
-    layout.moneyEffectFontSize = Positive(money, "fontSize");
-    layout.moneyEffectRise = money.Float("rise");
+    layout.moneyEffectFontSize = Pixels(money, "fontSize");
+    layout.moneyEffectRise = money.FloatIn("rise", -kMaxPixels, kMaxPixels);
     layout.moneyEffectDuration = Positive(money, "duration");
     const DataFile::Node tap = node.Object("tapBurst");
-    layout.tapBurstSize = Positive(tap, "size");
+    layout.tapBurstSize = Pixels(tap, "size");
     layout.tapBurstDuration = Positive(tap, "duration");
     const DataFile::Node settings = node.Object("settings");
-    layout.gearSize = Positive(settings, "gearSize");
+    layout.gearSize = Pixels(settings, "gearSize");
     layout.settingsSize = Size(settings, "panelSize");
     return layout;
 }

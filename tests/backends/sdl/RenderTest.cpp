@@ -456,6 +456,16 @@ TEST_F(RenderTest, AFrameDrawsOnlyWhereItDiffersFromTheLastAndLooksTheSameAsOneD
          [&] { turner.Object().GetTransform().SetRotation(Quaternion::Euler(0, 0, 30)); }},
         {"a text changes", [&] { words.text = "Money 12345"; }},
         {"a box goes", [&] { engine.Destroy(mover.Object()); }},
+        // More changes than passes: pieces joined, translucent ones still blended once.
+        {"a shower of small translucent boxes",
+         [&] {
+             for (int i = 0; i < 60; ++i) {
+                 AddSprite(BasicShapes::BOX,
+                           {-2.5f + 0.09f * static_cast<float>(i),
+                            4.0f - 0.13f * static_cast<float>(i), 0},
+                           {0.3f, 0.3f}, {0, 1, 0, 0.4f}, 3);
+             }
+         }},
         {"the camera moves",
          [&] {
              camera->Object().GetTransform().SetPosition({0.5f, 0, -10});

@@ -20,14 +20,17 @@ struct Page {
 class PageStorage : public BrowserStorage {
   public:
     explicit PageStorage(Page& page) : _page(page) {}
-    std::optional<std::string> Read() override { return _page.save; }
-    void Write(const std::string& text) override {
+    std::optional<std::string> Read(Item item) override {
+        return item == Item::Save ? _page.save : std::nullopt;
+    }
+    void Write(Item item, const std::string& text) override {
         if (_page.refuse) {
             throw Blocked("refused");
         }
-        _page.save = text;
+        if (item == Item::Save) {
+            _page.save = text;
+        }
     }
-    void KeepAside(const std::string&) override {}
 
   private:
     Page& _page;
@@ -71,7 +74,7 @@ TEST_F(BrowserPrefStoreReplaceTest, ATextTheStoreWouldNotReadChangesNothing) {
     const std::string before = *page.save;
     for (const char* text : {"", "my save", R"({"format":1,"prefs":{"Money":[0,)",
                              R"({"format":2,"prefs":{}})", R"({"name":"other","score":3})",
-                             R"({"format":1,"prefs":{"Money":[0,"lots"]}})"}) {
+                             R"({"format":1,"prefs":[]})"}) {
         EXPECT_THROW(store->Replace(text), BrowserSaveText::Damaged) << text;
         EXPECT_EQ(page.save, before) << text;
         EXPECT_FALSE(store->Replaced());

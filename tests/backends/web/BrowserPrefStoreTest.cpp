@@ -12,46 +12,19 @@
 #include "backends/web/BrowserSaveText.h"
 #include "backends/web/VisibleFrameClock.h"
 #include "engine/core/Log.h"
+#include "support/PageStorage.h"
 
 namespace slicefall {
 namespace {
 
-// The page's storage as the store sees it, kept in the test so a second store can reopen it.
-struct PageStorage {
-    std::optional<std::string> save;
-    std::vector<std::string> keptAside;
-    int writes = 0;
-    bool refuseReads = false;
-    bool refuseWrites = false;
-};
-
-class FakeStorage : public BrowserStorage {
-  public:
-    explicit FakeStorage(PageStorage& page) : _page(page) {}
-    std::optional<std::string> Read() override {
-        if (_page.refuseReads) {
-            throw Blocked("refused");
-        }
-        return _page.save;
-    }
-    void Write(const std::string& text) override {
-        if (_page.refuseWrites) {
-            throw Blocked("refused");
-        }
-        _page.save = text;
-        ++_page.writes;
-    }
-    void KeepAside(const std::string& text) override { _page.keptAside.push_back(text); }
-
-  private:
-    PageStorage& _page;
-};
+using testing::FakeBrowserStorage;
+using testing::PageStorage;
 
 class BrowserPrefStoreTest : public ::testing::Test {
   protected:
     BrowserPrefStoreTest() { log.SetEcho(Log::Echo::None); }
     std::unique_ptr<BrowserPrefStore> Open() {
-        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeStorage>(page), log,
+        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeBrowserStorage>(page), log,
                                                   [this] { return now; });
     }
     // Frames of 1/60 s, each changing Money when asked to.
@@ -90,21 +63,24 @@ TEST(BrowserSaveTextTest, EveryKindReadsBackExactly) {
         {"Text", std::string("{\"properties\":[]} é \n \\ \"")},
         {"Empty", std::string()},
     };
-    const BrowserSaveText::Values back = BrowserSaveText::Decode(BrowserSaveText::Encode(values));
+    const BrowserSaveText::Entries back = BrowserSaveText::Decode(BrowserSaveText::Encode(values));
     ASSERT_EQ(back.size(), values.size());
     for (const auto& [key, value] : values) {
-        ASSERT_EQ(back.at(key).index(), value.index()) << key;
+        ASSERT_TRUE(back.at(key).value.has_value()) << key;
+        EXPECT_TRUE(back.at(key).knownKind) << key;
+        const MemoryPrefStore::Value& read = *back.at(key).value;
+        ASSERT_EQ(read.index(), value.index()) << key;
         if (const float* number = std::get_if<float>(&value)) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(back.at(key))),
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(std::get<float>(read)),
                       std::bit_cast<std::uint32_t>(*number))
                 << key;
         } else {
-            EXPECT_EQ(back.at(key), value) << key;
+            EXPECT_EQ(read, value) << key;
         }
     }
     const auto nan = BrowserSaveText::Decode(
         BrowserSaveText::Encode({{"NaN", std::numeric_limits<float>::quiet_NaN()}}));
-    EXPECT_TRUE(std::isnan(std::get<float>(nan.at("NaN"))));
+    EXPECT_TRUE(std::isnan(std::get<float>(*nan.at("NaN").value)));
 }
 
 TEST(BrowserSaveTextTest, TheDesktopKindNumbersAndKeys) {
@@ -124,20 +100,74 @@ TEST(BrowserSaveTextTest, DamagedTextsAreRefusedWhole) {
         "{\"format\":2,\"prefs\":{}}",
         "{\"format\":1}",
         "{\"format\":1,\"prefs\":[]}",
-        "{\"format\":1,\"prefs\":{\"Money\":5}}",
-        "{\"format\":1,\"prefs\":{\"Money\":[0]}}",
-        "{\"format\":1,\"prefs\":{\"Money\":[0,2147483648]}}",
-        "{\"format\":1,\"prefs\":{\"Money\":[0,-2147483649]}}",
-        "{\"format\":1,\"prefs\":{\"Money\":[0,18446744073709551615]}}",
-        "{\"format\":1,\"prefs\":{\"Money\":[0,1.5]}}",
-        "{\"format\":1,\"prefs\":{\"Speed\":[1,1e39]}}",
-        "{\"format\":1,\"prefs\":{\"Speed\":[1,\"fast\"]}}",
-        "{\"format\":1,\"prefs\":{\"Name\":[2,5]}}",
-        "{\"format\":1,\"prefs\":{\"Name\":[3,\"x\"]}}",
+        "{\"format\":\"1\",\"prefs\":{}}",
+        "{\"format\":1,\"prefs\":{\"Money\":[0,1e400}}",
     };
     for (const char* text : damaged) {
         EXPECT_THROW(BrowserSaveText::Decode(text), BrowserSaveText::Damaged) << text;
     }
+}
+
+// One spoilt entry costs only itself: each is read as the desktop reads a row holding the same
+// value (numbers past 32 bits or a float's precision as their decimal text, which the game's
+// checked reads take at full width), and one that holds nothing of a known kind is left unread
+// with its text as it was.
+TEST(BrowserSaveTextTest, EachEntryIsReadAsTheDesktopReadsARowHoldingIt) {
+    using Value = MemoryPrefStore::Value;
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* entry;
+        std::optional<Value> value;
+        bool knownKind;
+    } cases[] = {
+        {"[0,72563]", Value(72563), true},
+        {"[0,2147483648]", MemoryPrefStore::FromWideInt(2147483648), true},
+        {"[0,-2147483649]", MemoryPrefStore::FromWideInt(-2147483649), true},
+        {"[0,9223372036854775807]", MemoryPrefStore::FromWideInt(9223372036854775807), true},
+        {"[0,18446744073709551615]", MemoryPrefStore::FromWideReal(18446744073709551615.0), true},
+        {"[0,99999999999999999999]", MemoryPrefStore::FromWideReal(1e20), true},
+        {"[0,1.5]", Value(1.5f), true},
+        {"[1,100000001.0]", MemoryPrefStore::FromWideReal(100000001.0), true},
+        {"[1,1e39]", MemoryPrefStore::FromWideReal(1e39), true},
+        {"[1,1e400]", Value(inf), true},
+        {"[0,-1e400]", Value(-inf), true},
+        {"[1,\"inf\"]", Value(inf), true},
+        {"[2,\"inf\"]", Value(std::string("inf")), true},
+        {"[1,\"fast\"]", Value(std::string("fast")), true},
+        {"[2,5]", Value(5), true},
+        {"[3,\"x\"]", Value(std::string("x")), false},
+        {"[1.5,7]", Value(7), false},
+        {"[\"0\",7]", Value(7), false},
+        {"[0,null]", std::nullopt, false},
+        {"[0,true]", std::nullopt, true},
+        {"[0,{\"a\":1}]", std::nullopt, true},
+        {"[0,[1]]", std::nullopt, true},
+        {"[0]", std::nullopt, false},
+        {"[0,5,6]", std::nullopt, false},
+        {"5", std::nullopt, false},
+        {"1e400", std::nullopt, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.entry);
+        const std::string text = std::string(R"({"format":1,"prefs":{"Key":)") + row.entry +
+                                 R"(,"Money":[0,1000]}})";
+        const BrowserSaveText::Entries entries = BrowserSaveText::Decode(text);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(*entries.at("Money").value, Value(1000)) << "the rest is read";
+        const BrowserSaveText::Entry& entry = entries.at("Key");
+        EXPECT_EQ(entry.value, row.value);
+        if (row.value.has_value()) {
+            EXPECT_EQ(entry.knownKind, row.knownKind);
+        }
+        // Written back as it was until the game sets the key.
+        EXPECT_EQ(BrowserSaveText::Decode(BrowserSaveText::Encode(entries)).at("Key").json,
+                  entry.json);
+        if (std::string(row.entry).find("1e400") != std::string::npos) {
+            EXPECT_EQ(entry.json, row.entry);
+        }
+    }
+    const auto nan = BrowserSaveText::Decode(R"({"format":1,"prefs":{"P":[1,null]}})");
+    EXPECT_TRUE(std::isnan(std::get<float>(*nan.at("P").value))) << "a NaN as the file keeps it";
 }
 
 TEST_F(BrowserPrefStoreTest, AFrameIsWrittenWholeAtItsEndAndReadsBackOnTheNextVisit) {
@@ -173,7 +203,7 @@ TEST_F(BrowserPrefStoreTest, ADamagedSaveIsKeptAsideAndAFreshGameStarts) {
     auto store = Open();
     EXPECT_NE(store->StartProblem().find("could not be read"), std::string::npos);
     EXPECT_TRUE(store->Keeping());
-    EXPECT_EQ(page.keptAside, std::vector<std::string>{"{\"format\":1,\"prefs\":{\"Money\":[0,"});
+    EXPECT_EQ(page.damaged, "{\"format\":1,\"prefs\":{\"Money\":[0,");
     EXPECT_FALSE(store->HasKey("Money"));
     store->SetInt("Money", 1000);
     store->EndFrame();
@@ -253,6 +283,64 @@ TEST_F(BrowserPrefStoreTest, AStoppedStoreWritesNothingMore) {
     store->Flush();
     EXPECT_EQ(Open()->GetInt("Money", 0), 5);
     EXPECT_EQ(store->GetInt("Money", 0), 66) << "the game itself still reads what it wrote";
+}
+
+// An entry the game cannot read costs only itself, is named once, and stays in the save as it
+// was until the game writes its key.
+TEST_F(BrowserPrefStoreTest, AnUnreadableEntryIsNamedOnceAndWrittenBackAsItWas) {
+    page.save = R"({"format":1,"prefs":{"CompletedLevel":[0,3],"Money":[0,true],"Odd":[7,1]}})";
+    auto store = Open();
+    EXPECT_TRUE(store->StartProblem().empty());
+    EXPECT_EQ(store->GetInt("CompletedLevel", 0), 3);
+    EXPECT_FALSE(store->HasKey("Money"));
+    EXPECT_EQ(store->GetInt("Odd", 0), 1) << "an unknown kind is read by its value";
+    EXPECT_EQ(Warnings(), 2u);
+    store->SetInt("CompletedLevel", 4);
+    store->EndFrame();
+    EXPECT_NE(page.save->find(R"("Money":[0,true])"), std::string::npos);
+    EXPECT_NE(page.save->find(R"("Odd":[7,1])"), std::string::npos);
+    store->SetInt("Money", 10);
+    store->Flush();
+    EXPECT_EQ(Open()->GetInt("Money", 0), 10);
+}
+
+// Keys the game does not use are taken out of the save once, so a big one is not rewritten with
+// every write: a small one kept aside beside the save, a big one dropped, in one warning.
+TEST_F(BrowserPrefStoreTest, UnusedKeysAreTakenOutOfTheSaveOnceWithOneWarning) {
+    const std::string junk(4 * 1024 * 1024, 'j');
+    page.save = R"({"format":1,"prefs":{"Money":[0,1500],"OldFeature":[0,5],"Junk":[2,")" + junk +
+                R"("]}})";
+    const auto known = [](std::string_view key) { return key == "Money" || key == "Level"; };
+    const auto open = [&] {
+        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeBrowserStorage>(page), log,
+                                                  [this] { return now; }, known);
+    };
+    auto store = open();
+    EXPECT_EQ(store->GetInt("Money", 0), 1500);
+    EXPECT_FALSE(store->HasKey("Junk"));
+    ASSERT_EQ(Warnings(), 1u);
+    const std::string& warning = log.Lines().back().text;
+    EXPECT_NE(warning.find("\"Junk\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("\"OldFeature\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("dropped, too large"), std::string::npos) << warning;
+    store->EndFrame();
+    EXPECT_EQ(page.writes, 1) << "the save is written without them at once";
+    EXPECT_LT(page.save->size(), 100u);
+    ASSERT_TRUE(page.unused.has_value());
+    EXPECT_EQ(page.unused->find("Junk"), std::string::npos);
+
+    // A small one alone is kept aside, with what earlier starts kept.
+    page.save = R"({"format":1,"prefs":{"Money":[0,1500],"Older":[2,"x"]}})";
+    auto next = open();
+    ASSERT_EQ(Warnings(), 2u);
+    EXPECT_NE(log.Lines().back().text.find("kept aside"), std::string::npos);
+    const auto aside = BrowserSaveText::Decode(*page.unused);
+    EXPECT_EQ(aside.at("OldFeature").json, "[0,5]");
+    EXPECT_EQ(aside.at("Older").json, R"([2,"x"])");
+    next->Flush();
+    EXPECT_EQ(*page.save, R"({"format":1,"prefs":{"Money":[0,1500]}})");
+    Open();
+    EXPECT_EQ(Warnings(), 2u) << "nothing more to say once they are out";
 }
 
 TEST(VisibleFrameClockTest, AHiddenStretchIsNotAFrame) {

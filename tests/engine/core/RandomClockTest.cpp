@@ -70,6 +70,40 @@ TEST(ClockTest, TicksCountFromYearOneInLocalTime) {
                 2.0 * Clock::TICKS_PER_SECOND);
 }
 
+// A browser's clock comes as local milliseconds since 1970, at full width: 2038 and 2100 are
+// where 32-bit seconds have wrapped.
+TEST(ClockTest, LocalMillisecondsPastTwentyThirtyEightGiveTheirTicks) {
+    using namespace std::chrono;
+    const auto ticksOf = [](sys_days day, seconds time) {
+        return (duration_cast<seconds>(day - sys_days{year{1} / 1 / 1}) + time).count() *
+               Clock::TICKS_PER_SECOND;
+    };
+    const auto millisecondsOf = [](sys_days day, seconds time) {
+        return static_cast<double>(duration_cast<milliseconds>(day.time_since_epoch() + time).count());
+    };
+    for (const sys_days day : {sys_days{year{2038} / 1 / 20}, sys_days{year{2100} / 1 / 1},
+                               sys_days{year{1969} / 12 / 31}, sys_days{year{9999} / 12 / 31}}) {
+        const seconds time = hours{13} + minutes{7} + seconds{9};
+        EXPECT_EQ(Clock::FromLocalUnixMilliseconds(millisecondsOf(day, time) + 0.75),
+                  ticksOf(day, time) + 7'500)
+            << "ms " << millisecondsOf(day, time);
+    }
+    // Past what ticks hold (Date reaches year 275760): the nearest end, never a wrap.
+    EXPECT_GT(Clock::FromLocalUnixMilliseconds(8.64e15), ticksOf(sys_days{year{9999} / 12 / 31}, {}));
+    EXPECT_LT(Clock::FromLocalUnixMilliseconds(-8.64e15), 0);
+}
+
+TEST(ClockTest, APlatformsLocalTimeIsReadInPlaceOfTheMachines) {
+    Clock clock;
+    std::int64_t platform = 650'000'000'000'000'000;
+    clock.SetLocalTime([&] { return platform; });
+    EXPECT_EQ(clock.NowTicks(), platform);
+    platform += Clock::TICKS_PER_SECOND;
+    EXPECT_EQ(clock.NowTicks(), platform);
+    clock.Advance(2.0);
+    EXPECT_EQ(clock.NowTicks(), platform + 2 * Clock::TICKS_PER_SECOND) << "pinned from it";
+}
+
 TEST(ClockTest, OffsetAndPinningShiftTheReading) {
     Clock clock;
     clock.Pin(1'000'000);

@@ -424,6 +424,29 @@ const PassCase kPassCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FallingThrough, ::testing::ValuesIn(kPassCases),
                          CaseName<PassCase>);
 
+// A zone let to sleep sleeps once it has rested a while, and still sees a ball fall through it
+// and a ball it is moved onto; a zone that did not ask stays awake.
+TEST_F(Physics, ASleepingZoneStillMeetsWhatMoves) {
+    SceneObject& zone = Zone("Zone", {0.0f, 0.0f});
+    BoxCollider& box = *zone.GetBehaviour<BoxCollider>();
+    box.SetMaySleep(true);
+    const BoxCollider& awake = *Zone("Awake", {20.0f, 0.0f}).GetBehaviour<BoxCollider>();
+    Run(60);
+    ASSERT_TRUE(box.IsSleeping());
+    EXPECT_FALSE(awake.IsSleeping());
+    Ball("Ball", {0.0f, 2.0f});
+    Run(120);
+    EXPECT_THAT(journal.lines, UnorderedElementsAre("Ball.Enter(Zone)", "Zone.Enter(Ball)",
+                                                    "Ball.Exit(Zone)", "Zone.Exit(Ball)"));
+    journal.lines.clear();
+    RestingBall("Resting", {10.0f, 0.0f});
+    Run(60);
+    ASSERT_TRUE(box.IsSleeping());
+    zone.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    Run(2);
+    EXPECT_THAT(journal.lines, UnorderedElementsAre("Resting.Enter(Zone)", "Zone.Enter(Resting)"));
+}
+
 TEST_F(Physics, NotificationsComeAfterTheStepBeforeFirstFrameHooks) {
     RestingBall("Ball", {0.0f, 0.0f});
     SceneObject& zone = Zone("Zone", {0.0f, 0.0f});

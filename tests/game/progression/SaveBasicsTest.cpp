@@ -128,6 +128,21 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
     EXPECT_EQ(PrefKey::CutterBalance(12), "CutterBalance_12");
 }
 
+TEST_F(SaveBasics, TheGamesKeysAreKnownAndNoOthers) {
+    for (const PrefKey& key : PrefKeys::ALL) {
+        EXPECT_TRUE(PrefKeys::IsGameKey(key.name)) << key.name;
+    }
+    for (const std::string key : {"Settings.SoundOn", "Settings.MusicOn", "0_Properties",
+                                  "12_Properties", "CutterBalance_0", "CutterBalance_12"}) {
+        EXPECT_TRUE(PrefKeys::IsGameKey(key)) << key;
+    }
+    for (const std::string key : {"", "Junk", "money", "Money ", "_Properties", "x_Properties",
+                                  "-1_Properties", "0_properties", "CutterBalance_",
+                                  "CutterBalance_x", "CutterBalance_1 ", "Settings.Other"}) {
+        EXPECT_FALSE(PrefKeys::IsGameKey(key)) << key;
+    }
+}
+
 TEST_F(SaveBasics, NoTwoKeysOfTheSaveShareAName) {
     std::set<std::string> names;
     for (const PrefKey& key : PrefKeys::ALL) {

@@ -120,6 +120,8 @@ TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
     EXPECT_EQ(std::stoi(row.at("cuttersUnlocked")), summary["activeCutterCount"].get<int>());
     EXPECT_EQ(std::stoll(row.at("fruitLaunched")), summary["fruitLaunched"].get<std::int64_t>());
     EXPECT_EQ(std::stoll(row.at("fruitCut")), summary["fruitCut"].get<std::int64_t>());
+    // The player's time is the frames' own, which speed upgrades leave behind game time.
+    EXPECT_NEAR(std::stod(row.at("playedSeconds")), summary["frames"].get<double>() / 60.0, 0.01);
     // Every upgrade of the summary has its column, and no column is of an upgrade it lacks.
     std::size_t upgrades = 0;
     for (const auto& [id, level] : summary["upgrades"].items()) {
@@ -145,7 +147,8 @@ TEST(LabRun, CsvRowMatchesTheGamesSummaryAtTheSameMinute) {
                                             "spentOnGlobalUpgrades",
                                             "videosWatched",
                                             "fruitLaunched",
-                                            "fruitCut"};
+                                            "fruitCut",
+                                            "playedSeconds"};
     EXPECT_EQ(header.size(), fixed.size() + upgrades);
     for (const std::string& column : fixed) {
         EXPECT_EQ(row.count(column), 1u) << column;
@@ -224,7 +227,7 @@ TEST(LabRun, SweepPlaysScaledCopiesAndRefusesABrokenOne) {
     const std::string report = ReadFile(folder / "report.html");
     EXPECT_NE(report.find("<h2>Sweep of Earnings</h2>"), std::string::npos);
     EXPECT_NE(report.find("<th>Level 2</th><th>Level 4</th>"), std::string::npos);
-    EXPECT_NE(report.find("Time to level against the factor on Earnings"), std::string::npos);
+    EXPECT_NE(report.find("Time played to each level against the factor on Earnings"), std::string::npos);
 
     // A hundredth of the earnings takes the first levels below one coin.
     const std::filesystem::path broken = kWork / "sweep-broken";

@@ -77,6 +77,7 @@ TEST(LabSamplesJson, RoundTripsEverySample) {
     sample.videosWatched = 11;
     sample.fruitLaunched = 12;
     sample.fruitCut = 13;
+    sample.playedSeconds = 61.0 / 3.0;
     const std::vector<LabSample> back = LabSamplesJson::Read(LabSamplesJson::Write({sample, {}}));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(LabSamplesJson::Write(back), LabSamplesJson::Write({sample, {}}));
