@@ -60,7 +60,8 @@ web:
 serve-web: web
 	@node tests/web/server.mjs build/web $(WEB_PORT)
 
-# The page in headless Chromium: a phone's play by touch, reload, offline start, damaged save.
+# The page in Chromium as a phone plays it: touch, reload, offline start, a spoilt save, two
+# tabs, a full storage, the clock past 2038, and the sound (headed, under Xvfb).
 test-web: web
 	@bash tests/web/run.sh
 

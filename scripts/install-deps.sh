@@ -19,7 +19,9 @@ if [[ "${1:-}" == "--ci" ]]; then
 fi
 if [[ "${1:-}" == "--web" ]]; then
   packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev
-            emscripten node-acorn nodejs dpkg-dev chromium python3 brotli)
+            emscripten node-acorn nodejs dpkg-dev chromium python3 brotli
+            # The sound test runs a headed browser under Xvfb.
+            xvfb xauth)
   # A Node that came with its own npm needs no second one.
   command -v npm > /dev/null || packages+=(npm)
 fi

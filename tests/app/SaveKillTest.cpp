@@ -481,6 +481,44 @@ TEST_P(StopSignal, EndsAHeadlessRunWithItsLastFrameSaved) {
 INSTANTIATE_TEST_SUITE_P(Each, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& run) { return std::string(sigabbrev_np(run.param)); });
 
+// The save's folder deleted while the game plays (a profile cleaned, a sync gone wrong): the
+// game writes the save again at its path, says so, and ends with its last frame there.
+TEST(DeletedSave, AFolderRemovedMidRunIsWrittenAgainWithTheLastFrame) {
+    const fs::path dir = FreshDir("deleted-folder");
+    const fs::path save = dir / "profile" / "save.db";
+    fs::create_directories(save.parent_path());
+    CopySave(kLevel12Save, save);
+    const Committed before = ReadSave(save);
+    MomentWatch watch(Moment::CoinsWaiting, before.rows);
+    GameProcess game(
+        kGame,
+        {"--headless", "--autoplay", "--seconds", kForever, "--seed", "9", "--save", save.string(),
+         "--trace-save", "--summary-json", (dir / "summary.json").string()},
+        dir / "run.log",
+        [&watch](const GameProcess&, const GameProcess::Line& line) { watch.See(line.text); });
+    watch.Wait(kMomentTimeout);
+    fs::remove_all(save.parent_path());
+    // Long enough for the game's look each second to find it gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(::kill(game.Pid(), SIGTERM), 0);
+    const GameProcess::End end = game.Wait();
+    ASSERT_FALSE(end.killed);
+    EXPECT_EQ(end.exitCode, 128 + SIGTERM);
+
+    State last = before.rows;
+    for (const GameProcess::Line& frame : game.Lines()) {
+        Apply(Json::parse(frame.text), last);
+    }
+    ASSERT_TRUE(fs::exists(save)) << "the save was not written again";
+    const Committed committed = ReadSave(save);
+    ASSERT_EQ(committed.integrity, "ok");
+    EXPECT_EQ(committed.rows, last) << Differences(committed.rows, last);
+    std::ifstream log(dir / "run.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("was deleted while the game ran; wrote it again there"), std::string::npos)
+        << said;
+}
+
 #ifdef SLICEFALL_XVFB_RUN
 // A window closes the same way when its terminal goes (SIGHUP). The game runs under a virtual
 // display; the shell between prints the game's process id, and its status once it ends.

@@ -278,8 +278,9 @@ INSTANTIATE_TEST_SUITE_P(HostileSave, StoredValuesTest, ::testing::ValuesIn(kBad
 // The browser's store over the same spoilt save, as its text holds the same values: it reads
 // each one as the desktop does, and keeps the rest.
 std::unique_ptr<BrowserPrefStore> BrowserStoreOf(testing::PageStorage& page, Log& log) {
-    return std::make_unique<BrowserPrefStore>(std::make_unique<testing::FakeBrowserStorage>(page),
-                                              log, [] { return 0.0; }, PrefKeys::IsGameKey);
+    return std::make_unique<BrowserPrefStore>(
+        std::make_unique<testing::FakeBrowserStorage>(page), log, [] { return 0.0; },
+        PrefKeys::IsGameKey);
 }
 
 class BrowserStoredValuesTest : public StoredValuesTest {};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser tests on build/web: `run.sh` plays the page as a phone, `run.sh bench` measures
 # its budgets (with npm's lighthouse, installed into tests/web/lighthouse the first time),
-# `run.sh profile` says where a frame of six cutters goes. Installs puppeteer-core from npm into
-# tests/web/node_modules the first time; it drives the system's Chromium.
+# `run.sh profile` says where a frame of six cutters goes, `run.sh sizes` leaves pictures of the
+# six-cutter game at the four window sizes and at pixel ratios 1 to 3. Installs puppeteer-core
+# from npm into tests/web/node_modules the first time; it drives the system's Chromium.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -24,6 +25,10 @@ if [[ "${1:-}" == "profile" ]]; then
 fi
 if [[ "${1:-}" == "bench" ]]; then
   exec node "$here/bench.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json"
+fi
+if [[ "${1:-}" == "sizes" ]]; then
+  exec node "$here/sizes.mjs" "$root/build/web" "$root/build/web-test/six-cutters.json" \
+    "$root/build/web-test"
 fi
 # Every *-test.mjs in turn; any that fails fails the run.
 status=0

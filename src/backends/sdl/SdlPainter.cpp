@@ -1344,8 +1344,10 @@ void SdlPainter::DrawText(const DrawItem& item, const SpaceMap& map) {
         const InkKey inkKey{std::move(key), {tint.r, tint.g, tint.b}, offset, shadowed};
         if (const TextEntry* ink = Ink(inkKey, *entry)) {
             SDL_SetTextureAlphaMod(ink->texture, tint.a);
-            const SDL_FRect at{target.x, target.y, static_cast<float>(ink->width),
-                               static_cast<float>(ink->height)};
+            // On whole pixels, as the software target puts them: a GL target sampling the glyphs
+            // between pixels would smear or drop their thin strokes.
+            const SDL_FRect at{std::floor(target.x), std::floor(target.y),
+                               static_cast<float>(ink->width), static_cast<float>(ink->height)};
             SDL_RenderCopyF(_renderer, ink->texture, nullptr, &at);
             _written.Rect(at);
             return;

@@ -129,9 +129,9 @@ void BrowserPrefStore::SetAside(const BrowserSaveText::Entries& unused) {
                        "the save:";
     if (!kept.empty()) {
         what += " " + EscapedKeyList(keptKeys) +
-                (refused.empty() ? " kept aside beside it"
-                                 : " dropped, as the storage refused to keep them aside (" +
-                                       refused + ")");
+                (refused.empty()
+                     ? " kept aside beside it"
+                     : " dropped, as the storage refused to keep them aside (" + refused + ")");
     }
     if (!dropped.empty()) {
         what += std::string(kept.empty() ? " " : "; ") + EscapedKeyList(dropped) + " (" +

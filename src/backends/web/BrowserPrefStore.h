@@ -39,8 +39,8 @@ class BrowserPrefStore : public PrefStore {
 
     // now gives steady seconds, for pacing the writes; known tells the keys the game uses
     // (empty: every key is kept).
-    BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log,
-                     std::function<double()> now, KnownKey known = {});
+    BrowserPrefStore(std::unique_ptr<BrowserStorage> storage, Log& log, std::function<double()> now,
+                     KnownKey known = {});
     // What is not written yet is written, as the desktop's store does at its end.
     ~BrowserPrefStore() override;
     BrowserPrefStore(const BrowserPrefStore&) = delete;

@@ -55,9 +55,9 @@ std::string WithOverflowsMarked(std::string_view text) {
             continue;
         }
         std::size_t end = at + 1;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
-                                     text[end] == '.' || text[end] == 'e' || text[end] == 'E' ||
-                                     text[end] == '+' || text[end] == '-')) {
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) != 0 || text[end] == '.' ||
+                text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-')) {
             ++end;
         }
         const std::string number(text.substr(at, end - at));

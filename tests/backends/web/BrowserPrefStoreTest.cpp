@@ -149,8 +149,8 @@ TEST(BrowserSaveTextTest, EachEntryIsReadAsTheDesktopReadsARowHoldingIt) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.entry);
-        const std::string text = std::string(R"({"format":1,"prefs":{"Key":)") + row.entry +
-                                 R"(,"Money":[0,1000]}})";
+        const std::string text =
+            std::string(R"({"format":1,"prefs":{"Key":)") + row.entry + R"(,"Money":[0,1000]}})";
         const BrowserSaveText::Entries entries = BrowserSaveText::Decode(text);
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(*entries.at("Money").value, Value(1000)) << "the rest is read";
@@ -213,8 +213,7 @@ TEST_F(BrowserPrefStoreTest, ADamagedSaveIsKeptAsideAndAFreshGameStarts) {
 TEST_F(BrowserPrefStoreTest, RefusedStorageLeavesTheGameInMemory) {
     page.refuseReads = true;
     auto store = Open();
-    EXPECT_NE(store->StartProblem().find("does not let the game keep its save"),
-              std::string::npos);
+    EXPECT_NE(store->StartProblem().find("does not let the game keep its save"), std::string::npos);
     EXPECT_FALSE(store->Keeping());
     store->SetInt("Money", 42);
     store->EndFrame();
@@ -312,8 +311,8 @@ TEST_F(BrowserPrefStoreTest, UnusedKeysAreTakenOutOfTheSaveOnceWithOneWarning) {
                 R"("]}})";
     const auto known = [](std::string_view key) { return key == "Money" || key == "Level"; };
     const auto open = [&] {
-        return std::make_unique<BrowserPrefStore>(std::make_unique<FakeBrowserStorage>(page), log,
-                                                  [this] { return now; }, known);
+        return std::make_unique<BrowserPrefStore>(
+            std::make_unique<FakeBrowserStorage>(page), log, [this] { return now; }, known);
     };
     auto store = open();
     EXPECT_EQ(store->GetInt("Money", 0), 1500);

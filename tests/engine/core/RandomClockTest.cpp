@@ -79,7 +79,8 @@ TEST(ClockTest, LocalMillisecondsPastTwentyThirtyEightGiveTheirTicks) {
                Clock::TICKS_PER_SECOND;
     };
     const auto millisecondsOf = [](sys_days day, seconds time) {
-        return static_cast<double>(duration_cast<milliseconds>(day.time_since_epoch() + time).count());
+        return static_cast<double>(
+            duration_cast<milliseconds>(day.time_since_epoch() + time).count());
     };
     for (const sys_days day : {sys_days{year{2038} / 1 / 20}, sys_days{year{2100} / 1 / 1},
                                sys_days{year{1969} / 12 / 31}, sys_days{year{9999} / 12 / 31}}) {
@@ -89,7 +90,8 @@ TEST(ClockTest, LocalMillisecondsPastTwentyThirtyEightGiveTheirTicks) {
             << "ms " << millisecondsOf(day, time);
     }
     // Past what ticks hold (Date reaches year 275760): the nearest end, never a wrap.
-    EXPECT_GT(Clock::FromLocalUnixMilliseconds(8.64e15), ticksOf(sys_days{year{9999} / 12 / 31}, {}));
+    EXPECT_GT(Clock::FromLocalUnixMilliseconds(8.64e15),
+              ticksOf(sys_days{year{9999} / 12 / 31}, {}));
     EXPECT_LT(Clock::FromLocalUnixMilliseconds(-8.64e15), 0);
 }
 
