@@ -34,7 +34,7 @@ target_link_options(slicefall_web PRIVATE ${_pack_flags}
 
 # The page around the canvas, and the icons drawn from the one authored picture.
 set(_web ${CMAKE_SOURCE_DIR}/web)
-set(_site_files index.html game-tab.js manifest.webmanifest icon.svg)
+set(_site_files index.html game-tab.js save-transfer.js manifest.webmanifest icon.svg)
 set(_site_outputs)
 foreach(_file IN LISTS _site_files)
   add_custom_command(OUTPUT ${SLICEFALL_SITE}/${_file}

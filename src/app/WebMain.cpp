@@ -17,6 +17,7 @@
 #include "backends/web/BrowserLocalTime.h"
 #include "backends/web/BrowserPage.h"
 #include "backends/web/BrowserPrefStore.h"
+#include "backends/web/BrowserSaveTransfer.h"
 #include "backends/web/BrowserUrlOpener.h"
 #include "backends/web/LocalStorage.h"
 #include "backends/web/VisibleFrameClock.h"
@@ -151,6 +152,8 @@ int main() {
             std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
             [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
         game->store = store.get();
+        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
+            *store, slicefall::PrefKeys::IsGameKey));
         engine.SetPrefs(std::move(store));
         // The canvas's context without a depth buffer: the game draws in 2D, and the browser
         // would clear one of the canvas's size every frame.

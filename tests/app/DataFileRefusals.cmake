@@ -96,6 +96,7 @@ refuse(burst_slow "[0.25, 1e9]"
 # The feedback and the sounds are data too.
 refuse(press_grows 1.5 "juice.buttonPress.scale must be above 0 and at most 1" juice buttonPress scale)
 refuse(spray_none 0 "juice.cutSpray.count must be from 1 to 200" juice cutSpray count)
+refuse(splat_huge 1e30 "juice.splat.size must be above 0 and at most 4000" juice splat size)
 refuse(confetti_grey "[]" "juice.levelCelebration.colors must hold at least one colour"
        juice levelCelebration colors)
 refuse(cut_hum "\"hum\"" "sounds.cut.wave must be one of sine, square, triangle, saw, noise"

@@ -254,8 +254,10 @@ class Game : public TappedGame {
         DrawList list;
         Renderer::BuildDrawList(engine, list);
         target.Draw(list, Camera::Main());
-        std::filesystem::create_directories("layout");
-        target.SaveScreenshot("layout/" + name + ".png");
+        const std::filesystem::path folder =
+            std::filesystem::path(SLICEFALL_PICTURES_DIR) / "layout";
+        std::filesystem::create_directories(folder);
+        target.SaveScreenshot((folder / (name + ".png")).string());
     }
 
     // The tile of the first, second, ... cutter.

@@ -194,6 +194,15 @@ void BrowserPrefStore::DeleteAll() {
     _changedSinceTry = true;
 }
 
+void BrowserPrefStore::Replace(std::string_view text) {
+    const std::string normal = BrowserSaveText::Encode(BrowserSaveText::Decode(text));
+    _storage->Write(BrowserStorage::Item::Save, normal);
+    // The game still running until the page starts again (and its last write as the page goes)
+    // must not write over the new save.
+    _keeping = false;
+    _replaced = true;
+}
+
 void BrowserPrefStore::EndFrame() {
     if (!_keeping || !_unsaved) {
         return;

@@ -69,10 +69,20 @@ class BrowserPrefStore : public PrefStore {
     const std::string& StartProblem() const { return _startProblem; }
     // Why the latest write was refused, or empty once a write has succeeded.
     const std::string& WriteProblem() const { return _writeProblem; }
-    // Whether the save still reaches the storage (not when it could not be read, nor after Stop).
+    // Whether the save still reaches the storage (not when it could not be read, nor after Stop
+    // or Replace).
     bool Keeping() const { return _keeping; }
     // Writes tried so far, for the tests.
     int WritesTried() const { return _writesTried; }
+
+    // The save as the storage keeps it.
+    std::string Text() const { return BrowserSaveText::Encode(_entries); }
+    // Writes the save read from `text` in place of this one, then writes nothing more, so the
+    // page can start again on it. Throws BrowserSaveText::Damaged for a text the store would not
+    // read at start and BrowserStorage::Blocked when the storage refuses it; either way nothing
+    // changes.
+    void Replace(std::string_view text);
+    bool Replaced() const { return _replaced; }
 
   private:
     void Load(const std::string& text, const KnownKey& known);
@@ -94,6 +104,7 @@ class BrowserPrefStore : public PrefStore {
     bool _tried = false;
     int _writesTried = 0;
     bool _keeping = true;
+    bool _replaced = false;
     std::string _startProblem;
     std::string _writeProblem;
 };

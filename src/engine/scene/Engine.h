@@ -27,6 +27,7 @@
 #include "engine/scene/ScheduledCalls.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PrefStore.h"
+#include "engine/store/SaveTransfer.h"
 
 namespace slicefall {
 
@@ -61,6 +62,11 @@ class Engine {
     // What opens web pages: null until the app gives one, so a test opens none.
     UrlOpener* GetUrlOpener() { return _urlOpener.get(); }
     void SetUrlOpener(std::unique_ptr<UrlOpener> opener) { _urlOpener = std::move(opener); }
+    // Where the player exports and imports the save: null where the platform offers none.
+    SaveTransfer* GetSaveTransfer() { return _saveTransfer.get(); }
+    void SetSaveTransfer(std::unique_ptr<SaveTransfer> transfer) {
+        _saveTransfer = std::move(transfer);
+    }
 
     // One frame: work posted for the main thread, physics steps and their trigger notifications,
     // start, per-frame, routines, delayed calls, after-frame, end-of-frame routines, then
@@ -221,6 +227,8 @@ class Engine {
     MainThreadQueue _mainThreadQueue;
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<UrlOpener> _urlOpener;
+    // After the save, which it may refer to.
+    std::unique_ptr<SaveTransfer> _saveTransfer;
     Input _input;
     std::function<void()> _render;
     // Before the objects, so that they outlive every body and collider.

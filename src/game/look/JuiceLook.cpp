@@ -6,10 +6,15 @@ namespace slicefall {
 
 namespace {
 
+// Sizes (world units or canvas units of the 1080 x 1920 screen), distances, speeds, scales,
+// angles and seconds of the feedback: all far below this, which keeps a mistyped one from
+// filling the screen or memory with one splash.
+constexpr float kMaxAmount = 4000.0f;
+
 float Positive(const DataFile::Node& node, const char* field) {
     const float value = node.Float(field);
-    if (!(value > 0.0f) || !std::isfinite(value)) {
-        node[field].Fail("must be above 0");
+    if (!(value > 0.0f && value <= kMaxAmount)) {
+        node[field].Fail("must be above 0 and at most 4000");
     }
     return value;
 }

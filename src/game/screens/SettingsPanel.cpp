@@ -63,6 +63,12 @@ void SettingsPanel::OnClickBatterySaver() {
     Refresh();
 }
 
+void SettingsPanel::OnClickSaveFile() {
+    if (SaveTransfer* transfer = GetEngine().GetSaveTransfer()) {
+        transfer->Open();
+    }
+}
+
 void SettingsPanel::OnClickClose() {
     GetEngine().Destroy(Object());
 }

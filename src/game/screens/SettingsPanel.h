@@ -10,7 +10,8 @@ namespace slicefall {
 class UiText;
 
 // The settings the gear opens: sound, music and battery saver switches, each showing its state,
-// and a reset of all progress that asks first. Closing removes the panel.
+// the platform's save export and import where it has one, and a reset of all progress that asks
+// first. Closing removes the panel.
 class SettingsPanel : public Behaviour {
   public:
     void SetWidgets(UiText* soundCaption, UiText* musicCaption, UiText* batteryCaption);
@@ -21,6 +22,7 @@ class SettingsPanel : public Behaviour {
     void OnClickMusic();
     void OnClickBatterySaver();
     void OnClickClose();
+    void OnClickSaveFile();
     void OnClickReset();
     void OnClickKeep();
     void OnClickConfirmReset();

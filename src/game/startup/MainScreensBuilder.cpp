@@ -209,11 +209,16 @@ class Builder {
         const ScreenLayout::Palette& colors = layout.palette;
         root.AddBehaviour<RectTransform>().FillParent();
         ui.Image(root, BasicShapes::BOX, colors.dim);
-        const Vector2 size = layout.settingsSize;
+        // The platform's save export and import, where it has them, take a row more: the window
+        // grows by it and the rows keep their spacing.
+        const bool saveFile = root.GetEngine().GetSaveTransfer() != nullptr;
+        const float base = layout.settingsSize.y;
+        const float rowStep = 0.155f * base;
+        const Vector2 size{layout.settingsSize.x, base + (saveFile ? rowStep : 0.0f)};
         SceneObject& window = ui.Rect("Window", root.GetTransform(), kCentre, size);
         ui.Image(window, BasicShapes::ROUNDED_RECT, colors.window);
-        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * size.y},
-                 {0.0f, -0.04f * size.y}, layout.fonts.title, colors.text, "Settings");
+        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * base},
+                 {0.0f, -0.04f * base}, layout.fonts.title, colors.text, "Settings");
         auto& panel = root.AddBehaviour<SettingsPanel>();
         SceneObject& switches = ui.Fill("Switches", window.GetTransform());
         SceneObject& question = ui.Fill("Reset Question", window.GetTransform());
@@ -244,11 +249,19 @@ class Builder {
             button.Object().AddBehaviour<SwitchLook>().SetCaption(text);
             return button;
         };
-        Button& sound = toggle(switches, "Sound Button", 0.19f);
-        Button& music = toggle(switches, "Music Button", 0.345f);
-        Button& battery = toggle(switches, "Battery Saver Button", 0.5f);
-        Button& reset = row(switches, "Reset Button", 0.655f, colors.video, "Reset progress");
-        Button& close = row(switches, "Close Button", 0.81f, colors.buttonDisabled, "Close");
+        // The switches page's rows, top first, as fractions of the window's height.
+        const auto rowAt = [&](int index) { return (0.19f * base + index * rowStep) / size.y; };
+        Button& sound = toggle(switches, "Sound Button", rowAt(0));
+        Button& music = toggle(switches, "Music Button", rowAt(1));
+        Button& battery = toggle(switches, "Battery Saver Button", rowAt(2));
+        if (saveFile) {
+            Button& save = row(switches, "Save File Button", rowAt(3), colors.button,
+                               "Export / import save");
+            UiFactory::OnClick(save, panel, &SettingsPanel::OnClickSaveFile);
+        }
+        const int last = saveFile ? 4 : 3;
+        Button& reset = row(switches, "Reset Button", rowAt(last), colors.video, "Reset progress");
+        Button& close = row(switches, "Close Button", rowAt(last + 1), colors.buttonDisabled, "Close");
         UiText& ask =
             ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
                      {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
