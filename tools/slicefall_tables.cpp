@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UpgradeTableCheck.h"
+#include "engine/core/Escaped.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "game/playfield/Cutter.h"
@@ -65,7 +66,7 @@ std::string Plural(std::size_t count, const std::string& one, const std::string&
 std::size_t Report(const PropertyAndUpgrade& table) {
     const UpgradeTableCheck check(table);
     const std::size_t problems = check.ValueDrops().size() + check.PriceDrops().size();
-    std::cout << "  " << table.name << " (" << table.id
+    std::cout << "  " << Escaped(table.name) << " (" << Escaped(table.id)
               << "): " << Plural(check.Levels(), "level", "levels") << "; " << check.VideoLevels()
               << " marked for a video, " << check.BothLevels() << " for a video and coins, "
               << check.NoLockLevels() << " for neither; "
@@ -87,7 +88,7 @@ std::size_t Report(const PropertyAndUpgrade& table) {
 
 int Check(const std::string& path) {
     const auto cutters = UpgradeTableLoader::ReadCutters(DataFile::Load(path).Root());
-    std::cout << "Checking the cutters' upgrade tables in " << path
+    std::cout << "Checking the cutters' upgrade tables in " << Escaped(path)
               << ": no level may be worth or cost less than the level before it\n";
     std::size_t tables = 0;
     std::size_t problems = 0;
@@ -137,7 +138,7 @@ int Scale(const std::string& path, float factor, bool write) {
     std::ofstream out(path, std::ios::trunc);
     out << document.dump(2) << '\n';
     if (!out) {
-        std::cerr << path << ": could not be written\n";
+        std::cerr << Escaped(path) << ": could not be written\n";
         return 1;
     }
     return 0;
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
     try {
         return check->parsed() ? slicefall::Check(path) : slicefall::Scale(path, factor, write);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << '\n';
+        std::cerr << slicefall::Escaped(e.what()) << '\n';
         return 2;
     }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Escaped.h"
 #include "game/startup/PlayerPolicy.h"
 #include "lab/LabCsv.h"
 #include "lab/LabGame.h"
@@ -332,7 +333,7 @@ int main(int argc, char** argv) {
                 if (policies.size() > 1) {
                     name += (name.empty() ? "" : " · ") + policy.name;
                 }
-                std::cout << (named ? name + ": " : std::string())
+                std::cout << (named ? slicefall::Escaped(name) + ": " : std::string())
                           << slicefall::LabSummaryLine::Text(ofSeries, options.seeds,
                                                              options.hours, wall.count())
                           << '\n';
@@ -341,7 +342,7 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const std::exception& e) {
         if (first) {
-            std::cerr << "slicefall-lab: " << e.what() << '\n';
+            std::cerr << "slicefall-lab: " << slicefall::Escaped(e.what()) << '\n';
         }
         if (processes.Count() > 1) {
             processes.Abort(1);

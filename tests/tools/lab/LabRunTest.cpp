@@ -241,6 +241,14 @@ TEST(LabRun, SweepPlaysScaledCopiesAndRefusesABrokenOne) {
     EXPECT_NE(line.find("variant-1.json"), std::string::npos) << line;
     EXPECT_NE(line.find("Earnings"), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists(broken / "samples.csv"));
+
+    // A target from the command line reaches the terminal escaped.
+    EXPECT_EQ(RunCommand(lab + " --sweep \"$(printf '\\033[2JEarnings')=1:2:2\" --out '" +
+                         broken.string() + "' > '" + said.string() + "' 2>&1"),
+              1);
+    const std::string escaped = ReadFile(said);
+    EXPECT_NE(escaped.find("\\x1b[2JEarnings"), std::string::npos) << escaped;
+    EXPECT_EQ(escaped.find('\033'), std::string::npos) << escaped;
 }
 
 }  // namespace
