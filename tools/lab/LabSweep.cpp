@@ -108,7 +108,7 @@ void Scale(Json& document, const std::string& target, double factor) {
 
 }  // namespace
 
-std::vector<double> LabSweep::Spec::Factors() const {
+std::vector<double> LabSweep::Plan::Factors() const {
     std::vector<double> factors;
     for (int i = 0; i < steps; ++i) {
         factors.push_back(steps == 1 ? from : from + (to - from) * i / (steps - 1));
@@ -116,37 +116,37 @@ std::vector<double> LabSweep::Spec::Factors() const {
     return factors;
 }
 
-LabSweep::Spec LabSweep::Parse(std::string_view text) {
+LabSweep::Plan LabSweep::Parse(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0) {
         throw std::invalid_argument(kForm);
     }
-    Spec spec;
-    spec.target = std::string(text.substr(0, equals));
+    Plan plan;
+    plan.target = std::string(text.substr(0, equals));
     const std::string_view range = text.substr(equals + 1);
     const std::size_t first = range.find(':');
     const std::size_t second = first == std::string_view::npos ? first : range.find(':', first + 1);
     if (second == std::string_view::npos) {
         throw std::invalid_argument(kForm);
     }
-    spec.from = Number(range.substr(0, first));
-    spec.to = Number(range.substr(first + 1, second - first - 1));
+    plan.from = Number(range.substr(0, first));
+    plan.to = Number(range.substr(first + 1, second - first - 1));
     const double steps = Number(range.substr(second + 1));
-    if (!(spec.from > 0.0) || !(spec.to > 0.0) || steps != std::floor(steps) || steps < 1 ||
+    if (!(plan.from > 0.0) || !(plan.to > 0.0) || steps != std::floor(steps) || steps < 1 ||
         steps > kMaxSteps) {
         throw std::invalid_argument(kForm);
     }
-    spec.steps = static_cast<int>(steps);
-    return spec;
+    plan.steps = static_cast<int>(steps);
+    return plan;
 }
 
-std::vector<LabSweep::Variant> LabSweep::Make(const std::string& dataFileText, const Spec& spec) {
+std::vector<LabSweep::Variant> LabSweep::Make(const std::string& dataFileText, const Plan& plan) {
     const Json original = Json::parse(dataFileText);
     std::vector<Variant> variants;
-    for (const double factor : spec.Factors()) {
+    for (const double factor : plan.Factors()) {
         Json document = original;
-        Scale(document, spec.target, factor);
-        variants.push_back({spec.target + " x" + FactorText(factor), factor, document.dump(2)});
+        Scale(document, plan.target, factor);
+        variants.push_back({plan.target + " x" + FactorText(factor), factor, document.dump(2)});
     }
     return variants;
 }

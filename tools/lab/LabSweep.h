@@ -13,7 +13,7 @@ namespace slicefall {
 // ("/physics/gravity").
 class LabSweep {
   public:
-    struct Spec {
+    struct Plan {
         std::string target;
         double from = 1.0;
         double to = 1.0;
@@ -29,9 +29,9 @@ class LabSweep {
 
     // "TARGET=FROM:TO:STEPS", factors above 0 and 1 to 100 steps; throws std::invalid_argument
     // with a line saying what is accepted.
-    static Spec Parse(std::string_view text);
+    static Plan Parse(std::string_view text);
     // Throws std::invalid_argument naming the target when the file has nothing it names.
-    static std::vector<Variant> Make(const std::string& dataFileText, const Spec& spec);
+    static std::vector<Variant> Make(const std::string& dataFileText, const Plan& plan);
 };
 
 }  // namespace slicefall

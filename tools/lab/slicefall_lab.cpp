@@ -136,22 +136,22 @@ void WriteFileWhole(const std::filesystem::path& path, const std::string& text, 
 // of them.
 std::vector<slicefall::LabRun::Data> SweepData(const Options& options, int rank,
                                                slicefall::LabReport::Sweep& view) {
-    const slicefall::LabSweep::Spec spec = slicefall::LabSweep::Parse(options.sweep);
+    const slicefall::LabSweep::Plan plan = slicefall::LabSweep::Parse(options.sweep);
     if (options.dataFiles.size() != 1) {
         throw std::runtime_error("--sweep makes its variants from one --data file");
     }
-    const auto variants = slicefall::LabSweep::Make(ReadFile(options.dataFiles.front()), spec);
+    const auto variants = slicefall::LabSweep::Make(ReadFile(options.dataFiles.front()), plan);
     const std::filesystem::path folder = std::filesystem::path(options.out) / "variants";
     std::filesystem::create_directories(folder);
     std::vector<slicefall::LabRun::Data> data;
-    view.target = spec.target;
+    view.target = plan.target;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         // Numbered: the target may hold anything a file name should not.
         const std::filesystem::path file = folder / ("variant-" + std::to_string(i + 1) + ".json");
         WriteFileWhole(file, variants[i].json, rank);
         data.push_back({variants[i].label, file.string()});
         view.variants.push_back(variants[i].label);
-        view.factors.push_back(variants[i].label.substr(spec.target.size() + 1));
+        view.factors.push_back(variants[i].label.substr(plan.target.size() + 1));
     }
     view.levels = options.levels;
     return data;

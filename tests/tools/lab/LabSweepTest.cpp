@@ -11,9 +11,9 @@ namespace slicefall {
 namespace {
 
 TEST(LabSweep, ReadsTargetAndRangeAndRefusesTheRest) {
-    const LabSweep::Spec spec = LabSweep::Parse("Earnings=0.5:2:4");
-    EXPECT_EQ(spec.target, "Earnings");
-    EXPECT_EQ(spec.Factors(), (std::vector<double>{0.5, 1.0, 1.5, 2.0}));
+    const LabSweep::Plan plan = LabSweep::Parse("Earnings=0.5:2:4");
+    EXPECT_EQ(plan.target, "Earnings");
+    EXPECT_EQ(plan.Factors(), (std::vector<double>{0.5, 1.0, 1.5, 2.0}));
     EXPECT_EQ(LabSweep::Parse("/physics/gravity=2:1:1").Factors(), std::vector<double>{2.0});
     for (const char* bad : {"Earnings", "=1:2:3", "Earnings=1:2", "Earnings=0:2:3",
                             "Earnings=1:-2:3", "Earnings=1:2:0", "Earnings=1:2:101",
