@@ -31,7 +31,13 @@
 
 extern char** environ;
 
+#include "../window_support/BenchProcess.h"
+
 namespace {
+
+using slicefall::bench::Now;
+using slicefall::bench::Pointers;
+using slicefall::bench::Sleep;
 
 namespace fs = std::filesystem;
 
@@ -41,25 +47,6 @@ constexpr int kClaimX = 157;
 constexpr int kClaimY = 332;
 // Start-up and the pop-up's entrance, before the first sample; the exit after the claim.
 constexpr double kSettleSeconds = 4.0;
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv,
             const fs::path& log, int keepFd = -1) {

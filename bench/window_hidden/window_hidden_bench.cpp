@@ -27,7 +27,13 @@
 
 extern char** environ;
 
+#include "../window_support/BenchProcess.h"
+
 namespace {
+
+using slicefall::bench::Median;
+using slicefall::bench::Pointers;
+using slicefall::bench::Sleep;
 
 constexpr int kDefaultRounds = 3;
 constexpr double kDefaultSeconds = 8.0;
@@ -35,15 +41,6 @@ constexpr double kWarmUpSeconds = 4.0;
 // The game sees an unmap or a map at its next frame; this lets it settle.
 constexpr double kSettleSeconds = 0.5;
 constexpr const char* kVirtualScreen = "-screen 0 1080x1920x24";
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // utime + stime of the process and all its threads, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -89,16 +86,6 @@ std::string Run(const std::string& command) {
         output.pop_back();
     }
     return output;
-}
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 struct Stretch {

@@ -25,17 +25,17 @@
 
 extern char** environ;
 
+#include "../window_support/BenchProcess.h"
+
 namespace {
+
+using slicefall::bench::Median;
+using slicefall::bench::Now;
+using slicefall::bench::Pointers;
 
 constexpr int kDefaultRuns = 30;
 constexpr int kProbeFd = 3;
 constexpr const char* kVirtualScreen = "-screen 0 1080x1920x24";
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::vector<std::string> ProbedEnvironment() {
     std::vector<std::string> env;
@@ -51,15 +51,6 @@ std::vector<std::string> ProbedEnvironment() {
     env.push_back(preload);
     env.push_back("SLICEFALL_PRESENT_PROBE_FD=" + std::to_string(kProbeFd));
     return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 // Seconds from the spawn to the first present, or nothing when the program ended without one
@@ -100,12 +91,6 @@ std::optional<double> TimeToFirstPresent(std::vector<std::string> args,
         return std::nullopt;
     }
     return std::strtod(reported.c_str(), nullptr) - start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
 }
 
 void PrintRow(const char* name, const std::vector<double>& seconds) {
