@@ -15,9 +15,9 @@
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/GearButton.h"
-#include "game/screens/LevelCompletePopUp.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/popups/LevelCompletePopUp.h"
+#include "game/screens/popups/UIManager.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 
@@ -29,7 +29,7 @@ const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR
 class Look : public testing::TappedGame {
   public:
     Look() : TappedGame(7) {
-        Screen::Current() = {540, 960};
+        Screen::Of(engine) = {540, 960};
         PrefManager::SetInt("ActiveCutterCount", 2);
         TutorialManager::SetHasBasicTutorialCompleted(true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(true);

@@ -18,13 +18,13 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Screen.h"
-#include "game/screens/ConsentPanel.h"
-#include "game/screens/GearButton.h"
-#include "game/screens/LevelCompletePopUp.h"
-#include "game/screens/OfflineRewardsPopUp.h"
-#include "game/screens/PopUpPanel.h"
-#include "game/screens/RewardPopUp.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/popups/ConsentPanel.h"
+#include "game/screens/popups/LevelCompletePopUp.h"
+#include "game/screens/popups/OfflineRewardsPopUp.h"
+#include "game/screens/popups/PopUpPanel.h"
+#include "game/screens/popups/RewardPopUp.h"
+#include "game/screens/popups/UIManager.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
@@ -48,7 +48,7 @@ class Gallery : public testing::TappedGame {
   public:
     Gallery(Size size, std::unique_ptr<PrefStore> save)
         : TappedGame(7, std::move(save)), _size(size) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         DesktopAds::Install(engine, *data, true, true);
         GameScenes::Add(engine, data);
@@ -60,7 +60,7 @@ class Gallery : public testing::TappedGame {
         target.UseAtlas(kAssets.string());
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         const fs::path folder = fs::path(SLICEFALL_PICTURES_DIR) / "screens";
         fs::create_directories(folder);
         target.SaveScreenshot((folder / (_size.Name() + "-" + screen + ".png")).string());

@@ -24,7 +24,7 @@
 #include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
-#include "game/screens/GearButton.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
 
@@ -56,12 +56,12 @@ class Game : public testing::TappedGame {
     }
     std::vector<float> Heard() { return wav.Mix(engine.GetTime().UnscaledTime()); }
     void SaveScreenshot(const std::string& path) {
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(engine);
         SoftwareBackend target(screen.width, screen.height,
                                std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         target.SaveScreenshot(path);
     }
     GearButton& Gear() { return *Object("Top Bar").GetBehaviour<GearButton>(); }

@@ -9,6 +9,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 
 namespace slicefall {
 
@@ -89,6 +90,7 @@ void SortForDrawing(std::vector<DrawItem>& items) {
 void Renderer::BuildDrawList(Engine& engine, DrawList& list) {
     list.Clear();
     list.shapes = &ShapeRegistry::Of(engine);
+    list.screen = &Screen::Of(engine);
     for (const Drawable* drawable : engine.FindAll<Drawable>()) {
         drawable->AppendDrawItems(list);
     }

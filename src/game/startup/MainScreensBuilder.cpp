@@ -21,28 +21,28 @@
 #include "game/look/Juice.h"
 #include "game/look/JuiceView.h"
 #include "game/playfield/CameraController.h"
-#include "game/screens/CoinsMultiplexerButton.h"
-#include "game/screens/CoinsText.h"
-#include "game/screens/CollectButton.h"
-#include "game/screens/CutterTileUI.h"
-#include "game/screens/EffectPanel.h"
-#include "game/screens/EffectTemplates.h"
-#include "game/screens/ExpandButton.h"
-#include "game/screens/FoldSign.h"
-#include "game/screens/FollowerUI.h"
-#include "game/screens/GamePlayPanel.h"
-#include "game/screens/GearButton.h"
-#include "game/screens/LevelCompletePopUp.h"
-#include "game/screens/MainUpgradeBtn.h"
-#include "game/screens/OfflineRewardsPopUp.h"
-#include "game/screens/PanelAnimations.h"
-#include "game/screens/PartUpgradeBtn.h"
-#include "game/screens/PopUpPanel.h"
-#include "game/screens/RewardPopUp.h"
-#include "game/screens/RewardTile.h"
-#include "game/screens/SettingsPanel.h"
-#include "game/screens/SwitchLook.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/buttons/CollectButton.h"
+#include "game/screens/buttons/MainUpgradeBtn.h"
+#include "game/screens/buttons/PartUpgradeBtn.h"
+#include "game/screens/effects/EffectPanel.h"
+#include "game/screens/effects/EffectTemplates.h"
+#include "game/screens/play/CoinsMultiplexerButton.h"
+#include "game/screens/play/CoinsText.h"
+#include "game/screens/play/CutterTileUI.h"
+#include "game/screens/play/GamePlayPanel.h"
+#include "game/screens/play/RewardTile.h"
+#include "game/screens/popups/LevelCompletePopUp.h"
+#include "game/screens/popups/OfflineRewardsPopUp.h"
+#include "game/screens/popups/PopUpPanel.h"
+#include "game/screens/popups/RewardPopUp.h"
+#include "game/screens/popups/UIManager.h"
+#include "game/screens/settings/GearButton.h"
+#include "game/screens/settings/SettingsPanel.h"
+#include "game/screens/settings/SwitchLook.h"
+#include "game/screens/widgets/ExpandButton.h"
+#include "game/screens/widgets/FoldSign.h"
+#include "game/screens/widgets/FollowerUI.h"
+#include "game/screens/widgets/PanelAnimations.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/ScreenLayout.h"
 #include "game/startup/UiFactory.h"
@@ -217,8 +217,8 @@ class Builder {
         const Vector2 size{layout.settingsSize.x, base + (saveFile ? rowStep : 0.0f)};
         SceneObject& window = ui.Rect("Window", root.GetTransform(), kCentre, size);
         ui.Image(window, BasicShapes::ROUNDED_RECT, colors.window);
-        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * base},
-                 {0.0f, -0.04f * base}, layout.fonts.title, colors.text, "Settings");
+        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * base}, {0.0f, -0.04f * base},
+                 layout.fonts.title, colors.text, "Settings");
         auto& panel = root.AddBehaviour<SettingsPanel>();
         SceneObject& switches = ui.Fill("Switches", window.GetTransform());
         SceneObject& question = ui.Fill("Reset Question", window.GetTransform());
@@ -255,13 +255,14 @@ class Builder {
         Button& music = toggle(switches, "Music Button", rowAt(1));
         Button& battery = toggle(switches, "Battery Saver Button", rowAt(2));
         if (saveFile) {
-            Button& save = row(switches, "Save File Button", rowAt(3), colors.button,
-                               "Export / import save");
+            Button& save =
+                row(switches, "Save File Button", rowAt(3), colors.button, "Export / import save");
             UiFactory::OnClick(save, panel, &SettingsPanel::OnClickSaveFile);
         }
         const int last = saveFile ? 4 : 3;
         Button& reset = row(switches, "Reset Button", rowAt(last), colors.video, "Reset progress");
-        Button& close = row(switches, "Close Button", rowAt(last + 1), colors.buttonDisabled, "Close");
+        Button& close =
+            row(switches, "Close Button", rowAt(last + 1), colors.buttonDisabled, "Close");
         UiText& ask =
             ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
                      {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
@@ -708,11 +709,12 @@ void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder builder(engine, layout);
     builder.Build();
-    LetPlayfieldScrollClearOfBars(builder.TopBarHeight(), builder.BottomBarHeight());
+    LetPlayfieldScrollClearOfBars(engine, builder.TopBarHeight(), builder.BottomBarHeight());
 }
 
-void MainScreensBuilder::LetPlayfieldScrollClearOfBars(float topBar, float bottomBar) {
-    Camera* camera = Camera::Main();
+void MainScreensBuilder::LetPlayfieldScrollClearOfBars(Engine& engine, float topBar,
+                                                       float bottomBar) {
+    Camera* camera = Camera::Main(engine);
     if (auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr) {
         controller->SetBarHeights({bottomBar, topBar});
     }
