@@ -316,6 +316,7 @@ TEST_F(UiTest, ARectangleChangedAfterACastIsFoundWhereItNowIs) {
         RectTransform& target;
         RectTransform& panel;
         RectTransform& other;
+        Engine& engine;
     };
     struct Row {
         const char* name;
@@ -368,20 +369,20 @@ TEST_F(UiTest, ARectangleChangedAfterACastIsFoundWhereItNowIs) {
          {700, 50},
          {800, 150}},
         {"screen halved",
-         [](Parts&) {
-             Screen::Current() = {540, 960};
+         [](Parts& p) {
+             Screen::Of(p.engine) = {540, 960};
          },
          {50, 50},
          {100, 100}},
     };
     for (const Row& row : rows) {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         RectTransform& panel = Element("panel", Box(100, 100, 400, 400));
         RectTransform& other = Element("other", Box(600, 1000, 400, 400));
         Image("target", Box(0, 0, 100, 100), &panel.GetTransform());
         RectTransform& target =
             *panel.GetTransform().GetChild(0).Object().GetBehaviour<RectTransform>();
-        Parts parts{target, panel, other};
+        Parts parts{target, panel, other, engine};
         // Both ways of asking remember what they worked out.
         ExpectCorners(target.GetWorldCorners(), {100, 100}, {200, 200}, row.name);
         ASSERT_EQ(HitNames({150, 150}), (std::vector<std::string>{"target"})) << row.name;
