@@ -18,7 +18,8 @@ if [[ "${1:-}" == "--ci" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth xdotool chromium sox openmpi-bin libopenmpi-dev)
 fi
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev
+  # g++ builds the atlas layout tool, which runs on this machine during the browser build.
+  packages=(cmake ninja-build make g++ nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev
             emscripten node-acorn nodejs dpkg-dev chromium python3 brotli
             # The sound test runs a headed browser under Xvfb.
             xvfb xauth)
