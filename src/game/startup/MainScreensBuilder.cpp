@@ -20,7 +20,7 @@
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/look/JuiceView.h"
-#include "game/playfield/CameraController.h"
+#include "game/playfield/common/CameraController.h"
 #include "game/screens/CoinsMultiplexerButton.h"
 #include "game/screens/CoinsText.h"
 #include "game/screens/CollectButton.h"
