@@ -17,7 +17,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/playfield/common/CameraController.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/ConsentPanel.h"
+#include "game/screens/popups/ConsentPanel.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/core/SharedUIManager.h"

@@ -24,7 +24,7 @@
 #include "game/playfield/cutters/Cutter.h"
 #include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/ShortNumber.h"
+#include "game/screens/widgets/ShortNumber.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 #include "TappedGame.h"
