@@ -166,7 +166,7 @@ int main() {
         game->window->UseAtlas(kAssetsPath);
         engine.SetRenderStage([] {
             slicefall::Renderer::BuildDrawList(game->engine, game->list);
-            game->window->Draw(game->list, slicefall::Camera::Main());
+            game->window->Draw(game->list, slicefall::Camera::Main(game->engine));
         });
         slicefall::GameSettings::SetResourcePath(kDataPath);
         engine.SetUrlOpener(std::make_unique<slicefall::BrowserUrlOpener>());

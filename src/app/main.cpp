@@ -225,12 +225,12 @@ int RunHeadless(Engine& engine, const Options& options, std::int64_t frames) {
         std::cerr << "slicefall: " << frames << " frames in " << wall.count() << " s\n";
     }
     if (!options.screenshotPath.empty()) {
-        const slicefall::Screen& screen = slicefall::Screen::Current();
+        const slicefall::Screen& screen = slicefall::Screen::Of(engine);
         slicefall::SoftwareBackend target(screen.width, screen.height, options.FontPath());
         target.UseAtlas(options.AssetsPath());
         slicefall::DrawList list;
         slicefall::Renderer::BuildDrawList(engine, list);
-        target.Draw(list, slicefall::Camera::Main());
+        target.Draw(list, slicefall::Camera::Main(engine));
         target.SaveScreenshot(options.screenshotPath);
     }
     const int result = WriteSummary(engine, options, played);
@@ -245,7 +245,7 @@ int RunWindow(Engine& engine, slicefall::WindowBackend& window, const Options& o
     slicefall::DrawList list;
     const auto draw = [&] {
         slicefall::Renderer::BuildDrawList(engine, list);
-        window.Draw(list, slicefall::Camera::Main());
+        window.Draw(list, slicefall::Camera::Main(engine));
     };
     bool drawnLast = false;
     engine.SetRenderStage([&] {

@@ -48,7 +48,7 @@ class Gallery : public testing::TappedGame {
   public:
     Gallery(Size size, std::unique_ptr<PrefStore> save)
         : TappedGame(7, std::move(save)), _size(size) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         DesktopAds::Install(engine, *data, true, true);
         GameScenes::Add(engine, data);
@@ -60,7 +60,7 @@ class Gallery : public testing::TappedGame {
         target.UseAtlas(kAssets.string());
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         const fs::path folder = fs::path(SLICEFALL_PICTURES_DIR) / "screens";
         fs::create_directories(folder);
         target.SaveScreenshot((folder / (_size.Name() + "-" + screen + ".png")).string());

@@ -56,12 +56,12 @@ class Game : public testing::TappedGame {
     }
     std::vector<float> Heard() { return wav.Mix(engine.GetTime().UnscaledTime()); }
     void SaveScreenshot(const std::string& path) {
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(engine);
         SoftwareBackend target(screen.width, screen.height,
                                std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         target.SaveScreenshot(path);
     }
     GearButton& Gear() { return *Object("Top Bar").GetBehaviour<GearButton>(); }

@@ -229,12 +229,12 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::TapOn(const SceneObject* widget) 
         return std::nullopt;
     }
     const auto* rect = widget->GetBehaviour<RectTransform>();
-    const EventSystem* events = EventSystem::Current();
+    const EventSystem* events = EventSystem::Current(_engine);
     if (rect == nullptr || events == nullptr) {
         return std::nullopt;
     }
     const Vector2 at = CentreOf(*rect);
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(_engine);
     if (at.x < 1.0f || at.y < 1.0f || at.x > static_cast<float>(screen.width) - 1.0f ||
         at.y > static_cast<float>(screen.height) - 1.0f) {
         return std::nullopt;
@@ -324,9 +324,9 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
     std::vector<const CollectButton*> buttons;
     for (const CollectButton* collect : _engine.FindAll<CollectButton>()) {
         // A visit collects each cutter once; what fills after is there at the next visit.
-        const bool collected = _policy.Visits() && std::find(_collectedThisVisit.begin(),
-                                                             _collectedThisVisit.end(),
-                                                             collect) != _collectedThisVisit.end();
+        const bool collected =
+            _policy.Visits() && std::find(_collectedThisVisit.begin(), _collectedThisVisit.end(),
+                                          collect) != _collectedThisVisit.end();
         if (collect->Intractable() && wanted(*collect) && !collected) {
             buttons.push_back(collect);
         }
@@ -339,7 +339,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
     }
     // Out of sight or under the bars: drag the playfield until one comes to the middle, the
     // nearest first, so that two at either end do not pull the playfield to and fro.
-    const float middle = 0.5f * static_cast<float>(Screen::Current().height);
+    const float middle = 0.5f * static_cast<float>(Screen::Of(_engine).height);
     const auto distance = [this, middle](const CollectButton* collect) {
         const auto* rect = collect->GetBehaviour<RectTransform>();
         if (rect == nullptr) {
@@ -348,10 +348,9 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
         // The one the last drag went for is followed until it is reached.
         return rect == _lastDragTarget ? -1.0f : std::abs(CentreOf(*rect).y - middle);
     };
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [&](const CollectButton* a, const CollectButton* b) {
-                         return distance(a) < distance(b);
-                     });
+    std::stable_sort(
+        buttons.begin(), buttons.end(),
+        [&](const CollectButton* a, const CollectButton* b) { return distance(a) < distance(b); });
     for (const CollectButton* collect : buttons) {
         if (const auto* rect = collect->GetBehaviour<RectTransform>()) {
             if (auto drag = ScrollTowards(*rect)) {
@@ -363,7 +362,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
 }
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::ScrollTowards(const RectTransform& rect) const {
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(_engine);
     const float height = static_cast<float>(screen.height);
     const float distance = 0.5f * height - CentreOf(rect).y;
     const float limit = kMaxScrollShare * height;
@@ -458,7 +457,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
     }
     for (const Offer& offer : offers) {
         auto gesture = Reach(*offer.button);
-            if (gesture) {
+        if (gesture) {
             return gesture;
         }
     }

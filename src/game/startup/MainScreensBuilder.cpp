@@ -217,8 +217,8 @@ class Builder {
         const Vector2 size{layout.settingsSize.x, base + (saveFile ? rowStep : 0.0f)};
         SceneObject& window = ui.Rect("Window", root.GetTransform(), kCentre, size);
         ui.Image(window, BasicShapes::ROUNDED_RECT, colors.window);
-        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * base},
-                 {0.0f, -0.04f * base}, layout.fonts.title, colors.text, "Settings");
+        ui.Label("Title", window.GetTransform(), kTop, {size.x, 0.2f * base}, {0.0f, -0.04f * base},
+                 layout.fonts.title, colors.text, "Settings");
         auto& panel = root.AddBehaviour<SettingsPanel>();
         SceneObject& switches = ui.Fill("Switches", window.GetTransform());
         SceneObject& question = ui.Fill("Reset Question", window.GetTransform());
@@ -255,13 +255,14 @@ class Builder {
         Button& music = toggle(switches, "Music Button", rowAt(1));
         Button& battery = toggle(switches, "Battery Saver Button", rowAt(2));
         if (saveFile) {
-            Button& save = row(switches, "Save File Button", rowAt(3), colors.button,
-                               "Export / import save");
+            Button& save =
+                row(switches, "Save File Button", rowAt(3), colors.button, "Export / import save");
             UiFactory::OnClick(save, panel, &SettingsPanel::OnClickSaveFile);
         }
         const int last = saveFile ? 4 : 3;
         Button& reset = row(switches, "Reset Button", rowAt(last), colors.video, "Reset progress");
-        Button& close = row(switches, "Close Button", rowAt(last + 1), colors.buttonDisabled, "Close");
+        Button& close =
+            row(switches, "Close Button", rowAt(last + 1), colors.buttonDisabled, "Close");
         UiText& ask =
             ui.Label("Question", question.GetTransform(), kTop, {0.86f * size.x, 0.3f * size.y},
                      {0.0f, -0.2f * size.y}, layout.fonts.large, colors.text, kResetQuestion);
@@ -708,11 +709,12 @@ void MainScreensBuilder::Build(Engine& engine, const DataFile::Node& root) {
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder builder(engine, layout);
     builder.Build();
-    LetPlayfieldScrollClearOfBars(builder.TopBarHeight(), builder.BottomBarHeight());
+    LetPlayfieldScrollClearOfBars(engine, builder.TopBarHeight(), builder.BottomBarHeight());
 }
 
-void MainScreensBuilder::LetPlayfieldScrollClearOfBars(float topBar, float bottomBar) {
-    Camera* camera = Camera::Main();
+void MainScreensBuilder::LetPlayfieldScrollClearOfBars(Engine& engine, float topBar,
+                                                       float bottomBar) {
+    Camera* camera = Camera::Main(engine);
     if (auto* controller = camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr) {
         controller->SetBarHeights({bottomBar, topBar});
     }

@@ -114,7 +114,7 @@ void GamePlayPanel::PlaceCoin(RectTransform& coin, Vector2 from, float progress)
     Vector2 point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
     // The coins bow to the right, most at half way.
     point.x += (0.5f - std::abs(progress - 0.5f)) * 2.0f *
-               (static_cast<float>(Screen::Current().width) / 6.0f);
+               (static_cast<float>(Screen::Of(GetEngine()).width) / 6.0f);
     coin.SetScreenPosition(point);
 }
 
@@ -213,7 +213,7 @@ void GamePlayPanel::CuttersSystemOnCutterActivated(Cutter& cutter) {
 
 void GamePlayPanel::CreateTile(Cutter& cutter) {
     RectTransform* content = _cutterContent.Get();
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (content == nullptr || !_cutterTileTemplate.build) {
         return;
     }
