@@ -95,6 +95,39 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// The page's backends: its storage and save transfer, the canvas at the viewport's size, a new
+// tab for web pages, the simulated ads, the speakers.
+slicefall::GameBackends PageBackends() {
+    slicefall::GameBackends backends;
+    backends.dataPath = kDataPath;
+    backends.openSave = [](Engine& engine) {
+        auto store = std::make_unique<slicefall::BrowserPrefStore>(
+            std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
+            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
+        game->store = store.get();
+        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
+            *store, slicefall::PrefKeys::IsGameKey));
+        return store;
+    };
+    backends.openWindow = [](Engine& engine) {
+        // The canvas's context without a depth buffer: the game draws in 2D, and the browser
+        // would clear one of the canvas's size every frame.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        }
+        return std::make_unique<slicefall::WindowBackend>(
+            engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
+            slicefall::BrowserPage::ViewportHeight());
+    };
+    backends.assetsPath = kAssetsPath;
+    backends.urlOpener = std::make_unique<slicefall::BrowserUrlOpener>();
+    backends.ads = slicefall::SimulatedAdsSetup::Backend(true, true);
+    backends.openSound = [](Engine& engine, slicefall::WindowBackend*) {
+        return std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
+    };
+    return backends;
+}
+
 }  // namespace
 
 // For the browser test: how many frames the game has stepped.
@@ -137,34 +170,7 @@ int main() {
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
     engine.GetClock().SetLocalTime(slicefall::BrowserLocalTime::Ticks);
     try {
-        slicefall::GameBackends backends;
-        backends.dataPath = kDataPath;
-        backends.openSave = [](Engine& engine) {
-            auto store = std::make_unique<slicefall::BrowserPrefStore>(
-                std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
-                [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
-            game->store = store.get();
-            engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
-                *store, slicefall::PrefKeys::IsGameKey));
-            return store;
-        };
-        backends.openWindow = [](Engine& engine) {
-            // The canvas's context without a depth buffer: the game draws in 2D, and the
-            // browser would clear one of the canvas's size every frame.
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-            }
-            return std::make_unique<slicefall::WindowBackend>(
-                engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
-                slicefall::BrowserPage::ViewportHeight());
-        };
-        backends.assetsPath = kAssetsPath;
-        backends.urlOpener = std::make_unique<slicefall::BrowserUrlOpener>();
-        backends.ads = slicefall::SimulatedAdsSetup::Backend(true, true);
-        backends.openSound = [](Engine& engine, slicefall::WindowBackend*) {
-            return std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
-        };
-        game->assembly = std::make_unique<slicefall::GameAssembly>(engine, std::move(backends));
+        game->assembly = std::make_unique<slicefall::GameAssembly>(engine, PageBackends());
         game->assembly->Start();
         slicefall::BrowserAudio::KeepResumed();
     } catch (const std::exception& e) {

@@ -43,9 +43,7 @@ class BotGame {
     static GameBackends Backends(const std::filesystem::path& save) {
         GameBackends backends = testing::TestBackends(SimulatedAdsSetup::Backend(true, true));
         if (!save.empty()) {
-            backends.openSave = [save](Engine& engine) {
-                return OpenPrefStore(save, engine.GetLog());
-            };
+            backends.openSave = [save](Engine& on) { return OpenPrefStore(save, on.GetLog()); };
         }
         return backends;
     }

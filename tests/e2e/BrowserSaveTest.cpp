@@ -44,7 +44,7 @@ TEST(BrowserSave, EveryKeyAPlayedGameWritesIsKeptByTheNextStart) {
             Engine engine(3);
             engine.GetClock().SetOffsetSeconds(fresh ? 0.0 : 3600.0);
             GameBackends backends = testing::TestBackends(SimulatedAdsSetup::Backend(true, true));
-            backends.openSave = [&](Engine& game) { return open(game.GetLog()); };
+            backends.openSave = [&](Engine& on) { return open(on.GetLog()); };
             GameAssembly game(engine, std::move(backends));
             game.Start(PlayerPolicy{});
             testing::RunFrames(engine, 4 * 3600);

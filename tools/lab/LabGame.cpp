@@ -116,8 +116,8 @@ class LabEngine {
         GameBackends backends;
         backends.dataPath = dataFile;
         backends.openSave = [kept = std::make_shared<std::unique_ptr<PrefStore>>(
-                                 std::move(save))](Engine& engine) {
-            return *kept ? std::move(*kept) : OpenPrefStore(":memory:", engine.GetLog());
+                                 std::move(save))](Engine& on) {
+            return *kept ? std::move(*kept) : OpenPrefStore(":memory:", on.GetLog());
         };
         backends.ads = SimulatedAdsSetup::Backend(true, true);
         return backends;
