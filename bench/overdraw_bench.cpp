@@ -21,7 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/popups/UIManager.h"
 #include "game/startup/AutoCollector.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing (rsvg-convert draws
-# the art atlas from data/art/ and fonts-dosis is the game's font, both at build time).
+# the art atlas from data/art/ and fonts-dosis is the game's font, both at build time; ccache
+# keeps compiled files between builds and checkouts).
 # As root it runs apt-get; otherwise it prints the one command to run and stops.
 # --ci adds what CI needs beyond a player's machine: clang with its sanitizer runtime (CI builds
 # with both compilers), a virtual display for the window tests (and xdotool to hide a window), a
@@ -13,12 +14,12 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev libsqlite3-dev
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-          librsvg2-bin fonts-dosis)
+          librsvg2-bin fonts-dosis ccache)
 if [[ "${1:-}" == "--ci" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth xdotool chromium sox openmpi-bin libopenmpi-dev)
 fi
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev
+  packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev ccache
             emscripten node-acorn nodejs dpkg-dev chromium python3 brotli
             # The sound test runs a headed browser under Xvfb.
             xvfb xauth)

@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries the browser build links, with Emscripten, from Debian's source
-# packages, into build/web-deps/prefix. Each library is built once; delete its stamp under
-# build/web-deps/stamps to build it again. Without source entries in apt's lists, the script adds
-# them from the machine's own binary entries (same archives and suites, type deb-src).
+# packages. They are built once per machine into a cache keyed by what goes into them (this
+# script, the Emscripten version and each source package's version), and build/web-deps/prefix
+# links to the cache's copy; a changed package or tool chain builds a new copy. A checkout whose
+# build/web-deps/prefix is a folder of its own keeps using it (delete a stamp under
+# build/web-deps/stamps to build that library again). Without source entries in apt's lists, the
+# script adds them from the machine's own binary entries (same archives and suites, type deb-src).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD/build/web-deps"
-prefix="$root/prefix"
+script="$PWD/scripts/web-deps.sh"
+link="$PWD/build/web-deps/prefix"
 jobs="${WEB_DEPS_JOBS:-4}"
-mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix"
+cache="${SLICEFALL_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/slicefall/web-deps}"
 export NODE_PATH=/usr/share/nodejs
 
 # The libraries in link order of need: source package, then the CMake options of its build.
 # Each row: <stamp name> <source package> <folder glob in the unpacked source> <options...>
 libraries=(
   "zlib|zlib|zlib-[0-9]*|plain"
-  "png|libpng1.6|libpng1.6-[0-9]*|-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT=$prefix -DZLIB_LIBRARY=$prefix/lib/libz.a -DZLIB_INCLUDE_DIR=$prefix/include"
-  "freetype|freetype|freetype-[0-9]*|-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY=$prefix/lib/libz.a -DZLIB_INCLUDE_DIR=$prefix/include"
+  "png|libpng1.6|libpng1.6-[0-9]*|-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT=@PREFIX@ -DZLIB_LIBRARY=@PREFIX@/lib/libz.a -DZLIB_INCLUDE_DIR=@PREFIX@/include"
+  "freetype|freetype|freetype-[0-9]*|-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY=@PREFIX@/lib/libz.a -DZLIB_INCLUDE_DIR=@PREFIX@/include"
   "sdl2|libsdl2|libsdl2-[0-9]*|-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF"
-  "sdl2-ttf|libsdl2-ttf|libsdl2-ttf-[0-9]*|-DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY=$prefix/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=$prefix/include/freetype2"
-  "sdl2-image|libsdl2-image|libsdl2-image-[0-9]*|-DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DPNG_PNG_INCLUDE_DIR=$prefix/include -DPNG_LIBRARY=$prefix/lib/libpng16.a -DZLIB_LIBRARY=$prefix/lib/libz.a -DZLIB_INCLUDE_DIR=$prefix/include"
+  "sdl2-ttf|libsdl2-ttf|libsdl2-ttf-[0-9]*|-DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DFREETYPE_LIBRARY=@PREFIX@/lib/libfreetype.a -DFREETYPE_INCLUDE_DIRS=@PREFIX@/include/freetype2"
+  "sdl2-image|libsdl2-image|libsdl2-image-[0-9]*|-DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DPNG_PNG_INCLUDE_DIR=@PREFIX@/include -DPNG_LIBRARY=@PREFIX@/lib/libpng16.a -DZLIB_LIBRARY=@PREFIX@/lib/libz.a -DZLIB_INCLUDE_DIR=@PREFIX@/include"
   "sdl2-mixer|libsdl2-mixer|libsdl2-mixer-[0-9]*|-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF"
   "box2d|box2d|box2d-[0-9]*|-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF"
 )
+
+# The newest version of a source package apt offers: what `apt-get source` fetches.
+source_version() {
+  apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1
+}
+
+all_stamped() {  # <root>
+  local row name
+  for row in "${libraries[@]}"; do
+    name=${row%%|*}
+    [[ -f "$1/stamps/$name" ]] || return 1
+  done
+}
 
 has_source_entries() {
   grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
@@ -76,8 +92,28 @@ source_dir() {
   done
 }
 
+# An older checkout's own build of every library stays in use.
+if [[ -d "$link" && ! -L "$link" ]] && all_stamped "$PWD/build/web-deps"; then
+  echo "web-deps: libraries in $link"
+  exit 0
+fi
+
+has_source_entries || add_source_entries
+key=$({ sha256sum < "$script"; emcc --version | head -1
+        for row in "${libraries[@]}"; do
+          IFS='|' read -r _ package _ _ <<< "$row"
+          echo "$package $(source_version "$package")"
+        done; } | sha256sum | cut -c1-16)
+root="$cache/$key"
+prefix="$root/prefix"
+mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix"
+# Two runs on one machine build a copy once, one after the other.
+exec 8> "$root.lock"
+flock 8
+
 for row in "${libraries[@]}"; do
   IFS='|' read -r name package glob options <<< "$row"
+  options=${options//@PREFIX@/$prefix}
   [[ -f "$root/stamps/$name" ]] && continue
   echo "web-deps: $name from Debian's $package"
   fetch "$package" "$glob"
@@ -103,4 +139,9 @@ for row in "${libraries[@]}"; do
     >> "$root/build/$name.log" 2>&1 || { tail -30 "$root/build/$name.log" >&2; exit 1; }
   touch "$root/stamps/$name"
 done
-echo "web-deps: libraries in $prefix"
+# What a finished copy no longer needs; the sources come again with a new key.
+rm -rf "$root/src" "$root/build"
+mkdir -p "$(dirname "$link")"
+rm -rf "$link"
+ln -s "$prefix" "$link"
+echo "web-deps: libraries in $prefix (build/web-deps/prefix links there)"

@@ -15,9 +15,9 @@
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/GearButton.h"
-#include "game/screens/LevelCompletePopUp.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/popups/LevelCompletePopUp.h"
+#include "game/screens/popups/UIManager.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 

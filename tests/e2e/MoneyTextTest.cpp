@@ -6,8 +6,8 @@
 #include "engine/data/DataFile.h"
 #include "engine/ui/UiText.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/EffectPanel.h"
-#include "game/screens/MoneyUIEffect.h"
+#include "game/screens/effects/EffectPanel.h"
+#include "game/screens/effects/MoneyUIEffect.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 

@@ -18,7 +18,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/playfield/CameraController.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/ConsentPanel.h"
+#include "game/screens/popups/ConsentPanel.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"

@@ -8,7 +8,7 @@
 #include "engine/store/SaveTransfer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/PrefKeys.h"
-#include "game/screens/GearButton.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
 

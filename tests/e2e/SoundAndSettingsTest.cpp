@@ -18,7 +18,7 @@
 #include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
-#include "game/screens/GearButton.h"
+#include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
 

@@ -22,8 +22,8 @@
 #include "game/progression/PrefManager.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
-#include "game/screens/OfflineRewardsPopUp.h"
-#include "game/screens/UIManager.h"
+#include "game/screens/popups/OfflineRewardsPopUp.h"
+#include "game/screens/popups/UIManager.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "support/PageStorage.h"
 

@@ -14,7 +14,7 @@
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/ShowHidable.h"
+#include "game/screens/widgets/ShowHidable.h"
 #include "support/Frame.h"
 #include "support/PointerScript.h"
 #include "support/TestBackends.h"

@@ -25,7 +25,7 @@
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
 #include "game/progression/PrefManager.h"
-#include "game/screens/ShortNumber.h"
+#include "game/screens/widgets/ShortNumber.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 

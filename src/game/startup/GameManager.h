@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "game/progression/Singleton.h"
-#include "game/screens/BatterySaver.h"
+#include "game/screens/settings/BatterySaver.h"
 
 namespace slicefall::MyGame {
 

@@ -37,8 +37,8 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradeTableLoader.h"
-#include "game/screens/ColliderButton.h"
-#include "game/screens/SoundSettings.h"
+#include "game/screens/settings/SoundSettings.h"
+#include "game/screens/widgets/ColliderButton.h"
 
 namespace slicefall {
 

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsManager.h"
-#include "game/screens/ConsentPanel.h"
+#include "game/screens/popups/ConsentPanel.h"
 #include "game/tutorials/core/SharedUIManager.h"
 
 namespace slicefall {

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "game/look/GameSounds.h"
 #include "game/look/JuiceLook.h"
-#include "game/screens/PanelAnimations.h"
+#include "game/screens/widgets/PanelAnimations.h"
 
 namespace slicefall {
 

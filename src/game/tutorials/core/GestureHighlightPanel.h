@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Routine.h"
-#include "game/screens/ShowHidable.h"
+#include "game/screens/widgets/ShowHidable.h"
 
 namespace slicefall {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/screens/ConsentPanel.h"
+#include "game/screens/popups/ConsentPanel.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/NamedEvents.h"
 #include "engine/core/Ref.h"
-#include "game/screens/ShowHidable.h"
+#include "game/screens/widgets/ShowHidable.h"
 
 namespace slicefall {
 

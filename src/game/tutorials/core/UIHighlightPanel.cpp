@@ -7,7 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "game/screens/RectTransformExtensions.h"
+#include "game/screens/widgets/RectTransformExtensions.h"
 
 namespace slicefall {
 

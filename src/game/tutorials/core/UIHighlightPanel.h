@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Template.h"
-#include "game/screens/ShowHidable.h"
+#include "game/screens/widgets/ShowHidable.h"
 
 namespace slicefall {
 

@@ -9,7 +9,7 @@
 #include "engine/core/NamedEvents.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
-#include "game/screens/SimpleBtn.h"
+#include "game/screens/widgets/SimpleBtn.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/WaitUntilEvent.h"
 #include "support/Frame.h"

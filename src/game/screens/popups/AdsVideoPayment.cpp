@@ -1,0 +1,22 @@
+#include "game/screens/popups/AdsVideoPayment.h"
+
+#include <utility>
+
+#include "game/ads/AdsManager.h"
+#include "game/screens/popups/NoAdsMessage.h"
+
+namespace slicefall {
+
+bool AdsVideoPayment::Available() {
+    return AdsManager::IsVideoAvailable();
+}
+
+void AdsVideoPayment::Watch(std::function<void(bool)> watched) {
+    AdsManager::ShowVideoAds(std::move(watched));
+}
+
+void AdsVideoPayment::ReportUnavailable() {
+    NoAdsMessage::Show();
+}
+
+}  // namespace slicefall

@@ -1,0 +1,33 @@
+#include "game/screens/settings/SoundSettings.h"
+
+#include "engine/audio/Audio.h"
+#include "game/progression/PrefKeys.h"
+#include "game/progression/PrefManager.h"
+
+namespace slicefall {
+
+void SoundSettings::Apply(Engine& engine) {
+    Audio& audio = Audio::Of(engine);
+    audio.SetSoundOn(SoundOn());
+    audio.SetMusicOn(MusicOn(), engine);
+}
+
+bool SoundSettings::SoundOn() {
+    return PrefManager::GetBool(PrefKeys::SOUND_ON.name, true);
+}
+
+bool SoundSettings::MusicOn() {
+    return PrefManager::GetBool(PrefKeys::MUSIC_ON.name, true);
+}
+
+void SoundSettings::SetSoundOn(Engine& engine, bool on) {
+    PrefManager::SetBool(PrefKeys::SOUND_ON.name, on);
+    Audio::Of(engine).SetSoundOn(on);
+}
+
+void SoundSettings::SetMusicOn(Engine& engine, bool on) {
+    PrefManager::SetBool(PrefKeys::MUSIC_ON.name, on);
+    Audio::Of(engine).SetMusicOn(on, engine);
+}
+
+}  // namespace slicefall

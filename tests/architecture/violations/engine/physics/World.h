@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the layer check: nothing wrong here.
+#include "engine/core/Fine.h"
