@@ -37,7 +37,7 @@ void BM_ArtFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Engine engine(7);
-    Screen::Current() = {width, height};
+    Screen::Of(engine) = {width, height};
     PrefManager::SetInt("ActiveCutterCount", 6);
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);
@@ -50,11 +50,11 @@ void BM_ArtFrame(benchmark::State& state) {
     Renderer::BuildDrawList(engine, list);
 
     SoftwareBackend flat(width, height, (data / "fonts" / "DejaVuSans.ttf").string());
-    flat.Draw(list, Camera::Main());
+    flat.Draw(list, Camera::Main(engine));
     SoftwareBackend art(width, height,
                         (std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf").string());
     art.UseAtlas(SLICEFALL_ASSETS_DIR);
-    art.Draw(list, Camera::Main());
+    art.Draw(list, Camera::Main(engine));
 
     double step = 0;
     double build = 0;
@@ -66,9 +66,9 @@ void BM_ArtFrame(benchmark::State& state) {
         const auto t1 = Clock::now();
         Renderer::BuildDrawList(engine, list);
         const auto t2 = Clock::now();
-        flat.Draw(list, Camera::Main());
+        flat.Draw(list, Camera::Main(engine));
         const auto t3 = Clock::now();
-        art.Draw(list, Camera::Main());
+        art.Draw(list, Camera::Main(engine));
         const auto t4 = Clock::now();
         step += Micros(t1 - t0).count();
         build += Micros(t2 - t1).count();
@@ -116,7 +116,7 @@ double StartUp(int width, int height, bool withArt) {
         target.UseAtlas(assets.string());
     }
     Engine engine(7);
-    Screen::Current() = {width, height};
+    Screen::Of(engine) = {width, height};
     PrefManager::SetInt("ActiveCutterCount", 6);
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);
@@ -126,7 +126,7 @@ double StartUp(int width, int height, bool withArt) {
     engine.Step(kFrame);
     DrawList list;
     Renderer::BuildDrawList(engine, list);
-    target.Draw(list, Camera::Main());
+    target.Draw(list, Camera::Main(engine));
     return Micros(Clock::now() - start).count();
 }
 

@@ -29,7 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void BM_MainFrameRender(benchmark::State& state) {
     const std::filesystem::path data(SLICEFALL_DATA_DIR);
     Engine engine(7);
-    Screen::Current() = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    Screen::Of(engine) = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     PrefManager::SetInt("ActiveCutterCount", 6);
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);
@@ -38,7 +38,7 @@ void BM_MainFrameRender(benchmark::State& state) {
     for (int i = 0; i < 20 * 60; ++i) {
         engine.Step(kFrame);
     }
-    SoftwareBackend target(Screen::Current().width, Screen::Current().height,
+    SoftwareBackend target(Screen::Of(engine).width, Screen::Of(engine).height,
                            (data / "fonts" / "DejaVuSans.ttf").string());
     DrawList list;
     double step = 0;
@@ -51,7 +51,7 @@ void BM_MainFrameRender(benchmark::State& state) {
         const auto t1 = Clock::now();
         Renderer::BuildDrawList(engine, list);
         const auto t2 = Clock::now();
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         const auto t3 = Clock::now();
         step += Nanos(t1 - t0).count();
         build += Nanos(t2 - t1).count();

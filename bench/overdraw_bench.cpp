@@ -42,7 +42,7 @@ void BM_Overdraw(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const bool welcomeBack = state.range(2) != 0;
     Engine engine(7);
-    Screen::Current() = {width, height};
+    Screen::Of(engine) = {width, height};
     PrefManager::SetInt("ActiveCutterCount", 6);
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);
@@ -62,7 +62,7 @@ void BM_Overdraw(benchmark::State& state) {
     target.UseAtlas(SLICEFALL_ASSETS_DIR);
     DrawList list;
     Renderer::BuildDrawList(engine, list);
-    target.Draw(list, Camera::Main());
+    target.Draw(list, Camera::Main(engine));
 
     const double screen = static_cast<double>(width) * height;
     double written = 0;
@@ -72,7 +72,7 @@ void BM_Overdraw(benchmark::State& state) {
         engine.Step(kFrame);
         Renderer::BuildDrawList(engine, list);
         const auto t0 = Clock::now();
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         const auto t1 = Clock::now();
         draw += Micros(t1 - t0).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -83,7 +83,7 @@ void BM_Overdraw(benchmark::State& state) {
     SoftwareBackend whole(width, height,
                           (std::filesystem::path(SLICEFALL_ASSETS_DIR) / "GameFont.otf").string());
     whole.UseAtlas(SLICEFALL_ASSETS_DIR);
-    whole.Draw(list, Camera::Main());
+    whole.Draw(list, Camera::Main(engine));
     double differing = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -32,7 +32,7 @@ struct Scene {
     std::size_t items = 0;
 
     explicit Scene(int width, int height) {
-        Screen::Current() = {width, height};
+        Screen::Of(*engine) = {width, height};
         SceneObject& eye = engine->CreateObject("Main Camera");
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.AddBehaviour<Camera>().SetOrthographicSize(8);
@@ -101,7 +101,7 @@ void BM_DrawOffscreen(benchmark::State& state) {
     DrawList list;
     for (auto _ : state) {
         Renderer::BuildDrawList(*scene.engine, list);
-        backend.Draw(list, Camera::Main());
+        backend.Draw(list, Camera::Main(*scene.engine));
     }
     state.counters["items"] = static_cast<double>(scene.items);
     state.counters["fps"] =

@@ -36,7 +36,7 @@ FrameCost Measure(bool screens, int width, int height) {
     const std::filesystem::path data(SLICEFALL_DATA_DIR);
     const DataFile file = DataFile::Load(data / "game.json");
     Engine engine(7);
-    Screen::Current() = {width, height};
+    Screen::Of(engine) = {width, height};
     PrefManager::SetInt("ActiveCutterCount", 6);
     TutorialManager::SetHasBasicTutorialCompleted(true);
     TutorialManager::SetHasCollectButtonTutorialCompleted(true);

@@ -11,14 +11,14 @@ namespace slicefall {
 
 void FramePicture::Save(Engine& engine, const std::string& path, const std::string& fontPath,
                         const std::string& atlasFolder) {
-    const Screen& screen = engine.Shared<Screen>();
+    const Screen& screen = Screen::Of(engine);
     SoftwareBackend target(screen.width, screen.height, fontPath);
     if (!atlasFolder.empty()) {
         target.UseAtlas(atlasFolder);
     }
     DrawList list;
     Renderer::BuildDrawList(engine, list);
-    target.Draw(list, Camera::Main());
+    target.Draw(list, Camera::Main(engine));
     target.SaveScreenshot(path);
 }
 

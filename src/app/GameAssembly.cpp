@@ -91,7 +91,7 @@ void GameAssembly::StopSound() {
 
 void GameAssembly::DrawToWindow() {
     Renderer::BuildDrawList(_engine, _list);
-    _window->Draw(_list, Camera::Main());
+    _window->Draw(_list, Camera::Main(_engine));
 }
 
 void GameAssembly::WarnOfUnreadFields() const {

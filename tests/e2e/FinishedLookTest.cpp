@@ -29,7 +29,7 @@ const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR
 class Look : public testing::TappedGame {
   public:
     Look() : TappedGame(7) {
-        Screen::Current() = {540, 960};
+        Screen::Of(engine) = {540, 960};
         PrefManager::SetInt("ActiveCutterCount", 2);
         TutorialManager::SetHasBasicTutorialCompleted(true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(true);

@@ -86,7 +86,7 @@ class FirstRun : public testing::TappedGame {
     // Where the main camera shows the first cutter: its tap area is centred there.
     void TapFirstCutter() {
         const Vector3 world = FirstCutter().GetTransform().Position();
-        const Vector3 pixels = Camera::Main()->WorldToScreen(world);
+        const Vector3 pixels = Camera::Main(engine)->WorldToScreen(world);
         TapAt({pixels.x, pixels.y});
     }
     static CutterTileUI& FirstTile() {
@@ -143,13 +143,13 @@ class FirstRun : public testing::TappedGame {
     }
 
     // Where nothing of the UI is under the finger, so a drag there scrolls.
-    static Vector2 PlayfieldPoint() {
-        const Screen& screen = Screen::Current();
+    Vector2 PlayfieldPoint() {
+        const Screen& screen = Screen::Of(engine);
         const float w = static_cast<float>(screen.width);
         const float h = static_cast<float>(screen.height);
         for (float y = 0.7f * h; y > 0.3f * h; y -= 0.05f * h) {
             for (float x = 0.3f * w; x < 0.75f * w; x += 0.05f * w) {
-                if (EventSystem::Current()->RaycastAll({x, y}).empty()) {
+                if (EventSystem::Current(engine)->RaycastAll({x, y}).empty()) {
                     return {x, y};
                 }
             }
@@ -159,7 +159,7 @@ class FirstRun : public testing::TappedGame {
     // A finger pulled down from `from` over 60 % of the screen, which on the playfield shows
     // what lies above.
     void DragDown(Vector2 from) {
-        const float length = 0.6f * static_cast<float>(Screen::Current().height);
+        const float length = 0.6f * static_cast<float>(Screen::Of(engine).height);
         pointer->Then([from](Input& input) { input.Press(from); });
         for (int step = 1; step <= 20; ++step) {
             const Vector2 at{from.x, from.y - length * static_cast<float>(step) / 20.0f};
@@ -426,12 +426,12 @@ TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterO
     game.Frames(1);
     ASSERT_FALSE(FirstRun::Message().Showing()) << "the drag must begin before the message";
     // The finger goes down on the playfield and is still moving when the dim comes up.
-    game.DragDown(FirstRun::PlayfieldPoint());
+    game.DragDown(game.PlayfieldPoint());
     ASSERT_TRUE(FirstRun::Message().Showing());
-    const auto cutterOnScreen = [] {
-        const Vector3 at =
-            Camera::Main()->WorldToScreen(FirstRun::FirstCutter().GetTransform().Position());
-        const Screen& screen = Screen::Current();
+    const auto cutterOnScreen = [&game] {
+        const Vector3 at = Camera::Main(game.engine)
+                               ->WorldToScreen(FirstRun::FirstCutter().GetTransform().Position());
+        const Screen& screen = Screen::Of(game.engine);
         return at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(screen.width) &&
                at.y <= static_cast<float>(screen.height);
     };
@@ -467,12 +467,12 @@ TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrol
                FirstRun::Overlay().Target() == collect.GetBehaviour<RectTransform>();
     };
     ASSERT_FALSE(lesson());
-    const Vector2 from = FirstRun::PlayfieldPoint();
+    const Vector2 from = game.PlayfieldPoint();
     game.pointer->Then([from](Input& input) { input.Press(from); });
     ASSERT_TRUE(game.RunUntil(lesson, 60.0f));
 
-    const float cameraY = Camera::Main()->GetTransform().Position().y;
-    const Vector2 to{from.x, from.y - 0.5f * static_cast<float>(Screen::Current().height)};
+    const float cameraY = Camera::Main(game.engine)->GetTransform().Position().y;
+    const Vector2 to{from.x, from.y - 0.5f * static_cast<float>(Screen::Of(game.engine).height)};
     for (int step = 1; step <= 20; ++step) {
         const float t = static_cast<float>(step) / 20.0f;
         const Vector2 at{from.x, from.y + (to.y - from.y) * t};
@@ -480,7 +480,7 @@ TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrol
     }
     game.pointer->Then([to](Input& input) { input.Release(to); });
     game.Frames(50);
-    EXPECT_NEAR(Camera::Main()->GetTransform().Position().y, cameraY, 1e-3f);
+    EXPECT_NEAR(Camera::Main(game.engine)->GetTransform().Position().y, cameraY, 1e-3f);
     EXPECT_TRUE(lesson());
     ASSERT_TRUE(game.Tap(collect.Object()));
     EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
@@ -538,7 +538,7 @@ TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects)
         fullFrames = full() ? fullFrames + 1 : 0;
         if (way == InTheWay::PopUp && fullFrames == 60) {
             const Vector2 ok = FirstRun::CentreOf(FirstRun::Object("First Button", message));
-            EXPECT_EQ(EventSystem::Current()->ClickTargetAt(ok),
+            EXPECT_EQ(EventSystem::Current(game.engine)->ClickTargetAt(ok),
                       &FirstRun::Object("First Button", message));
             game.pointer->Tap(ok);
         }
@@ -631,7 +631,7 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
         }
         ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
         ASSERT_FALSE(Full()) << "the case needs the cutter still filling";
-        dragFrom = FirstRun::PlayfieldPoint();
+        dragFrom = game.PlayfieldPoint();
         for (int drag = 0; drag < 3 && OnScreen(Collect()); ++drag) {
             game.DragDown(dragFrom);
         }
@@ -644,7 +644,7 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
     static CollectButton& Collect() { return *FirstRun::FirstTile().CollectBtn(); }
     static bool OnScreen(const CollectButton& button) {
         const auto c = button.GetBehaviour<RectTransform>()->GetWorldCorners();
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(button.GetEngine());
         return c[0].x >= 0.0f && c[0].y >= 0.0f && c[2].x <= static_cast<float>(screen.width) &&
                c[2].y <= static_cast<float>(screen.height);
     }
@@ -673,13 +673,14 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
 };
 
 TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheDimAndATapEndsIt) {
-    const float scrolledTo = Camera::Main()->GetTransform().Position().y;
+    const float scrolledTo = Camera::Main(game.engine)->GetTransform().Position().y;
     bool dimOffScreen = false;
     bool glided = false;
     ASSERT_TRUE(game.RunUntil(
         [&] {
             dimOffScreen = dimOffScreen || (FirstRun::Overlay().Showing() && !OnScreen(Collect()));
-            glided = glided || Camera::Main()->GetTransform().Position().y < scrolledTo - 0.5f;
+            glided = glided ||
+                     Camera::Main(game.engine)->GetTransform().Position().y < scrolledTo - 0.5f;
             return Lesson();
         },
         60.0f));
@@ -691,7 +692,7 @@ TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheD
     SaveScreenshot(SLICEFALL_PICTURES_DIR "/collect-lesson-after-glide.png");
 
     // The same drag on the dim moves nothing: the button stays where the hole is.
-    ASSERT_FALSE(EventSystem::Current()->RaycastAll(dragFrom).empty());
+    ASSERT_FALSE(EventSystem::Current(game.engine)->RaycastAll(dragFrom).empty());
     game.DragDown(dragFrom);
     EXPECT_TRUE(Lesson());
     EXPECT_TRUE(OnScreen(Collect()));

@@ -44,9 +44,8 @@ class FullCutter : public ::testing::Test {
         TutorialManager::SetHasBasicTutorialCompleted(true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(true);
         game.engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
-        GameScenes::Add(game.engine,
-                        std::make_shared<const DataFile>(DataFile::Load(
-                            std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json")));
+        GameScenes::Add(game.engine, std::make_shared<const DataFile>(DataFile::Load(
+                                         std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json")));
         game.engine.StartScene(GameScenes::STARTUP);
         ASSERT_TRUE(game.RunUntil(
             [this] { return game.engine.ActiveSceneName() == GameScenes::MAIN; }, 1.0f));
@@ -64,8 +63,7 @@ class FullCutter : public ::testing::Test {
     }
     // The blade's pictures: the saw and the light behind it.
     static SpriteRenderer& Picture(const Cutter& cutter, ShapeName shape) {
-        for (SpriteRenderer* picture :
-             cutter.Handle()->Object().GetBehaviours<SpriteRenderer>()) {
+        for (SpriteRenderer* picture : cutter.Handle()->Object().GetBehaviours<SpriteRenderer>()) {
             if (picture->GetShape() == shape) {
                 return *picture;
             }
@@ -80,14 +78,14 @@ class FullCutter : public ::testing::Test {
         return *collect.Object().GetBehaviours<UiImage>().at(1);
     }
     void SaveScreenshot(const std::string& name) {
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(game.engine);
         SoftwareBackend target(screen.width, screen.height,
                                std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
         // The game's own art, as a player sees it.
         target.UseAtlas(SLICEFALL_ASSETS_DIR);
         DrawList list;
         Renderer::BuildDrawList(game.engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(game.engine));
         target.SaveScreenshot(std::string(SLICEFALL_PICTURES_DIR) + "/" + name);
     }
 
@@ -154,10 +152,10 @@ TEST_F(FullCutter, ShowsFullOnItsTileAndBladeUntilCollectedAndItsPlusZeroReadsAs
     EXPECT_EQ(Coin(fullCollect).GetShape(), GameShapes::ICON_MAX_BALANCE);
     EXPECT_EQ(Coin(earningCollect).GetShape(), GameShapes::COIN);
     EXPECT_EQ(Gauge(fullCollect).AreaMax().x, 1.0f);
-    EXPECT_NEAR(Gauge(earningCollect).AreaMax().x,
-                static_cast<float>(earning.CollectedBalance()) /
-                    static_cast<float>(earning.MaxBalance()),
-                1e-5f);
+    EXPECT_NEAR(
+        Gauge(earningCollect).AreaMax().x,
+        static_cast<float>(earning.CollectedBalance()) / static_cast<float>(earning.MaxBalance()),
+        1e-5f);
     EXPECT_LT(Gauge(earningCollect).AreaMax().x, 1.0f);
     EXPECT_EQ(Picture(full, GameShapes::BLADE).GetColor(), CutterFullLook::Resting(sawColor));
     EXPECT_EQ(Picture(earning, GameShapes::BLADE).GetColor(), sawColor);

@@ -159,7 +159,7 @@ struct View {
 class Game : public TappedGame {
   public:
     Game(Size size, int cutters) : TappedGame(7) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         PrefManager::SetInt("ActiveCutterCount", cutters);
         PrefManager::SetInt("CompletedLevel", 98);
         PrefManager::SetInt("Money", std::numeric_limits<std::int32_t>::max());
@@ -183,13 +183,13 @@ class Game : public TappedGame {
     }
 
     CameraController& Controller() {
-        return *Camera::Main()->Object().GetBehaviour<CameraController>();
+        return *Camera::Main(engine)->Object().GetBehaviour<CameraController>();
     }
 
     // Drags the playfield the way a finger does, in the middle of the screen, until the camera
     // rests at the lower or upper scroll limit.
     void ScrollTo(bool upper) {
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(engine);
         const float x = 0.5f * static_cast<float>(screen.width);
         const float from = (upper ? 0.6f : 0.4f) * static_cast<float>(screen.height);
         const float to = (upper ? 0.4f : 0.6f) * static_cast<float>(screen.height);
@@ -206,13 +206,15 @@ class Game : public TappedGame {
         }
         ASSERT_EQ(controller.TargetY(), limit) << "a drag did not reach the scroll limit";
         ASSERT_TRUE(RunUntil(
-            [&] { return std::fabs(Camera::Main()->GetTransform().Position().y - limit) < 1e-4f; },
+            [&] {
+                return std::fabs(Camera::Main(engine)->GetTransform().Position().y - limit) < 1e-4f;
+            },
             5.0f));
         Frames(1);
     }
 
-    Box WorldBox(float left, float bottom, float right, float top) const {
-        const Camera* camera = Camera::Main();
+    Box WorldBox(float left, float bottom, float right, float top) {
+        const Camera* camera = Camera::Main(engine);
         const Vector3 a = camera->WorldToScreen({left, bottom, 0});
         const Vector3 b = camera->WorldToScreen({right, top, 0});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -220,8 +222,8 @@ class Game : public TappedGame {
 
     View Look() {
         View view;
-        const Screen& screen = Screen::Current();
-        view.cameraY = Camera::Main()->GetTransform().Position().y;
+        const Screen& screen = Screen::Of(engine);
+        view.cameraY = Camera::Main(engine)->GetTransform().Position().y;
         view.screen = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
         const Box top = BoxOf(*Object("Top Bar").GetBehaviour<RectTransform>());
         const Box bottom = BoxOf(*Object("Bottom Bar").GetBehaviour<RectTransform>());
@@ -249,11 +251,11 @@ class Game : public TappedGame {
     bool Scrolls(const SceneObject& object) { return Below(object, Object("Cutter Tiles")); }
 
     void Screenshot(const std::string& name) {
-        const Screen& screen = Screen::Current();
+        const Screen& screen = Screen::Of(engine);
         SoftwareBackend target(screen.width, screen.height, kFont.string());
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main());
+        target.Draw(list, Camera::Main(engine));
         const std::filesystem::path folder =
             std::filesystem::path(SLICEFALL_PICTURES_DIR) / "layout";
         std::filesystem::create_directories(folder);

@@ -102,7 +102,7 @@ void ExpectSamePlaces(const Placement& resized, const Placement& fresh) {
 class Started : public testing::TappedGame {
   public:
     explicit Started(Size size) : TappedGame(7) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         Assemble(testing::TestBackends(SimulatedAdsSetup::Backend(false, false)));
         Start();
     }
@@ -131,7 +131,7 @@ TEST_P(ResizeTest, TheConsentQuestionLaysOutAgainAndYesIsWhereTheNewLayoutPutsIt
     }
     Started game(resize.from);
     game.Consent();
-    Screen::Current() = {resize.to.width, resize.to.height};
+    Screen::Of(game.engine) = {resize.to.width, resize.to.height};
     game.Frames(1);
     ExpectSamePlaces(Place(game.engine, consent), fresh);
     // A tap alone, with nothing asked of the rectangles first: they must already be laid out.
@@ -145,15 +145,15 @@ TEST_P(ResizeTest, TheConsentQuestionLaysOutAgainAndYesIsWhereTheNewLayoutPutsIt
 class Playing : public testing::TappedGame {
   public:
     explicit Playing(Size size) : TappedGame(7) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         PrefManager::SetInt("ActiveCutterCount", 6);
         TutorialManager::SetHasBasicTutorialCompleted(true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         Frames(2);
     }
-    static CameraController& Controller() {
-        return *Camera::Main()->Object().GetBehaviour<CameraController>();
+    CameraController& Controller() {
+        return *Camera::Main(engine)->Object().GetBehaviour<CameraController>();
     }
 };
 
@@ -171,16 +171,16 @@ TEST_P(ResizeTest, TheMainScreenLaysOutAgainAndTheCameraKeepsItsLimitsForTheNewS
         Playing game(resize.to);
         game.Frames(1);
         fresh = Place(game.engine, fixed);
-        limits = Playing::Controller().MinAndMaxY();
-        orthographic = Camera::Main()->OrthographicSize();
+        limits = game.Controller().MinAndMaxY();
+        orthographic = Camera::Main(game.engine)->OrthographicSize();
     }
     Playing game(resize.from);
-    Screen::Current() = {resize.to.width, resize.to.height};
+    Screen::Of(game.engine) = {resize.to.width, resize.to.height};
     game.Frames(1);
     ExpectSamePlaces(Place(game.engine, fixed), fresh);
-    EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), orthographic);
-    EXPECT_NEAR(Playing::Controller().MinAndMaxY().x, limits.x, 1e-4f);
-    EXPECT_NEAR(Playing::Controller().MinAndMaxY().y, limits.y, 1e-4f);
+    EXPECT_FLOAT_EQ(Camera::Main(game.engine)->OrthographicSize(), orthographic);
+    EXPECT_NEAR(game.Controller().MinAndMaxY().x, limits.x, 1e-4f);
+    EXPECT_NEAR(game.Controller().MinAndMaxY().y, limits.y, 1e-4f);
 }
 
 // Down and up, portrait to portrait (the same canvas units at another scale), and turned.

@@ -43,7 +43,7 @@ class Gallery : public testing::TappedGame {
   public:
     Gallery(Size size, std::unique_ptr<PrefStore> save)
         : TappedGame(7, std::move(save)), _size(size) {
-        Screen::Current() = {size.width, size.height};
+        Screen::Of(engine) = {size.width, size.height};
         Assemble(testing::TestBackends(SimulatedAdsSetup::Backend(true, true)));
         Start();
     }

@@ -92,7 +92,7 @@ class TappedGame {
     // A tap at the middle of a widget, which must be what a click there reaches.
     ::testing::AssertionResult TapWidget(SceneObject& widget) {
         const Vector2 at = CentreOf(widget);
-        const SceneObject* target = EventSystem::Current()->ClickTargetAt(at);
+        const SceneObject* target = EventSystem::Current(engine)->ClickTargetAt(at);
         if (target != &widget) {
             return ::testing::AssertionFailure()
                    << "a tap on '" << widget.Name() << "' lands on '"

@@ -67,7 +67,7 @@ struct TileTexts {
 
 TileTexts ReadTiles(Size size) {
     testing::TappedGame game(7);
-    Screen::Current() = {size.width, size.height};
+    Screen::Of(game.engine) = {size.width, size.height};
     PrefManager::SetInt("ActiveCutterCount", 6);
     PrefManager::SetInt("CompletedLevel", 28);
     TutorialManager::SetHasBasicTutorialCompleted(true);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "backends/sdl/SdlPainter.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 
 namespace slicefall {
@@ -71,9 +70,8 @@ void SoftwareBackend::UseAtlas(const std::string& folder) {
 void SoftwareBackend::Draw(const DrawList& list, const Camera* camera) {
     const Vector2 target{static_cast<float>(Width()), static_cast<float>(Height())};
     Vector2 screen = target;
-    if (Engine::HasCurrent()) {
-        const Screen& current = Screen::Current();
-        screen = {static_cast<float>(current.width), static_cast<float>(current.height)};
+    if (list.screen != nullptr) {
+        screen = {static_cast<float>(list.screen->width), static_cast<float>(list.screen->height)};
     }
     const auto world = SdlPainter::WorldMap(camera, screen, target);
     _target->painter->Paint(list, world ? &*world : nullptr, SdlPainter::ScreenMap(screen, target),

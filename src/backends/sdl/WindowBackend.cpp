@@ -125,9 +125,8 @@ void WindowBackend::Draw(const DrawList& list, const Camera* camera) {
     Window& w = *_window;
     const Vector2 target = w.TargetSize();
     Vector2 screen = target;
-    if (Engine::HasCurrent()) {
-        const Screen& current = Screen::Current();
-        screen = {static_cast<float>(current.width), static_cast<float>(current.height)};
+    if (list.screen != nullptr) {
+        screen = {static_cast<float>(list.screen->width), static_cast<float>(list.screen->height)};
     }
     w.lastWorld = SdlPainter::WorldMap(camera, screen, target);
     w.lastScreen = SdlPainter::ScreenMap(screen, target);

@@ -24,8 +24,8 @@ void Camera::OnDisable() {
     std::erase(Cameras(GetEngine()), this);
 }
 
-Camera* Camera::Main() {
-    const std::vector<Camera*>& cameras = Cameras(Engine::Current());
+Camera* Camera::Main(Engine& engine) {
+    const std::vector<Camera*>& cameras = Cameras(engine);
     for (Camera* camera : cameras) {
         if (camera->Object().HasTag(MAIN_CAMERA_TAG)) {
             return camera;
@@ -35,13 +35,13 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(GetEngine());
     return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
                              : 1.0f;
 }
 
 Vector3 Camera::WorldToScreen(Vector3 world) const {
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(GetEngine());
     const Vector3 eye = GetTransform().Position();
     const float viewHeight = 2.0f * _orthographicSize;
     const float viewWidth = viewHeight * Aspect();
@@ -50,7 +50,7 @@ Vector3 Camera::WorldToScreen(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToWorld(Vector3 screen) const {
-    const Screen& size = Screen::Current();
+    const Screen& size = Screen::Of(GetEngine());
     const Vector3 eye = GetTransform().Position();
     const float viewHeight = 2.0f * _orthographicSize;
     const float viewWidth = viewHeight * Aspect();

@@ -5,13 +5,15 @@
 
 namespace slicefall {
 
+class Engine;
+
 // An orthographic camera looking down -z at its object's position. The main camera is the
 // active one whose object carries the tag "MainCamera", or else the first camera switched on.
 class Camera : public Behaviour {
   public:
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
-    static Camera* Main();
+    static Camera* Main(Engine& engine);
 
     // Half the visible height in world units.
     float OrthographicSize() const { return _orthographicSize; }

@@ -13,6 +13,7 @@ namespace slicefall {
 
 class SceneObject;
 class ShapeRegistry;
+struct Screen;
 
 // One thing to draw this frame. The scene produces the list; a backend draws it. Tests read it.
 struct DrawItem {
@@ -43,6 +44,9 @@ struct DrawList {
     // What the shape items' names stand for; the renderer sets the engine's. Without it no shape
     // is drawn.
     ShapeRegistry* shapes = nullptr;
+    // The screen the items were laid out on; the renderer sets the engine's. Without it the
+    // backend takes its own size.
+    const Screen* screen = nullptr;
 
     void Clear() { items.clear(); }
 };

@@ -6,12 +6,14 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 
 namespace slicefall {
 
 void Renderer::BuildDrawList(Engine& engine, DrawList& list) {
     list.Clear();
     list.shapes = &ShapeRegistry::Of(engine);
+    list.screen = &Screen::Of(engine);
     for (const Drawable* drawable : engine.FindAll<Drawable>()) {
         drawable->AppendDrawItems(list);
     }

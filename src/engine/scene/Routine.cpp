@@ -53,6 +53,11 @@ void Wait::Awaiter::await_suspend(Routine::Handle routine) {
     state->BeginWait(kind);
 }
 
+bool Wait::TimeAwaiter::await_suspend(Routine::Handle routine) noexcept {
+    time = &routine.promise().state->scheduler->GetTime();
+    return false;
+}
+
 bool RoutineHandle::IsRunning() const {
     const auto state = _state.lock();
     return state && !state->stopped && !state->finished;

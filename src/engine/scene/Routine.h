@@ -14,6 +14,7 @@ namespace slicefall {
 
 class Behaviour;
 class RoutineScheduler;
+class Time;
 struct RoutineState;
 
 // A frame routine: a lazy coroutine that the scheduler resumes frame by frame for a host
@@ -110,6 +111,7 @@ struct RoutineState {
 //   co_await Wait::Until(condition);  resume on the first later frame on which it holds
 //   co_await Wait::For(object);       resume on the first later frame it stops waiting
 //   co_await SomeRoutine(...);        run another routine to its end
+//   co_await Wait::OwnTime();         no wait: gives the time of the engine running it
 struct Wait {
     struct Awaiter {
         WaitKind kind;
@@ -122,6 +124,16 @@ struct Wait {
         void await_resume() const noexcept {}
     };
 
+    // A routine built by a static factory reads its frame time here, so it follows the engine
+    // that runs it and not whichever engine was made last.
+    struct TimeAwaiter {
+        const Time* time = nullptr;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(Routine::Handle routine) noexcept;
+        const Time& await_resume() const noexcept { return *time; }
+    };
+
+    static TimeAwaiter OwnTime() { return {}; }
     static Awaiter NextFrame() { return {WaitKind::NextFrame, 0.0f, {}, {}}; }
     static Awaiter Seconds(float seconds) { return {WaitKind::Seconds, seconds, {}, {}}; }
     static Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0f, {}, {}}; }

@@ -4,8 +4,8 @@
 
 namespace slicefall {
 
-Screen& Screen::Current() {
-    return Engine::Current().Shared<Screen>();
+Screen& Screen::Of(Engine& engine) {
+    return engine.Shared<Screen>();
 }
 
 }  // namespace slicefall

@@ -27,8 +27,8 @@ bool HasClickReceiver(const SceneObject& object) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-    const auto& systems = Engine::Current().Shared<EventSystems>().enabled;
+EventSystem* EventSystem::Current(Engine& engine) {
+    const auto& systems = engine.Shared<EventSystems>().enabled;
     return systems.empty() ? nullptr : systems.front();
 }
 
@@ -84,7 +84,7 @@ SceneObject* EventSystem::ClickTargetAt(Vector2 screenPoint) const {
 }
 
 void EventSystem::OnFrame() {
-    if (Current() != this) {
+    if (Current(GetEngine()) != this) {
         return;
     }
     const Input& input = GetEngine().GetInput();

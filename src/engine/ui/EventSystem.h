@@ -26,8 +26,8 @@ class EventSystem : public Behaviour {
         RectTransform* rect = nullptr;
     };
 
-    // The working event system of the current engine, or nullptr when there is none.
-    static EventSystem* Current();
+    // The engine's working event system, or nullptr when there is none.
+    static EventSystem* Current(Engine& engine);
 
     // Whether the pointer with this finger id is over a UI element that catches pointers.
     // Only the primary pointer is tracked: -1 (the mouse) and the first touch's id ask about

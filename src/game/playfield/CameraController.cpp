@@ -85,7 +85,7 @@ void CameraController::OnFrame() {
     }
     const Input& input = GetEngine().GetInput();
     if (input.PointerDown()) {
-        const EventSystem* ui = EventSystem::Current();
+        const EventSystem* ui = EventSystem::Current(GetEngine());
         if (ui != nullptr && ui->IsPointerOverUi(input.FirstTouchFingerId())) {
             return;
         }

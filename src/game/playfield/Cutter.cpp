@@ -13,6 +13,7 @@
 #include "game/playfield/CutterHandle.h"
 #include "game/playfield/Fruit.h"
 #include "game/playfield/PartMoneyEarner.h"
+#include "game/progression/CutterUpgrades.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/Rounding.h"
 #include "game/progression/SystemManager.h"
@@ -360,16 +361,20 @@ void Cutter::UpdateProperty(const ISystemProperty& property) {
     _propertyUpgraded.Raise(*this, installed);
 }
 
+float Cutter::ValueOf(CutterUpgrade::Effect effect) {
+    return _properties.ValueOf(CutterUpgrades::With(effect).id);
+}
+
 float Cutter::Speed() {
-    return _properties.ValueOf("Speed") + _extraSpeed;
+    return ValueOf(CutterUpgrade::Effect::BladeSpeed) + _extraSpeed;
 }
 
 std::int32_t Cutter::Earnings() {
-    return WholePart(_properties.ValueOf("Earnings"));
+    return WholePart(ValueOf(CutterUpgrade::Effect::CutEarnings));
 }
 
 std::int32_t Cutter::MaxBalance() {
-    return WholePart(_properties.ValueOf("MaxBalance"));
+    return WholePart(ValueOf(CutterUpgrade::Effect::BalanceCap));
 }
 
 void Cutter::CheckForWatchVideo() {
@@ -436,19 +441,20 @@ void Cutter::ApplyMultiplexer() {
         return;
     }
     std::vector<PropertyAndUpgrade> tables = PropertiesAndUpgrades();
-    for (const char* id : {"Speed", "Earnings", "MaxBalance"}) {
-        if (std::none_of(tables.begin(), tables.end(), [&](const auto& t) { return t.id == id; })) {
-            throw std::invalid_argument(std::string("no table with id ") + id);
+    for (const CutterUpgrade& row : CutterUpgrades::ALL) {
+        if (std::none_of(tables.begin(), tables.end(),
+                         [&](const auto& t) { return t.id == row.id; })) {
+            throw std::invalid_argument("no table with id " + std::string(row.id));
         }
     }
     for (PropertyAndUpgrade& table : tables) {
-        const bool scalesValues = table.id == "Earnings" || table.id == "MaxBalance";
-        if (!scalesValues && table.id != "Speed") {
+        const CutterUpgrade* row = CutterUpgrades::Find(table.id);
+        if (row == nullptr) {
             continue;
         }
         for (auto& level : table.valueAndLockDetailses) {
             level.lockDetails.unlockCoins = ScalePrice(m, level.lockDetails.unlockCoins);
-            if (scalesValues) {
+            if (row->scaledValues) {
                 level.value = RoundHalfEven(m * level.value);
             }
         }

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/progression/CutterUpgrades.h"
 #include "game/progression/ISystemProperty.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/PropertySet.h"
@@ -22,7 +23,7 @@ class SpriteRenderer;
 
 // One blade on its horizontal track: it predicts where fruit in its detection zone will cross
 // its height, drives the blade under one of them and books each cut into its balance. It owns
-// its three upgradable properties ("Speed", "Earnings", "MaxBalance") under its own save key.
+// its upgradable properties (one of each of CutterUpgrades) under its own save key.
 class Cutter : public Behaviour {
   public:
     enum class State : std::int32_t { Wait = 0, Idle = 1, Cut = 2 };
@@ -92,6 +93,8 @@ class Cutter : public Behaviour {
     void UpdateProperty(const ISystemProperty& property);
     Event<Cutter&, const ISystemProperty&>& PropertyUpgraded() { return _propertyUpgraded; }
 
+    // The current value of the property with that effect.
+    float ValueOf(CutterUpgrade::Effect effect);
     // The table speed plus the tap boost.
     float Speed();
     // Truncated toward zero.

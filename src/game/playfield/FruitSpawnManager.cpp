@@ -107,10 +107,11 @@ FruitSpawnner* FruitSpawnManager::PickSpawnner(bool preferMultiple) const {
             ofWantedType.push_back(spawnner);
         }
     }
-    if (FruitSpawnner* picked = LinqExtensions::GetRandomOrDefault(ofWantedType)) {
+    if (FruitSpawnner* picked =
+            LinqExtensions::GetRandomOrDefault(GetEngine().GetRandom(), ofWantedType)) {
         return picked;
     }
-    return LinqExtensions::GetRandomOrDefault(idle);
+    return LinqExtensions::GetRandomOrDefault(GetEngine().GetRandom(), idle);
 }
 
 void FruitSpawnManager::Release(const Ref<FruitSpawnner>& spawnner) {

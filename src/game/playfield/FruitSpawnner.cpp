@@ -127,7 +127,8 @@ Routine FruitSpawnner::SpawnRoutine(Ref<FruitSpawnner> self, std::shared_ptr<Spa
 
 void FruitSpawnner::SpawnSingle(SpanTask& task) {
     const std::vector<SceneObject*> points = LivePoints();
-    const Transform& point = LinqExtensions::GetRandom(points)->GetTransform();
+    const Transform& point =
+        LinqExtensions::GetRandom(GetEngine().GetRandom(), points)->GetTransform();
     Fruit& fruit = CreateFruit(point.Position());
     const Vector2 velocity = GetFruitVelocity(point);
     const float angularVelocity = GetFruitAngularVelocity();
@@ -141,7 +142,8 @@ void FruitSpawnner::SpawnOneTime(SpanTask& task) {
     // Never every point at once: from half of them up to all but one.
     const std::int32_t k = GetEngine().GetRandom().Range(n / 2, n);
     std::vector<Ref<Fruit>> launched;
-    for (SceneObject* point : LinqExtensions::GetRandom(points, static_cast<std::ptrdiff_t>(k))) {
+    for (SceneObject* point : LinqExtensions::GetRandom(GetEngine().GetRandom(), points,
+                                                        static_cast<std::ptrdiff_t>(k))) {
         const Transform& transform = point->GetTransform();
         Fruit& fruit = CreateFruit(transform.Position());
         const Vector2 velocity = GetFruitVelocity(transform);
@@ -162,7 +164,7 @@ Routine FruitSpawnner::ContinuesRoutine(Ref<FruitSpawnner> self, std::shared_ptr
     const MultipleCountData data = self->_multipleCountData;
     const std::int32_t count = random.Range(data._minAndMaxCount.x, data._minAndMaxCount.y);
     const std::vector<SceneObject*> points = self->LivePoints();
-    Ref<SceneObject> point = LinqExtensions::GetRandom(points);
+    Ref<SceneObject> point = LinqExtensions::GetRandom(random, points);
     Vector3 position = point->GetTransform().Position();
     // One aim for the whole burst: the fruit follow each other along one path.
     const Vector2 velocity = self->GetFruitVelocity(point->GetTransform());
@@ -198,7 +200,8 @@ std::vector<SceneObject*> FruitSpawnner::LivePoints() {
 }
 
 Fruit& FruitSpawnner::CreateFruit(Vector3 position) {
-    const std::shared_ptr<const Template> source = LinqExtensions::GetRandom(_fruitTemplates);
+    const std::shared_ptr<const Template> source =
+        LinqExtensions::GetRandom(GetEngine().GetRandom(), _fruitTemplates);
     if (!source) {
         throw std::logic_error("spawner '" + Object().Name() + "' has an empty fruit template");
     }
@@ -237,7 +240,8 @@ Vector2 FruitSpawnner::GetFruitVelocity(const Transform& spawnPoint) {
     if (candidates.empty()) {
         return Vector2::Zero();
     }
-    return GetVelocityForCutter(spawnPoint, *LinqExtensions::GetRandom(candidates));
+    return GetVelocityForCutter(spawnPoint,
+                                *LinqExtensions::GetRandom(GetEngine().GetRandom(), candidates));
 }
 
 Vector2 FruitSpawnner::GetVelocityForCutter(const Transform& spawnPoint, const Cutter& cutter) {
@@ -312,7 +316,7 @@ float FruitSpawnner::GetFruitAngularVelocity() {
 }
 
 FruitSpawnner::PointPlacement FruitSpawnner::GetSpawnnerPlacement(const Transform& point) const {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetEngine());
     if (camera == nullptr) {
         throw std::logic_error("no main camera to tell the screen's span by");
     }
@@ -326,7 +330,7 @@ FruitSpawnner::PointPlacement FruitSpawnner::GetSpawnnerPlacement(const Transfor
         return middle - half <= x && x <= middle + half ? PointPlacement::Top
                                                         : PointPlacement::Side;
     }
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(GetEngine());
     const float left = camera->ScreenToWorld(Vector3{0.0f, 0.0f, 0.0f}).x;
     const float right = camera
                             ->ScreenToWorld(Vector3{static_cast<float>(screen.width),

@@ -16,7 +16,7 @@ PartMoneyEarner::EffectPlayer& PartMoneyEarner::Player(Engine& engine) {
 }
 
 void PartMoneyEarner::EarnMoney(std::int32_t money, Vector2 position) {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetEngine());
     const Vector3 world{position.x, position.y, 0.0f};
     const Vector3 screen = camera != nullptr ? camera->WorldToScreen(world) : world;
     if (const EffectPlayer& player = Player(GetEngine())) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/Rounding.h"
 #include "game/progression/SaturatingMoney.h"
@@ -109,16 +110,20 @@ void SystemManager::SetProperties(std::vector<SimpleSystemProperty> records) {
     Required()._properties.SetProperties(std::move(records));
 }
 
+float SystemManager::ValueOf(GlobalUpgrade::Effect effect) {
+    return Required()._properties.ValueOf(GlobalUpgrades::With(effect).id);
+}
+
 float SystemManager::SpeedMultiplexer() {
-    return Required()._properties.ValueOf("SpeedMultiplexer");
+    return ValueOf(GlobalUpgrade::Effect::TimeScale);
 }
 
 float SystemManager::EarningsMultiplexer() {
-    return Required()._properties.ValueOf("EarningsMultiplexer");
+    return ValueOf(GlobalUpgrade::Effect::EarningsFactor);
 }
 
 float SystemManager::FruitSpawnRate() {
-    return Required()._properties.ValueOf("FruitSpawnRate");
+    return ValueOf(GlobalUpgrade::Effect::SpawnRate);
 }
 
 SimpleSystemProperty SystemManager::GetUpgradeProperty(const std::string& id,
@@ -138,7 +143,7 @@ void SystemManager::UpdateProperty(const ISystemProperty& property) {
     SystemManager& self = Required();
     const SimpleSystemProperty installed(property);
     self._properties.Install(installed);
-    if (installed.id == "FruitSpawnRate") {
+    if (installed.id == GlobalUpgrades::With(GlobalUpgrade::Effect::SpawnRate).id) {
         self.PushSpawnRate(installed.value);
     }
     PropertyUpgraded().Raise(installed);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ISystemProperty.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/PropertySet.h"
@@ -37,6 +38,8 @@ class SystemManager : public Singleton<SystemManager> {
     // Global properties, through Instance().
     static const std::vector<SimpleSystemProperty>& Properties();
     static void SetProperties(std::vector<SimpleSystemProperty> records);
+    // The current value of the global upgrade with that effect.
+    static float ValueOf(GlobalUpgrade::Effect effect);
     static float SpeedMultiplexer();
     static float EarningsMultiplexer();
     static float FruitSpawnRate();

@@ -14,6 +14,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/playfield/Cutter.h"
 #include "game/playfield/CuttersSystem.h"
+#include "game/progression/CutterUpgrades.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/buttons/CollectButton.h"
@@ -44,11 +46,6 @@ constexpr int kScrollFrames = 12;
 // in a row found nothing to do.
 constexpr double kLeastVisitSeconds = 5.0;
 constexpr int kIdleLooksBeforeLeaving = 4;
-// How much a level of each kind is worth to the best-value buyer, against the income it
-// multiplies: a higher maximum balance pays only while the cutter would be full, and more fruit
-// only where the blades have time for it.
-constexpr double kMaxBalanceWeight = 0.25;
-constexpr double kSpawnRateWeight = 0.5;
 
 SceneObject* FindChild(const SceneObject& parent, std::string_view name) {
     for (const Transform* child : parent.GetTransform().Children()) {
@@ -94,11 +91,21 @@ float ValueOf(const std::vector<SimpleSystemProperty>& properties, std::string_v
     return 0.0f;
 }
 
+// How much a level is worth to the best-value buyer, against the income it multiplies.
+template <class Row>
+double BotWeight(const Row* row) {
+    return row != nullptr ? row->botWeight : 1.0;
+}
+
 // A cutter's income a second up to a common factor: coins a cut times how fast its blade
 // reaches the next fruit.
 double CutterIncome(Cutter& cutter) {
     const auto& properties = cutter.Properties();
-    return static_cast<double>(ValueOf(properties, "Earnings")) * ValueOf(properties, "Speed");
+    const auto value = [&](CutterUpgrade::Effect effect) {
+        return ValueOf(properties, CutterUpgrades::With(effect).id);
+    };
+    return static_cast<double>(value(CutterUpgrade::Effect::CutEarnings)) *
+           value(CutterUpgrade::Effect::BladeSpeed);
 }
 
 // Income gained for each coin: the share of the present income the level adds, over its price.
@@ -229,12 +236,12 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::TapOn(const SceneObject* widget) 
         return std::nullopt;
     }
     const auto* rect = widget->GetBehaviour<RectTransform>();
-    const EventSystem* events = EventSystem::Current();
+    const EventSystem* events = EventSystem::Current(_engine);
     if (rect == nullptr || events == nullptr) {
         return std::nullopt;
     }
     const Vector2 at = CentreOf(*rect);
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(_engine);
     if (at.x < 1.0f || at.y < 1.0f || at.x > static_cast<float>(screen.width) - 1.0f ||
         at.y > static_cast<float>(screen.height) - 1.0f) {
         return std::nullopt;
@@ -324,9 +331,9 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
     std::vector<const CollectButton*> buttons;
     for (const CollectButton* collect : _engine.FindAll<CollectButton>()) {
         // A visit collects each cutter once; what fills after is there at the next visit.
-        const bool collected = _policy.Visits() && std::find(_collectedThisVisit.begin(),
-                                                             _collectedThisVisit.end(),
-                                                             collect) != _collectedThisVisit.end();
+        const bool collected =
+            _policy.Visits() && std::find(_collectedThisVisit.begin(), _collectedThisVisit.end(),
+                                          collect) != _collectedThisVisit.end();
         if (collect->Intractable() && wanted(*collect) && !collected) {
             buttons.push_back(collect);
         }
@@ -339,7 +346,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
     }
     // Out of sight or under the bars: drag the playfield until one comes to the middle, the
     // nearest first, so that two at either end do not pull the playfield to and fro.
-    const float middle = 0.5f * static_cast<float>(Screen::Current().height);
+    const float middle = 0.5f * static_cast<float>(Screen::Of(_engine).height);
     const auto distance = [this, middle](const CollectButton* collect) {
         const auto* rect = collect->GetBehaviour<RectTransform>();
         if (rect == nullptr) {
@@ -348,10 +355,9 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
         // The one the last drag went for is followed until it is reached.
         return rect == _lastDragTarget ? -1.0f : std::abs(CentreOf(*rect).y - middle);
     };
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [&](const CollectButton* a, const CollectButton* b) {
-                         return distance(a) < distance(b);
-                     });
+    std::stable_sort(
+        buttons.begin(), buttons.end(),
+        [&](const CollectButton* a, const CollectButton* b) { return distance(a) < distance(b); });
     for (const CollectButton* collect : buttons) {
         if (const auto* rect = collect->GetBehaviour<RectTransform>()) {
             if (auto drag = ScrollTowards(*rect)) {
@@ -363,7 +369,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::Collect(
 }
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::ScrollTowards(const RectTransform& rect) const {
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(_engine);
     const float height = static_cast<float>(screen.height);
     const float distance = 0.5f * height - CentreOf(rect).y;
     const float limit = kMaxScrollShare * height;
@@ -433,7 +439,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const std::string& id = viewModel.systemProperty.Id();
         const double income = CutterIncome(*cutter);
         consider(*button, viewModel.lockDetails, income, ValueOf(cutter->Properties(), id),
-                 viewModel.systemProperty.Value(), id == "MaxBalance" ? kMaxBalanceWeight : 1.0);
+                 viewModel.systemProperty.Value(), BotWeight(CutterUpgrades::Find(id)));
     }
     for (Cutter* cutter : CuttersSystem::Instance() != nullptr
                               ? CuttersSystem::Instance()->ActiveCutters()
@@ -445,7 +451,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const std::string& id = viewModel.systemProperty.Id();
         consider(*button, viewModel.lockDetails, totalIncome,
                  ValueOf(SystemManager::Properties(), id), viewModel.systemProperty.Value(),
-                 id == "FruitSpawnRate" ? kSpawnRateWeight : 1.0);
+                 BotWeight(GlobalUpgrades::Find(id)));
     }
     // Ties keep the order the buttons were found in, so a seed plays one game.
     if (_policy.buying == PlayerPolicy::Buying::BestValue) {
@@ -458,7 +464,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
     }
     for (const Offer& offer : offers) {
         auto gesture = Reach(*offer.button);
-            if (gesture) {
+        if (gesture) {
             return gesture;
         }
     }

@@ -17,7 +17,7 @@ class MainScreensBuilder {
   private:
     // The bars cover the ends of the playfield; the camera may scroll that much further, so
     // that both ends come out from under them. Canvas units.
-    static void LetPlayfieldScrollClearOfBars(float topBar, float bottomBar);
+    static void LetPlayfieldScrollClearOfBars(Engine& engine, float topBar, float bottomBar);
 };
 
 }  // namespace slicefall

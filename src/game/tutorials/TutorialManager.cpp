@@ -52,15 +52,15 @@ constexpr int MAX_GLIDES = 2;
 // How far in from a widget's edges its corners are tried, as a share of its size.
 constexpr float CORNER_INSET = 0.1f;
 
-CameraController* MainCameraController() {
-    Camera* camera = Camera::Main();
+CameraController* MainCameraController(Engine& engine) {
+    Camera* camera = Camera::Main(engine);
     return camera != nullptr ? camera->GetBehaviour<CameraController>() : nullptr;
 }
 
 // Whether a finger can reach the whole widget: it is on the screen, and a tap at its middle or
 // near any of its corners lands on it rather than on something drawn over it.
 bool Reachable(const SceneObject& widget) {
-    const EventSystem* ui = EventSystem::Current();
+    const EventSystem* ui = EventSystem::Current(widget.GetEngine());
     const RectTransform* rect = widget.GetBehaviour<RectTransform>();
     if (ui == nullptr || rect == nullptr || !widget.ActiveInHierarchy()) {
         return false;
@@ -70,7 +70,7 @@ bool Reachable(const SceneObject& widget) {
     const float bottom = corners[0].y;
     const float right = corners[2].x;
     const float top = corners[2].y;
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(widget.GetEngine());
     if (left < 0.0f || bottom < 0.0f || right > static_cast<float>(screen.width) ||
         top > static_cast<float>(screen.height)) {
         return false;
@@ -87,20 +87,20 @@ bool Reachable(const SceneObject& widget) {
 }
 
 // Whether the main camera shows the world point.
-bool OnScreen(Vector3 world) {
-    const Camera* camera = Camera::Main();
+bool OnScreen(Engine& engine, Vector3 world) {
+    const Camera* camera = Camera::Main(engine);
     if (camera == nullptr) {
         return false;
     }
     const Vector3 pixels = camera->WorldToScreen(world);
-    const Screen& screen = Screen::Current();
+    const Screen& screen = Screen::Of(engine);
     return pixels.x >= 0.0f && pixels.y >= 0.0f && pixels.x <= static_cast<float>(screen.width) &&
            pixels.y <= static_cast<float>(screen.height);
 }
 
 // The world height at which the main camera shows the widget's middle.
 float WorldYOf(const RectTransform& rect) {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(rect.GetEngine());
     const Vector2 pixels = rect.ScreenPosition();
     return camera != nullptr ? camera->ScreenToWorld({pixels.x, pixels.y, 0.0f}).y : 0.0f;
 }
@@ -207,7 +207,7 @@ Routine TutorialManager::ShowBaseTutorial() {
     // A drag begun before the dim went up may have carried the cutter away: its taps are all
     // that gets through the overlay below, so it must be on the screen.
     const std::function<bool()> cutterInView = [first] {
-        return !first || OnScreen(first->GetTransform().Position());
+        return !first || OnScreen(first->GetEngine(), first->GetTransform().Position());
     };
     const std::function<float()> cutterY = [first] {
         return first ? first->GetTransform().Position().y : 0.0f;
@@ -255,11 +255,11 @@ Routine TutorialManager::GlideIntoView(std::function<bool()> inView,
                                        std::function<float()> worldY) {
     // A finger already down on the playfield would go on scrolling under the dim, which keeps
     // only new touches from the camera: the lesson takes the camera over.
-    if (CameraController* camera = MainCameraController()) {
+    if (CameraController* camera = MainCameraController(GetEngine())) {
         camera->SetDragging(false);
     }
     for (int glide = 0; glide < MAX_GLIDES && !inView(); ++glide) {
-        const Ref<CameraController> camera = MainCameraController();
+        const Ref<CameraController> camera = MainCameraController(GetEngine());
         if (!camera) {
             co_return;
         }

@@ -6,9 +6,9 @@
 
 namespace slicefall {
 
-LateCall& LateCall::Create(SceneObject* go) {
+LateCall& LateCall::Create(Engine& engine, SceneObject* go) {
     const bool alive = go != nullptr && go->Life().IsAlive();
-    SceneObject& host = alive ? *go : Engine::Current().CreateObject("LateCall");
+    SceneObject& host = alive ? *go : engine.CreateObject("LateCall");
     LateCall& call = host.AddBehaviour<LateCall>();
     call._isMineSceneObject = !alive;
     return call;

@@ -7,6 +7,7 @@
 
 namespace slicefall {
 
+class Engine;
 class SceneObject;
 
 // A one-shot watcher: calls back once its condition holds, then removes itself at the end of
@@ -16,8 +17,8 @@ class LateCall : public Behaviour {
     using Condition = std::function<bool()>;
     using Action = std::function<void()>;
 
-    // Added to go when that is given and alive, else to a new object of its own.
-    static LateCall& Create(SceneObject* go);
+    // Added to go when that is given and alive, else to a new object of its own in engine.
+    static LateCall& Create(Engine& engine, SceneObject* go);
     static Routine CallAfterConditionCor(Condition condition, Action onFinished);
 
     // The first check runs inside this call, so onFinished may run before it returns.

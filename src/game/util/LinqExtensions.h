@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
 
 namespace slicefall {
 
 // Collection helpers: uniform random picks, remove-and-return and map lookups. "Default" is the
-// value-initialised element (nullptr for pointers, 0 for numbers). Picks draw from the current
-// engine's random source.
+// value-initialised element (nullptr for pointers, 0 for numbers). Picks draw from the random
+// source given, the engine's of the caller.
 class LinqExtensions {
   public:
     // A lazy run of distinct random picks. Each enumeration copies the source when begin() is
@@ -57,14 +57,15 @@ class LinqExtensions {
             friend class RandomPicks;
 
             struct State {
+                Random* random = nullptr;
                 std::vector<value_type> list;
                 std::ptrdiff_t remaining = 0;
                 std::size_t index = 0;
 
                 void Pick() {
                     if (remaining > 0) {
-                        index = static_cast<std::size_t>(Engine::Current().GetRandom().Range(
-                            0, static_cast<std::int32_t>(list.size())));
+                        index = static_cast<std::size_t>(
+                            random->Range(0, static_cast<std::int32_t>(list.size())));
                     }
                 }
             };
@@ -75,12 +76,13 @@ class LinqExtensions {
             std::shared_ptr<State> _state;
         };
 
-        RandomPicks(Stored source, std::ptrdiff_t count)
-            : _source(std::move(source)), _count(count) {}
+        RandomPicks(Random& random, Stored source, std::ptrdiff_t count)
+            : _random(&random), _source(std::move(source)), _count(count) {}
 
         // Throws std::logic_error when the source holds fewer than count elements.
         Iterator begin() const {
             auto state = std::make_shared<typename Iterator::State>();
+            state->random = _random;
             if (_count > 0) {
                 state->list = ToList(SourceRef());
                 if (static_cast<std::ptrdiff_t>(state->list.size()) < _count) {
@@ -102,6 +104,7 @@ class LinqExtensions {
             }
         }
 
+        Random* _random;
         // Mutable so that sources iterable only when non-const (filtered views) still work.
         mutable Stored _source;
         std::ptrdiff_t _count;
@@ -109,38 +112,38 @@ class LinqExtensions {
 
     // Throws std::out_of_range on an empty sequence (index is then 0).
     template <std::ranges::input_range R>
-    static std::ranges::range_value_t<R> GetRandom(R&& enumerable, int& index) {
+    static std::ranges::range_value_t<R> GetRandom(Random& random, R&& enumerable, int& index) {
         const auto list = ToList(enumerable);
-        index = Engine::Current().GetRandom().Range(0, static_cast<std::int32_t>(list.size()));
+        index = random.Range(0, static_cast<std::int32_t>(list.size()));
         return list.at(static_cast<std::size_t>(index));
     }
 
     template <std::ranges::input_range R>
-    static std::ranges::range_value_t<R> GetRandom(R&& enumerable) {
+    static std::ranges::range_value_t<R> GetRandom(Random& random, R&& enumerable) {
         int index = 0;
-        return GetRandom(std::forward<R>(enumerable), index);
+        return GetRandom(random, std::forward<R>(enumerable), index);
     }
 
     // count distinct positions, picked without replacement; count <= 0 yields nothing. A plain
     // non-const int variable binds to the index form above, so pass counts as values or consts.
     template <std::ranges::input_range R, std::integral Count>
-    static auto GetRandom(R&& enumerable, Count count) {
+    static auto GetRandom(Random& random, R&& enumerable, Count count) {
         const auto wanted = static_cast<std::ptrdiff_t>(count);
         if constexpr (std::is_lvalue_reference_v<R>) {
-            return RandomPicks<std::remove_reference_t<R>*>(&enumerable, wanted);
+            return RandomPicks<std::remove_reference_t<R>*>(random, &enumerable, wanted);
         } else {
-            return RandomPicks<std::remove_cvref_t<R>>(std::move(enumerable), wanted);
+            return RandomPicks<std::remove_cvref_t<R>>(random, std::move(enumerable), wanted);
         }
     }
 
     template <std::ranges::input_range R>
-    static std::ranges::range_value_t<R> GetRandomOrDefault(R&& enumerable) {
+    static std::ranges::range_value_t<R> GetRandomOrDefault(Random& random, R&& enumerable) {
         const auto list = ToList(enumerable);
         if (list.empty()) {
             return {};
         }
         return list[static_cast<std::size_t>(
-            Engine::Current().GetRandom().Range(0, static_cast<std::int32_t>(list.size())))];
+            random.Range(0, static_cast<std::int32_t>(list.size())))];
     }
 
     // Default, with the list untouched, when index is outside the list.

@@ -5,15 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/Time.h"
 #include "engine/scene/Engine.h"
 
 namespace slicefall {
 
 namespace {
-
-float FrameTime() {
-    return Engine::Current().GetTime().DeltaTime();
-}
 
 float MoveValueTowards(float current, float target, float step) {
     const float difference = target - current;
@@ -53,9 +50,10 @@ slicefall::Routine MoveCore(float start, float end, SimpleCoroutine::FloatAction
         }
         co_return;
     }
+    const Time& time = co_await Wait::OwnTime();
     float current = start;
     for (;;) {
-        float step = (speed ? speed(current) : 1.0f) * FrameTime();
+        float step = (speed ? speed(current) : 1.0f) * time.DeltaTime();
         // An infinite speed in a frozen frame gives NaN; it must not poison the value.
         if (std::isnan(step)) {
             step = 0.0f;
@@ -85,9 +83,9 @@ SimpleCoroutine::SpeedFunction Constant(float speed) {
 
 }  // namespace
 
-SimpleCoroutine& SimpleCoroutine::Create(SceneObject* go, bool autoDestruct) {
+SimpleCoroutine& SimpleCoroutine::Create(Engine& engine, SceneObject* go, bool autoDestruct) {
     const bool alive = go != nullptr && go->Life().IsAlive();
-    SceneObject& host = alive ? *go : Engine::Current().CreateObject("SimpleCoroutine");
+    SceneObject& host = alive ? *go : engine.CreateObject("SimpleCoroutine");
     SimpleCoroutine& runner = host.AddBehaviour<SimpleCoroutine>();
     runner._isMineSceneObject = !alive;
     runner._autoDestruct = autoDestruct;
@@ -135,9 +133,10 @@ slicefall::Routine SimpleCoroutine::LerpNormalizedEnumerator(FloatAction onCallO
                                                              Action onFinished, float lerpSpeed,
                                                              float startNormalized,
                                                              float targetNormalized) {
+    const Time& time = co_await Wait::OwnTime();
     float current = startNormalized;
     for (;;) {
-        float t = lerpSpeed * FrameTime();
+        float t = lerpSpeed * time.DeltaTime();
         // Written so that NaN counts as no progress.
         t = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
         current += (targetNormalized - current) * t;

@@ -11,6 +11,7 @@
 
 namespace slicefall {
 
+class Engine;
 class SceneObject;
 
 // Hosts frame routines for code that has no behaviour of its own to run them on, and builds the
@@ -28,8 +29,8 @@ class SimpleCoroutine : public Behaviour {
     using Condition = std::function<bool()>;
     using SpeedFunction = std::function<float(float)>;
 
-    // Adds a runner to go when it is given and alive, else to a new object of its own.
-    static SimpleCoroutine& Create(SceneObject* go, bool autoDestruct);
+    // Adds a runner to go when it is given and alive, else to a new object of its own in engine.
+    static SimpleCoroutine& Create(Engine& engine, SceneObject* go, bool autoDestruct);
 
     // Factories: they only build the routine; the caller starts or yields it.
     static slicefall::Routine CallRoutineForEveryFrameEnumerator(Condition terminateFunc,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Engine.h"
+#include "engine/core/Random.h"
 
 namespace slicefall {
 
@@ -102,13 +102,13 @@ Vector3 VectorExtensions::ToXZtoXYZ(Vector2 vec, std::optional<float> y) {
     return {vec.x, y.value_or(0.0f), vec.y};
 }
 
-float VectorExtensions::RandomWithIn(Vector2 vec) {
+float VectorExtensions::RandomWithIn(Random& random, Vector2 vec) {
     // Ordered here so (5, 2) draws exactly the values (2, 5) does.
-    return Engine::Current().GetRandom().Range(std::min(vec.x, vec.y), std::max(vec.x, vec.y));
+    return random.Range(std::min(vec.x, vec.y), std::max(vec.x, vec.y));
 }
 
-std::int32_t VectorExtensions::RandomWithIn(Vector2Int vec) {
-    return Engine::Current().GetRandom().Range(std::min(vec.x, vec.y), std::max(vec.x, vec.y));
+std::int32_t VectorExtensions::RandomWithIn(Random& random, Vector2Int vec) {
+    return random.Range(std::min(vec.x, vec.y), std::max(vec.x, vec.y));
 }
 
 float VectorExtensions::Clamp(Vector2 vec, float val) {

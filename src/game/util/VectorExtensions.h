@@ -9,6 +9,8 @@
 
 namespace slicefall {
 
+class Random;
+
 // Stateless helpers on the platform's vector types. The random picks draw from the current
 // engine's random source.
 class VectorExtensions {
@@ -34,9 +36,9 @@ class VectorExtensions {
     static Vector3 ToXZtoXYZ(Vector2 vec, std::optional<float> y = std::nullopt);
 
     // Uniform in [smaller, larger] of the two components, whichever order they come in.
-    static float RandomWithIn(Vector2 vec);
+    static float RandomWithIn(Random& random, Vector2 vec);
     // Uniform in [smaller, larger); equal components give that value.
-    static std::int32_t RandomWithIn(Vector2Int vec);
+    static std::int32_t RandomWithIn(Random& random, Vector2Int vec);
 
     // val clamped to vec.x .. vec.y; the range is taken as given, not reordered.
     static float Clamp(Vector2 vec, float val);

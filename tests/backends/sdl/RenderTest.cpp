@@ -74,7 +74,7 @@ class ScreenMark : public Behaviour, public Drawable {
 class RenderTest : public ::testing::Test {
   protected:
     RenderTest() {
-        Screen::Current() = {120, 240};
+        Screen::Of(engine) = {120, 240};
         SceneObject& eye = engine.CreateObject("Main Camera");
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.GetTransform().SetPosition({0, 0, -10});
@@ -100,7 +100,7 @@ class RenderTest : public ::testing::Test {
         return list;
     }
 
-    void Draw(SoftwareBackend& backend) { backend.Draw(Build(), Camera::Main()); }
+    void Draw(SoftwareBackend& backend) { backend.Draw(Build(), Camera::Main(engine)); }
     Color PixelAtWorld(const SoftwareBackend& backend, Vector2 world) const {
         const Vector3 screen = camera->WorldToScreen(Vector3(world));
         return backend.PixelAt(static_cast<int>(std::floor(screen.x)),
@@ -381,6 +381,13 @@ TEST_F(RenderTest, TheGameScreenStretchesOntoAnOffscreenPictureOfAnotherSize) {
     // World (-2, -4) is screen pixel (20, 40) of 120 x 240, so (10, 20) of the half-size picture.
     EXPECT_TRUE(SameColor(backend.PixelAt(10, 20), kRed));
     EXPECT_TRUE(SameColor(backend.PixelAt(30, 60), kBackground));
+
+    // A game made later on a square screen leaves this game's picture as it was.
+    Engine later;
+    Screen::Of(later) = {240, 240};
+    Draw(backend);
+    EXPECT_TRUE(SameColor(backend.PixelAt(10, 20), kRed));
+    EXPECT_TRUE(SameColor(backend.PixelAt(20, 20), kBackground));
 }
 
 // Pixels of a row band that are not the background, and the leftmost / rightmost such column.

@@ -41,8 +41,8 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
 class SdlInputSourceTest : public ::testing::Test {
   protected:
     SdlInputSourceTest() {
-        Screen::Current() = {200, 400};
-        link->screen = &Screen::Current();
+        Screen::Of(engine) = {200, 400};
+        link->screen = &Screen::Of(engine);
     }
 
     Engine engine;

@@ -35,7 +35,7 @@ Vector2 CentreOf(const SceneObject& object) {
 class AdOverlayTest : public ::testing::Test {
   protected:
     AdOverlayTest() : pointer(testing::PointerScript::AttachTo(engine)) {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         engine.CreateObject("Event System").AddBehaviour<EventSystem>();
         SceneObject& canvas = engine.CreateObject("Game Canvas");
         canvas.AddBehaviour<Canvas>();

@@ -9,7 +9,7 @@ namespace {
 
 TEST(CameraTest, WorldAndScreenPointsConvertBothWays) {
     Engine engine;
-    Screen::Current() = {540, 960};
+    Screen::Of(engine) = {540, 960};
     SceneObject& other = engine.CreateObject("Other");
     other.AddBehaviour<Camera>();
     SceneObject& object = engine.CreateObject("Main Camera");
@@ -17,7 +17,7 @@ TEST(CameraTest, WorldAndScreenPointsConvertBothWays) {
     object.GetTransform().SetPosition({2, 10, -10});
     Camera& camera = object.AddBehaviour<Camera>();
     camera.SetOrthographicSize(8);
-    EXPECT_EQ(Camera::Main(), &camera);
+    EXPECT_EQ(Camera::Main(engine), &camera);
 
     // 16 units tall, 9 wide: the eye is the screen's centre.
     struct Row {
@@ -35,7 +35,7 @@ TEST(CameraTest, WorldAndScreenPointsConvertBothWays) {
         EXPECT_NEAR(back.y, row.world.y, 1e-4f);
     }
     object.SetActive(false);
-    EXPECT_EQ(Camera::Main(), other.GetBehaviour<Camera>());
+    EXPECT_EQ(Camera::Main(engine), other.GetBehaviour<Camera>());
 }
 
 }  // namespace

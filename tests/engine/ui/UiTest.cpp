@@ -59,7 +59,7 @@ struct Layout {
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         // First, so that its per-frame step runs before anything the tests add.
         engine.CreateObject("EventSystem").AddBehaviour<EventSystem>();
         canvas = &engine.CreateObject("Canvas").AddBehaviour<Canvas>();
@@ -104,9 +104,9 @@ class UiTest : public ::testing::Test {
         }
         return names;
     }
-    std::vector<std::string> HitNames(Vector2 point) const {
+    std::vector<std::string> HitNames(Vector2 point) {
         std::vector<std::string> names;
-        for (const auto& hit : EventSystem::Current()->RaycastAll(point)) {
+        for (const auto& hit : EventSystem::Current(engine)->RaycastAll(point)) {
             names.push_back(hit.object->Name());
         }
         return names;
@@ -197,7 +197,7 @@ TEST_F(UiTest, RectanglesLayOutFromAnchorsPivotSizeAndPosition) {
             &Element(row.name, row.layout, row.inPanel ? &panel.GetTransform() : nullptr));
     }
     for (const int divisor : {1, 2}) {
-        Screen::Current() = {1080 / divisor, 1920 / divisor};
+        Screen::Of(engine) = {1080 / divisor, 1920 / divisor};
         const float d = static_cast<float>(divisor);
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             const std::string what = std::string(rows[i].name) + " at 1/" + std::to_string(divisor);
@@ -220,7 +220,7 @@ TEST_F(UiTest, RectanglesLayOutFromAnchorsPivotSizeAndPosition) {
 }
 
 TEST_F(UiTest, CanvasCoversTheScreenAndGrowsOnTallScreens) {
-    Screen::Current() = {1080, 2400};
+    Screen::Of(engine) = {1080, 2400};
     RectTransform& full = Element("full", Full());
     ExpectCorners(full.GetWorldCorners(), {0, 0}, {1080, 2400}, "full");
     RectTransform& top = Element("top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {100, 100}, {0, 0}});
@@ -231,7 +231,7 @@ TEST_F(UiTest, CanvasCoversTheScreenAndGrowsOnTallScreens) {
 }
 
 TEST_F(UiTest, PlacingByScreenPositionOrTransformMovesTheAnchoredPosition) {
-    Screen::Current() = {540, 960};
+    Screen::Of(engine) = {540, 960};
     RectTransform& panel = Element("panel", {{0, 0}, {0, 0}, {0, 0}, {400, 400}, {100, 100}});
     RectTransform& tile =
         Element("tile", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {40, 20}, {0, 0}}, &panel.GetTransform());
@@ -277,7 +277,7 @@ TEST_F(UiTest, EveryChangeLaysOutWhatItMoves) {
     RectTransform& hidden = Element("hidden", Full());
     RectTransform& hiddenCorner = Element("hidden corner", topRight, &hidden.GetTransform());
     hidden.Object().SetActive(false);
-    Screen::Current() = {1080, 2400};
+    Screen::Of(engine) = {1080, 2400};
     Frame();
     EXPECT_EQ(corner.GetTransform().Position(), (Vector3{1080, 2400, 0}));
     EXPECT_EQ(hiddenCorner.GetTransform().Position(), (Vector3{1080, 2400, 0}));
@@ -324,7 +324,7 @@ TEST_F(UiTest, ScaleAndTurnApplyAboutThePivot) {
 }
 
 TEST_F(UiTest, DrawsInSiblingOrderWithGroupAlpha) {
-    Screen::Current() = {540, 960};
+    Screen::Of(engine) = {540, 960};
     Image("back", Full(), nullptr, {0, 0, 1, 1});
     UiImage& a = Image("a", Box(0, 0, 200, 200), nullptr, {1, 0, 0, 0.8f});
     UiImage& a1 = Image("a1", Box(0, 0, 20, 20), &a.GetTransform(), {1, 1, 1, 0.5f});
@@ -475,7 +475,7 @@ TEST_F(UiTest, RaycastFindsTargetsTopmostFirst) {
 TEST_F(UiTest, PointerOverUiAsksAboutThePrimaryPointer) {
     Image("clear", Box(0, 0, 100, 100), nullptr, {1, 1, 1, 0});
     Element("label", Box(500, 500, 100, 100)).Object().AddBehaviour<UiText>().SetText("x");
-    EventSystem& events = *EventSystem::Current();
+    EventSystem& events = *EventSystem::Current(engine);
     struct Row {
         Vector2 at;
         int fingerId;
@@ -556,21 +556,21 @@ TEST_F(UiTest, TheTopmostElementTakesTheClick) {
 }
 
 TEST_F(UiTest, OneEventSystemWorksAtATime) {
-    EventSystem* first = EventSystem::Current();
+    EventSystem* first = EventSystem::Current(engine);
     ASSERT_NE(first, nullptr);
     EventSystem& second = engine.CreateObject("Second").AddBehaviour<EventSystem>();
-    EXPECT_EQ(EventSystem::Current(), first);
+    EXPECT_EQ(EventSystem::Current(engine), first);
     auto& handler = Image("button", Full()).Object().AddBehaviour<PointerClickHandler>();
     int clicks = 0;
     handler.Clicked().Subscribe([&] { ++clicks; });
     Frame({Down({10, 10}), Up({10, 10})});
     EXPECT_EQ(clicks, 1);
     first->SetEnabled(false);
-    EXPECT_EQ(EventSystem::Current(), &second);
+    EXPECT_EQ(EventSystem::Current(engine), &second);
     Frame({Down({10, 10}), Up({10, 10})});
     EXPECT_EQ(clicks, 2);
     engine.DestroyAtOnce(second.Object());
-    EXPECT_EQ(EventSystem::Current(), nullptr);
+    EXPECT_EQ(EventSystem::Current(engine), nullptr);
 }
 
 TEST_F(UiTest, ScriptedTapClicksAButton) {

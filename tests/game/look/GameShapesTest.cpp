@@ -32,7 +32,7 @@ bool IsBackground(Color c) {
 class GameShapesTest : public ::testing::Test {
   protected:
     GameShapesTest() {
-        Screen::Current() = {120, 240};
+        Screen::Of(engine) = {120, 240};
         SceneObject& eye = engine.CreateObject("Main Camera");
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.GetTransform().SetPosition({0, 0, -10});
@@ -48,7 +48,7 @@ class GameShapesTest : public ::testing::Test {
     void Draw() {
         DrawList list;
         Renderer::BuildDrawList(engine, list);
-        backend.Draw(list, Camera::Main());
+        backend.Draw(list, Camera::Main(engine));
     }
     // A point of the picture's unit box, times its size.
     Color PixelAt(Vector2 p) const {

@@ -34,7 +34,7 @@ class CameraControllerTest : public ::testing::Test {
   protected:
     // A 1080 x 1920 screen, a camera 20 units tall at y = 10, a playfield from -5 to 40.
     CameraControllerTest() {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         auto source = std::make_unique<Finger>();
         finger = source.get();
         engine.GetInput().AddSource(std::move(source));
@@ -78,7 +78,7 @@ TEST_F(CameraControllerTest, LimitsComeFromThePlayfieldAndTheGameStartsAtTheBott
     EXPECT_FLOAT_EQ(CameraY(controller), 5.0f);
 
     // A second Init changes nothing, even after the screen changed.
-    Screen::Current() = {1080, 1080};
+    Screen::Of(engine) = {1080, 1080};
     controller.GetBehaviour<AutoCameraSizer>()->Init();
     EXPECT_FLOAT_EQ(controller.GetCamera()->OrthographicSize(), 10.0f);
 }
@@ -99,7 +99,7 @@ TEST_F(CameraControllerTest, HorizontalFitKeepsTheWidthAndAtLeastTheLeastHeight)
         {{1280, 720}, 0.0f, 720.0f / 1280.0f * 10.0f},     // no least height: a strip
     };
     for (const Row& row : rows) {
-        Screen::Current() = row.screen;
+        Screen::Of(engine) = row.screen;
         const float minHeight = row.minHeight;
         const Template source{"Sized Camera", [minHeight](SceneObject& root) {
                                   root.AddBehaviour<Camera>();

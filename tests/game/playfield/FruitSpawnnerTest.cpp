@@ -197,8 +197,8 @@ TEST_F(FruitSpawnnerTest, PlacementIsTopInsideTheScreenSpanEdgesIncluded) {
 // A window wider than a phone shows the side spawners too; they still throw, as the span
 // is the width the camera was sized to keep, around the camera.
 TEST_F(FruitSpawnnerTest, PlacementInAWideWindowFollowsTheFittedWidthNotTheScreen) {
-    Screen::Current() = Screen{2000, 1000};
-    Camera::Main()->Object().SetTag("");
+    Screen::Of(engine) = Screen{2000, 1000};
+    Camera::Main(engine)->Object().SetTag("");
     const Template wide{"Wide Camera", [](SceneObject& object) {
                             object.SetTag(Camera::MAIN_CAMERA_TAG);
                             object.AddBehaviour<Camera>();
@@ -209,7 +209,7 @@ TEST_F(FruitSpawnnerTest, PlacementInAWideWindowFollowsTheFittedWidthNotTheScree
                         }};
     engine.Instantiate(wide, nullptr, {1.0f, 7.5f, -10.0f});
     // The screen shows x from -19 to 21; the fitted width spans -4 to 6.
-    ASSERT_LT(Camera::Main()->WorldToScreen({15.0f, 7.5f, 0.0f}).x, 2000.0f);
+    ASSERT_LT(Camera::Main(engine)->WorldToScreen({15.0f, 7.5f, 0.0f}).x, 2000.0f);
     struct Row {
         float x;
         Placement placement;

@@ -28,7 +28,8 @@ constexpr float kGravity = -9.81f;
 inline FruitData TestData() {
     FruitData data;
     data.gravity = {0.0f, kGravity};
-    data.kinds.push_back({"Apple", {0.9f, 0.1f, 0.1f, 1.0f}, 0.4f, 1.0f, {1.0f, 0.9f, 0.8f, 1.0f}, {}});
+    data.kinds.push_back(
+        {"Apple", {0.9f, 0.1f, 0.1f, 1.0f}, 0.4f, 1.0f, {1.0f, 0.9f, 0.8f, 1.0f}, {}});
     data.sliceLifeTime = 5.0f;
     data.splashDuration = 0.4f;
     return data;
@@ -43,7 +44,7 @@ class FruitScene : public testing::EngineFixture {
         FruitTemplateBuilder::MakeFruitTemplate(data.kinds[0], data);
 
     FruitScene() {
-        Screen::Current() = Screen{1000, 2000};
+        Screen::Of(engine) = Screen{1000, 2000};
         SceneObject& eye = engine.CreateObject("Camera");
         eye.SetTag(Camera::MAIN_CAMERA_TAG);
         eye.GetTransform().SetPosition({0.0f, 7.5f, -10.0f});

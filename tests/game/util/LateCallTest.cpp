@@ -38,7 +38,7 @@ TEST_F(LateCallTest, CallsBackOnceTheConditionHoldsThenRemovesItselfAtTheEndOfTh
     for (const Row& row : rows) {
         Engine fresh;
         SceneObject& given = fresh.CreateObject("Panel");
-        LateCall& call = LateCall::Create(row.ownObject ? nullptr : &given);
+        LateCall& call = LateCall::Create(fresh, row.ownObject ? nullptr : &given);
         const Ref<LateCall> callRef(call);
         const Ref<SceneObject> callObject(call.Object());
         EXPECT_EQ(call.Object().Name(), row.ownObject ? "LateCall" : "Panel");
@@ -69,7 +69,7 @@ TEST_F(LateCallTest, CallsBackOnceTheConditionHoldsThenRemovesItselfAtTheEndOfTh
 }
 
 TEST_F(LateCallTest, OnlyTheLateCallLeavesAGivenObject) {
-    LateCall& call = LateCall::Create(&panel);
+    LateCall& call = LateCall::Create(engine, &panel);
     int calls = 0;
     call.Call([&] { return FrameNow() >= 2; }, [&] { ++calls; });
     Run(4);
@@ -81,7 +81,7 @@ TEST_F(LateCallTest, OnlyTheLateCallLeavesAGivenObject) {
 }
 
 TEST_F(LateCallTest, CancelCallsNothingAndRemovesItAtTheEndOfTheFrame) {
-    LateCall& call = LateCall::Create(&panel);
+    LateCall& call = LateCall::Create(engine, &panel);
     const Ref<LateCall> ref(call);
     int calls = 0;
     bool ready = false;
@@ -98,7 +98,7 @@ TEST_F(LateCallTest, CancelCallsNothingAndRemovesItAtTheEndOfTheFrame) {
 }
 
 TEST_F(LateCallTest, CancelFromInsideTheConditionStillCallsNothing) {
-    LateCall& call = LateCall::Create(nullptr);
+    LateCall& call = LateCall::Create(engine, nullptr);
     const Ref<SceneObject> object(call.Object());
     const Ref<LateCall> ref(call);
     int calls = 0;
@@ -117,7 +117,7 @@ TEST_F(LateCallTest, CancelFromInsideTheConditionStillCallsNothing) {
 }
 
 TEST_F(LateCallTest, WithoutAConditionItEndsAtOnceAndStays) {
-    LateCall& call = LateCall::Create(&panel);
+    LateCall& call = LateCall::Create(engine, &panel);
     const Ref<LateCall> ref(call);
     int calls = 0;
     call.Call(nullptr, [&] { ++calls; });

@@ -20,6 +20,7 @@ using LE = LinqExtensions;
 class LinqExtensionsTest : public ::testing::Test {
   protected:
     Engine engine{42};
+    Random& random = engine.GetRandom();
 };
 
 // An invalid-operation failure, not the out-of-range one of an empty single pick.
@@ -50,7 +51,7 @@ TEST_F(LinqExtensionsTest, SinglePickReturnsTheElementAtTheDrawnIndex) {
     std::set<int> indices;
     for (int i = 0; i < 300; ++i) {
         int index = -1;
-        const int value = LE::GetRandom(source, index);
+        const int value = LE::GetRandom(random, source, index);
         ASSERT_GE(index, 0);
         ASSERT_LT(index, 3);
         EXPECT_EQ(value, source[static_cast<std::size_t>(index)]);
@@ -61,29 +62,30 @@ TEST_F(LinqExtensionsTest, SinglePickReturnsTheElementAtTheDrawnIndex) {
     EXPECT_EQ(indices, (std::set<int>{0, 1, 2}));
     // Any input range will do, not only vectors.
     const std::list<int> linked{4, 5};
-    const int fromList = LE::GetRandom(linked);
+    const int fromList = LE::GetRandom(random, linked);
     EXPECT_TRUE(fromList == 4 || fromList == 5);
 }
 
 TEST_F(LinqExtensionsTest, EmptySequences) {
     const std::vector<int> empty;
     int index = -1;
-    EXPECT_THROW(LE::GetRandom(empty, index), std::out_of_range);
-    EXPECT_THROW(LE::GetRandom(empty), std::out_of_range);
-    EXPECT_EQ(LE::GetRandomOrDefault(empty), 0);
-    EXPECT_EQ(LE::GetRandomOrDefault(std::vector<int*>{}), nullptr);
-    EXPECT_EQ(LE::GetRandomOrDefault(std::vector<std::string>{}), "");
+    EXPECT_THROW(LE::GetRandom(random, empty, index), std::out_of_range);
+    EXPECT_THROW(LE::GetRandom(random, empty), std::out_of_range);
+    EXPECT_EQ(LE::GetRandomOrDefault(random, empty), 0);
+    EXPECT_EQ(LE::GetRandomOrDefault(random, std::vector<int*>{}), nullptr);
+    EXPECT_EQ(LE::GetRandomOrDefault(random, std::vector<std::string>{}), "");
 }
 
 TEST_F(LinqExtensionsTest, PicksRepeatForTheSameSeed) {
     const std::vector<int> source{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     auto run = [&source](std::uint64_t seed) {
         Engine seeded(seed);
+        Random& picker = seeded.GetRandom();
         std::vector<int> picks;
         for (int i = 0; i < 5; ++i) {
-            picks.push_back(LE::GetRandom(source));
-            picks.push_back(LE::GetRandomOrDefault(source));
-            for (int value : LE::GetRandom(source, 4)) {
+            picks.push_back(LE::GetRandom(picker, source));
+            picks.push_back(LE::GetRandomOrDefault(picker, source));
+            for (int value : LE::GetRandom(picker, source, 4)) {
                 picks.push_back(value);
             }
         }
@@ -95,7 +97,7 @@ TEST_F(LinqExtensionsTest, PicksRepeatForTheSameSeed) {
 
 TEST_F(LinqExtensionsTest, CountedPicksAreDistinctAndLeaveTheSourceAlone) {
     const std::vector<int> source{1, 2, 3};
-    const auto picks = LE::GetRandom(source, 3);
+    const auto picks = LE::GetRandom(random, source, 3);
     std::set<std::vector<int>> orders;
     for (int i = 0; i < 60; ++i) {
         // Every enumeration picks afresh.
@@ -110,17 +112,17 @@ TEST_F(LinqExtensionsTest, CountedPicksAreDistinctAndLeaveTheSourceAlone) {
 
     // Distinct positions, not values: duplicates in the source may both come out.
     const std::vector<int> twins{7, 7, 8};
-    std::vector<int> two = Collect(LE::GetRandom(twins, 2));
+    std::vector<int> two = Collect(LE::GetRandom(random, twins, 2));
     ASSERT_EQ(two.size(), 2u);
     for (int i = 0; i < 100 && two != std::vector<int>{7, 7}; ++i) {
-        two = Collect(LE::GetRandom(twins, 2));
+        two = Collect(LE::GetRandom(random, twins, 2));
     }
     EXPECT_EQ(two, (std::vector<int>{7, 7}));
 }
 
 TEST_F(LinqExtensionsTest, CountedPicksReadTheSourceOnlyWhenEnumerated) {
     std::vector<int> source{1, 2};
-    const auto picks = LE::GetRandom(source, 3);  // too short, yet nothing fails here
+    const auto picks = LE::GetRandom(random, source, 3);  // too short, yet nothing fails here
     EXPECT_TRUE(FailsAsInvalidOperation([&picks] { (void)picks.begin(); }));
     source.push_back(3);  // now long enough: the next enumeration sees it
     std::vector<int> sorted = Collect(picks);
@@ -131,14 +133,14 @@ TEST_F(LinqExtensionsTest, CountedPicksReadTheSourceOnlyWhenEnumerated) {
 TEST_F(LinqExtensionsTest, CountedPicksOfNothing) {
     const std::vector<int> empty;
     const std::vector<int> source{1, 2, 3};
-    EXPECT_TRUE(Collect(LE::GetRandom(source, 0)).empty());
-    EXPECT_TRUE(Collect(LE::GetRandom(source, -1)).empty());
-    EXPECT_TRUE(Collect(LE::GetRandom(empty, 0)).empty());
-    EXPECT_TRUE(FailsAsInvalidOperation([&empty] { Collect(LE::GetRandom(empty, 1)); }));
+    EXPECT_TRUE(Collect(LE::GetRandom(random, source, 0)).empty());
+    EXPECT_TRUE(Collect(LE::GetRandom(random, source, -1)).empty());
+    EXPECT_TRUE(Collect(LE::GetRandom(random, empty, 0)).empty());
+    EXPECT_TRUE(FailsAsInvalidOperation([&] { Collect(LE::GetRandom(random, empty, 1)); }));
 }
 
 TEST_F(LinqExtensionsTest, CountedPicksKeepATemporarySourceAlive) {
-    const auto picks = LE::GetRandom(std::vector<int>{5, 6, 7, 8}, 2);
+    const auto picks = LE::GetRandom(random, std::vector<int>{5, 6, 7, 8}, 2);
     const std::vector<int> got = Collect(picks);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NE(got[0], got[1]);

@@ -206,6 +206,36 @@ TEST_F(SimpleCoroutineTest, LerpNormalizedTowardOneRunsUntilStopped) {
     EXPECT_LT(reports.back(), 1.0f);
 }
 
+// A second game made later (whose clock has not moved) must not slow the first one's moves,
+// whether the move runs on its own or nested in another routine.
+TEST_F(SimpleCoroutineTest, TimedRoutinesFollowTheEngineThatRunsThem) {
+    using SC = SimpleCoroutine;
+    const std::function<slicefall::Routine(SC::FloatAction, SC::Action)> makers[] = {
+        [](SC::FloatAction frame, SC::Action done) {
+            return SC::MoveTowardsEnumerator(0.0f, 1.0f, frame, done, 10.0f);
+        },
+        [](SC::FloatAction frame, SC::Action done) {
+            return SC::RoutineEnumerator(
+                SC::MoveTowardsEnumerator(0.0f, 1.0f, frame, nullptr, 10.0f), done);
+        },
+        [](SC::FloatAction frame, SC::Action done) {
+            return SC::LerpNormalizedEnumerator(frame, done, 100.0f, 0.0f, 2.0f);
+        },
+    };
+    Run(1, 0.05f);
+    const Engine later;
+    for (const auto& make : makers) {
+        std::vector<float> reports;
+        int finished = 0;
+        host.StartRoutine(
+            make([&](float value) { reports.push_back(value); }, [&] { ++finished; }));
+        Run(3, 0.05f);
+        EXPECT_EQ(finished, 1);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back(), 1.0f);
+    }
+}
+
 TEST_F(SimpleCoroutineTest, MergeSequencePausesAfterEveryRoutine) {
     struct Row {
         float delayBetween;
@@ -271,7 +301,7 @@ TEST_F(SimpleCoroutineTest, CallRoutineForEveryFrameAsksTerminateBeforeEachFrame
 TEST_F(SimpleCoroutineTest, AlreadyTrueTerminateFinishesInsideTheStartCall) {
     int frames = 0;
     int finished = 0;
-    SimpleCoroutine& runner = SimpleCoroutine::Create(&hostObject, false);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, &hostObject, false);
     runner.CallRoutineForEveryFrame([] { return true; }, [&] { ++frames; }, [&] { ++finished; });
     EXPECT_EQ(finished, 1);
     Run(3);
@@ -312,7 +342,7 @@ TEST_F(SimpleCoroutineTest, AFailingRoutineCallsNothingAndKeepsTheRunner) {
     };
     for (const Row& row : rows) {
         Engine fresh;
-        SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, true);
+        SimpleCoroutine& runner = SimpleCoroutine::Create(fresh, nullptr, true);
         const Ref<SimpleCoroutine> ref(runner);
         int completed = 0;
         int frameCalls = 0;
@@ -332,12 +362,12 @@ TEST_F(SimpleCoroutineTest, AFailingRoutineCallsNothingAndKeepsTheRunner) {
 }
 
 TEST_F(SimpleCoroutineTest, CreateUsesALiveObjectOrMakesItsOwn) {
-    SimpleCoroutine& onHost = SimpleCoroutine::Create(&hostObject, true);
+    SimpleCoroutine& onHost = SimpleCoroutine::Create(engine, &hostObject, true);
     EXPECT_EQ(&onHost.Object(), &hostObject);
     EXPECT_FALSE(onHost.IsMineSceneObject());
     EXPECT_TRUE(onHost.AutoDestruct());
 
-    SimpleCoroutine& own = SimpleCoroutine::Create(nullptr, false);
+    SimpleCoroutine& own = SimpleCoroutine::Create(engine, nullptr, false);
     EXPECT_EQ(own.Object().Name(), "SimpleCoroutine");
     EXPECT_TRUE(own.IsMineSceneObject());
     EXPECT_FALSE(own.AutoDestruct());
@@ -345,7 +375,7 @@ TEST_F(SimpleCoroutineTest, CreateUsesALiveObjectOrMakesItsOwn) {
     // A destroyed object is kept in memory until the frame ends, but it is no host any more.
     SceneObject& doomed = engine.CreateObject("Doomed");
     engine.DestroyAtOnce(doomed);
-    SimpleCoroutine& fallback = SimpleCoroutine::Create(&doomed, true);
+    SimpleCoroutine& fallback = SimpleCoroutine::Create(engine, &doomed, true);
     EXPECT_NE(&fallback.Object(), &doomed);
     EXPECT_TRUE(fallback.IsMineSceneObject());
 }
@@ -364,7 +394,7 @@ TEST_F(SimpleCoroutineTest, DelayOnAnOwnAutoDestructRunner) {
     for (const Row& row : rows) {
         Engine fresh;
         fresh.GetTime().SetTimeScale(row.timeScale);
-        SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, true);
+        SimpleCoroutine& runner = SimpleCoroutine::Create(fresh, nullptr, true);
         const Ref<SceneObject> object(runner.Object());
         int calledAt = -1;
         int calls = 0;
@@ -399,7 +429,7 @@ TEST_F(SimpleCoroutineTest, DelayOnAnOwnAutoDestructRunner) {
 }
 
 TEST_F(SimpleCoroutineTest, AnOwnAutoDestructRunnerGoesAtOnceNotAtTheEndOfTheFrame) {
-    SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, true);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, nullptr, true);
     const Ref<SceneObject> object(runner.Object());
     int completed = 0;
     runner.WaitUntil([] { return true; }, [&] { ++completed; });
@@ -411,7 +441,7 @@ TEST_F(SimpleCoroutineTest, AnOwnAutoDestructRunnerGoesAtOnceNotAtTheEndOfTheFra
 }
 
 TEST_F(SimpleCoroutineTest, DestroyingTheRunnerEndsItsOtherRoutines) {
-    SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, true);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, nullptr, true);
     int first = 0;
     int second = 0;
     runner.Delay(0.5f, [&] { ++first; });
@@ -423,7 +453,7 @@ TEST_F(SimpleCoroutineTest, DestroyingTheRunnerEndsItsOtherRoutines) {
 }
 
 TEST_F(SimpleCoroutineTest, ARunnerWithoutAutoDestructStaysAndHostsMore) {
-    SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, false);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, nullptr, false);
     const Ref<SimpleCoroutine> ref(runner);
     int calls = 0;
     runner.Delay(0.25f, [&] { ++calls; });
@@ -469,7 +499,7 @@ TEST_F(SimpleCoroutineTest, EveryRouteCompletesOnceAndDestroysOnce) {
                 SceneObject& given = fresh.CreateObject("Given");
                 Probe& givenProbe = given.AddBehaviour<Probe>();
                 SimpleCoroutine& runner =
-                    SimpleCoroutine::Create(ownObject ? nullptr : &given, autoDestruct);
+                    SimpleCoroutine::Create(fresh, ownObject ? nullptr : &given, autoDestruct);
                 SceneObject& runnerObject = runner.Object();
                 Probe& probe = ownObject ? runnerObject.AddBehaviour<Probe>() : givenProbe;
                 probe.destroyed = &destroyed;
@@ -523,7 +553,7 @@ TEST_F(SimpleCoroutineTest, EveryRouteCompletesOnceAndDestroysOnce) {
 
 TEST_F(SimpleCoroutineTest, VectorMoveReportsPointsAlongTheSegment) {
     engine.Step(0.05f);
-    SimpleCoroutine& runner = SimpleCoroutine::Create(&hostObject, false);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, &hostObject, false);
     std::vector<Vector3> points;
     int finished = 0;
     // Length 5 at speed 50: half the way in a 0.05 s frame.
@@ -549,7 +579,7 @@ TEST_F(SimpleCoroutineTest, VectorMoveReportsPointsAlongTheSegment) {
 
 TEST_F(SimpleCoroutineTest, RotationMoveInterpolatesAndEndsOnTheTarget) {
     engine.Step(0.05f);
-    SimpleCoroutine& runner = SimpleCoroutine::Create(&hostObject, false);
+    SimpleCoroutine& runner = SimpleCoroutine::Create(engine, &hostObject, false);
     std::vector<float> degrees;
     int finished = 0;
     runner.MoveTowards(
@@ -565,15 +595,15 @@ TEST_F(SimpleCoroutineTest, RotationMoveInterpolatesAndEndsOnTheTarget) {
 TEST_F(SimpleCoroutineTest, InstanceMovesAndLerpFinishThroughTheRunner) {
     engine.Step(0.05f);
     std::vector<std::string> log;
-    SimpleCoroutine& a = SimpleCoroutine::Create(nullptr, true);
+    SimpleCoroutine& a = SimpleCoroutine::Create(engine, nullptr, true);
     const Ref<SimpleCoroutine> aRef(a);
     a.MoveTowards(
         0.0f, 1.0f, nullptr, [&] { log.push_back("float"); }, 10.0f);
-    SimpleCoroutine& b = SimpleCoroutine::Create(nullptr, true);
+    SimpleCoroutine& b = SimpleCoroutine::Create(engine, nullptr, true);
     const Ref<SimpleCoroutine> bRef(b);
     b.MoveTowardsAngle(
         350.0f, 10.0f, nullptr, [&] { log.push_back("angle"); }, 400.0f);
-    SimpleCoroutine& c = SimpleCoroutine::Create(nullptr, true);
+    SimpleCoroutine& c = SimpleCoroutine::Create(engine, nullptr, true);
     const Ref<SimpleCoroutine> cRef(c);
     c.LerpNormalized(
         nullptr, [&] { log.push_back("lerp"); }, 6.0f, 0.0f, 2.0f);

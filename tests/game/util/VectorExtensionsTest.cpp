@@ -91,10 +91,10 @@ TEST(VectorExtensionsTest, ClampKeepsTheRangeAsGiven) {
     }
 }
 
-std::vector<float> FloatDraws(Vector2 range, int count) {
+std::vector<float> FloatDraws(Engine& engine, Vector2 range, int count) {
     std::vector<float> draws;
     for (int i = 0; i < count; ++i) {
-        draws.push_back(VE::RandomWithIn(range));
+        draws.push_back(VE::RandomWithIn(engine.GetRandom(), range));
     }
     return draws;
 }
@@ -105,11 +105,11 @@ TEST(VectorExtensionsTest, FloatRandomWithInDrawsTheSameInEitherOrder) {
     std::vector<float> reversed;
     {
         Engine engine(42);
-        forward = FloatDraws({2.0f, 5.0f}, kDraws);
+        forward = FloatDraws(engine, {2.0f, 5.0f}, kDraws);
     }
     {
         Engine engine(42);
-        reversed = FloatDraws({5.0f, 2.0f}, kDraws);
+        reversed = FloatDraws(engine, {5.0f, 2.0f}, kDraws);
     }
     EXPECT_EQ(forward, reversed);
     const auto [low, high] = std::minmax_element(forward.begin(), forward.end());
@@ -120,12 +120,12 @@ TEST(VectorExtensionsTest, FloatRandomWithInDrawsTheSameInEitherOrder) {
 
     // It uses the engine's source: same seed, same values as drawing there directly.
     Engine engine(7);
-    const std::vector<float> picked = FloatDraws({5.0f, 2.0f}, 100);
+    const std::vector<float> picked = FloatDraws(engine, {5.0f, 2.0f}, 100);
     Random direct(7);
     for (float value : picked) {
         EXPECT_EQ(value, direct.Range(2.0f, 5.0f));
     }
-    EXPECT_EQ(VE::RandomWithIn(Vector2{3.0f, 3.0f}), 3.0f);
+    EXPECT_EQ(VE::RandomWithIn(engine.GetRandom(), Vector2{3.0f, 3.0f}), 3.0f);
 }
 
 TEST(VectorExtensionsTest, IntegerRandomWithInExcludesTheLargerComponent) {
@@ -143,7 +143,7 @@ TEST(VectorExtensionsTest, IntegerRandomWithInExcludesTheLargerComponent) {
     for (const Row& row : rows) {
         std::set<int> seen;
         for (int i = 0; i < 1000; ++i) {
-            seen.insert(VE::RandomWithIn(row.range));
+            seen.insert(VE::RandomWithIn(engine.GetRandom(), row.range));
         }
         EXPECT_EQ(seen, row.expected) << "(" << row.range.x << ", " << row.range.y << ")";
     }

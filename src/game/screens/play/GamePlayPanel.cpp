@@ -76,9 +76,10 @@ Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> con
 void GamePlayPanel::SetWidgets(Widgets widgets) {
     _cutterTileTemplate = std::move(widgets.cutterTileTemplate);
     _cutterContent = widgets.cutterContent;
-    _speedUpgradeBtn = widgets.speedUpgradeBtn;
-    _earningUpgradeBtn = widgets.earningUpgradeBtn;
-    _fruitUpgradeBtn = widgets.fruitUpgradeBtn;
+    _upgradeBtns.clear();
+    for (GamePlayPanel::UpgradeButton& slot : widgets.upgradeBtns) {
+        _upgradeBtns.push_back({std::move(slot.id), slot.button});
+    }
     _levelProgressGroup = widgets.levelProgressGroup;
     _levelCompleteBtn = widgets.levelCompleteBtn;
     _levelTxt = widgets.levelTxt;
@@ -114,25 +115,31 @@ void GamePlayPanel::PlaceCoin(RectTransform& coin, Vector2 from, float progress)
     Vector2 point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
     // The coins bow to the right, most at half way.
     point.x += (0.5f - std::abs(progress - 0.5f)) * 2.0f *
-               (static_cast<float>(Screen::Current().width) / 6.0f);
+               (static_cast<float>(Screen::Of(GetEngine()).width) / 6.0f);
     coin.SetScreenPosition(point);
 }
 
 void GamePlayPanel::RefreshMainProperties(const std::vector<std::string>& properties) {
-    static const std::vector<std::string> kAll{"SpeedMultiplexer", "EarningsMultiplexer",
-                                               "FruitSpawnRate"};
-    for (const std::string& id : properties.empty() ? kAll : properties) {
-        MainUpgradeBtn* target = id == "FruitSpawnRate"        ? _fruitUpgradeBtn.Get()
-                                 : id == "EarningsMultiplexer" ? _earningUpgradeBtn.Get()
-                                 : id == "SpeedMultiplexer"    ? _speedUpgradeBtn.Get()
-                                                               : nullptr;
+    const auto refresh = [](const HeldUpgradeButton& held) {
+        MainUpgradeBtn* target = held.button.Get();
         if (target == nullptr) {
-            continue;
+            return;
         }
         LockDetails lockDetails;
-        SimpleSystemProperty property = SystemManager::GetUpgradeProperty(id, lockDetails);
+        SimpleSystemProperty property = SystemManager::GetUpgradeProperty(held.id, lockDetails);
         std::string subTitle = LevelCaption(property.Index());
         target->SetMViewModel({std::move(subTitle), lockDetails, std::move(property)});
+    };
+    if (properties.empty()) {
+        std::for_each(_upgradeBtns.begin(), _upgradeBtns.end(), refresh);
+        return;
+    }
+    for (const std::string& id : properties) {
+        const auto held = std::find_if(_upgradeBtns.begin(), _upgradeBtns.end(),
+                                       [&](const HeldUpgradeButton& h) { return h.id == id; });
+        if (held != _upgradeBtns.end()) {
+            refresh(*held);
+        }
     }
 }
 
@@ -213,7 +220,7 @@ void GamePlayPanel::CuttersSystemOnCutterActivated(Cutter& cutter) {
 
 void GamePlayPanel::CreateTile(Cutter& cutter) {
     RectTransform* content = _cutterContent.Get();
-    Camera* camera = Camera::Main();
+    Camera* camera = Camera::Main(GetEngine());
     if (content == nullptr || !_cutterTileTemplate.build) {
         return;
     }
@@ -235,9 +242,8 @@ void GamePlayPanel::OnStart() {
             CreateTile(*cutter);
         }
     }
-    for (MainUpgradeBtn* button :
-         {_speedUpgradeBtn.Get(), _earningUpgradeBtn.Get(), _fruitUpgradeBtn.Get()}) {
-        if (button != nullptr) {
+    for (const HeldUpgradeButton& held : _upgradeBtns) {
+        if (MainUpgradeBtn* button = held.button.Get()) {
             _buttonClicks.push_back(
                 Listen(button->Clicked(), [this](SimpleBtn& b) { MainUpgradeBtnOnClicked(b); }));
         }

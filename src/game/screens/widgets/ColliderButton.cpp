@@ -47,7 +47,7 @@ void ColliderButton::RemoveIgnoreUIRayCast(RectTransform* rect) {
 }
 
 bool ColliderButton::PointerOnCollider() const {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(GetEngine());
     if (camera == nullptr) {
         return false;
     }
@@ -80,7 +80,7 @@ void ColliderButton::Click() {
         return;
     }
     const Input& input = GetEngine().GetInput();
-    if (const EventSystem* ui = EventSystem::Current();
+    if (const EventSystem* ui = EventSystem::Current(GetEngine());
         ui != nullptr && ui->IsPointerOverUi(input.FirstTouchFingerId())) {
         if (_ignoreUIRayCast.empty()) {
             return;

@@ -16,7 +16,7 @@ void FollowerUI::SetTarget(Transform* target) {
 
 Camera* FollowerUI::GetCamera() {
     if (!_camera) {
-        _camera = Camera::Main();
+        _camera = Camera::Main(GetEngine());
     }
     return _camera.Get();
 }

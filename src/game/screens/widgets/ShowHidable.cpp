@@ -96,7 +96,7 @@ bool ShowHidable::CanAnimate() const {
 }
 
 void ShowHidable::Watch(int stateHash, bool hides, Action completed) {
-    LateCall& call = LateCall::Create(&Object());
+    LateCall& call = LateCall::Create(GetEngine(), &Object());
     _watch = Ref<LateCall>(call);
     _watchHides = hides;
     _watchCompleted = hides ? completed : nullptr;

@@ -111,7 +111,7 @@ void GestureHighlightPanel::SetIsHandPressed(bool pressed) {
 }
 
 Camera* GestureHighlightPanel::GetCamera() const {
-    return Camera::Main();
+    return Camera::Main(GetEngine());
 }
 
 void GestureHighlightPanel::Show(bool animate, Action completed) {

@@ -14,10 +14,10 @@ void SimpleTutorial::Execute() {
 }
 
 std::shared_ptr<SimpleTutorial> SimpleTutorial::Create(
-    std::vector<std::shared_ptr<Tutorial>> tutorials, float timeDifference) {
+    Engine& engine, std::vector<std::shared_ptr<Tutorial>> tutorials, float timeDifference) {
     return std::make_shared<SimpleTutorial>(
-        [tutorials = std::move(tutorials), timeDifference](Action completed) {
-            SimpleCoroutine& runner = SimpleCoroutine::Create(nullptr, true);
+        [&engine, tutorials = std::move(tutorials), timeDifference](Action completed) {
+            SimpleCoroutine& runner = SimpleCoroutine::Create(engine, nullptr, true);
             std::vector<Routine> routines;
             routines.reserve(tutorials.size());
             for (const std::shared_ptr<Tutorial>& tutorial : tutorials) {

@@ -8,6 +8,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // A tutorial whose body is a callable given the completion callback.
 class SimpleTutorial : public Tutorial {
   public:
@@ -20,8 +22,9 @@ class SimpleTutorial : public Tutorial {
     void Execute() override;
 
     // Runs the tutorials one after another, pausing `timeDifference` seconds after each, on a
-    // runner object of its own that goes when they are done.
-    static std::shared_ptr<SimpleTutorial> Create(std::vector<std::shared_ptr<Tutorial>> tutorials,
+    // runner object of its own in engine that goes when they are done.
+    static std::shared_ptr<SimpleTutorial> Create(Engine& engine,
+                                                  std::vector<std::shared_ptr<Tutorial>> tutorials,
                                                   float timeDifference);
 
   private:

@@ -78,7 +78,7 @@ void TutorialManager::HighlightUI(RectTransform* rectTransform, float opacity, b
     overlay.SetFill(fill);
 
     if (rectTransform != nullptr && showTap) {
-        Camera* camera = Camera::Main();
+        Camera* camera = Camera::Main(GetEngine());
         if (camera == nullptr) {
             throw std::logic_error("no main camera to place the hand with");
         }

@@ -205,7 +205,7 @@ TEST_F(TileButtons, TheExpandButtonFoldsWithItsSignAndGlowsThroughItsEffect) {
 }
 
 TEST_F(TileButtons, AFollowerStaysOnItsWorldPoint) {
-    Screen::Current() = {1080, 1920};
+    Screen::Of(engine) = {1080, 1920};
     SceneObject& cameraObject = engine.CreateObject("Camera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});
     auto& camera = cameraObject.AddBehaviour<Camera>();

@@ -29,7 +29,7 @@ constexpr int kSlots = 3;
 class PopUpPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         engine.CreateObject("EventSystem").AddBehaviour<EventSystem>();
         canvas = &engine.CreateObject("Canvas").AddBehaviour<Canvas>();
         pointer = &testing::PointerScript::AttachTo(engine);

@@ -18,7 +18,7 @@ namespace {
 class ColliderButtonTest : public ::testing::Test {
   protected:
     ColliderButtonTest() : pointer(testing::PointerScript::AttachTo(engine)) {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         engine.CreateObject("Event System").AddBehaviour<EventSystem>();
         SceneObject& camera = engine.CreateObject("Camera");
         camera.GetTransform().SetPosition({0, 0, -10});

@@ -32,7 +32,7 @@ float AngleGap(float a, float b) {
 class GestureHighlightPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         SceneObject& cameraObject = engine.CreateObject("Main Camera");
         cameraObject.SetTag(Camera::MAIN_CAMERA_TAG);
         camera = &cameraObject.AddBehaviour<Camera>();
@@ -202,7 +202,7 @@ TEST_F(GestureHighlightPanelTest, HiddenItOnlyStoresAndHidingStopsTheAnimation) 
 
 TEST_F(GestureHighlightPanelTest, WithoutACameraTheAnimationFailsLoudlyAndTheHandStays) {
     engine.DestroyAtOnce(camera->Object());
-    ASSERT_EQ(Camera::Main(), nullptr);
+    ASSERT_EQ(Camera::Main(engine), nullptr);
     hand->SetScreenPosition({100, 100});
     panel->SetTargetPosition({1.0f, 2.0f, 0.0f});
     panel->Show(false, nullptr);

@@ -58,7 +58,7 @@ TEST_F(TutorialTest, ACombinedTutorialRunsItsPartsInTurnWithPauses) {
             finish[static_cast<std::size_t>(i)] = std::move(done);
         }));
     }
-    auto combined = SimpleTutorial::Create(parts, 0.5f);
+    auto combined = SimpleTutorial::Create(engine, parts, 0.5f);
     int completedAt = -1;
     combined->Completed().Subscribe([&](Tutorial&) { completedAt = frame; });
     const std::size_t objects = engine.ObjectCount();

@@ -53,7 +53,7 @@ std::vector<std::string> ChildNames(const Transform& parent) {
 class UIHighlightPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Screen::Current() = {1080, 1920};
+        Screen::Of(engine) = {1080, 1920};
         engine.CreateObject("EventSystem").AddBehaviour<EventSystem>();
         pointer = &testing::PointerScript::AttachTo(engine);
 
@@ -132,7 +132,7 @@ TEST_F(UIHighlightPanelTest, FourFillsCoverTheOverlayExceptTheTargetOnAnyScreenS
     const char* names[] = {"top", "right", "bottom", "left"};
     // World units are pixels; on a half-size screen the same layout is half as large.
     for (const float scale : {1.0f, 0.5f}) {
-        Screen::Current() = {static_cast<int>(1080 * scale), static_cast<int>(1920 * scale)};
+        Screen::Of(engine) = {static_cast<int>(1080 * scale), static_cast<int>(1920 * scale)};
         engine.Step(kFrame);
         overlay->UpdateFill();
         for (std::size_t i = 0; i < 4; ++i) {
