@@ -1,12 +1,13 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 
@@ -27,10 +28,9 @@ class CommandLineChecks {
     template <class T>
     static T Number(const std::string& option, const std::string& text, T min, T max,
                     const std::string& accepted) {
-        T value{};
-        const char* end = text.data() + text.size();
-        const auto [ptr, error] = std::from_chars(text.data(), end, value);
-        bool good = error == std::errc() && ptr == end && !text.empty();
+        const auto read = NumberText::Read<T>(text);
+        const T value = read.value_or(T{});
+        bool good = read.has_value();
         if constexpr (std::is_floating_point_v<T>) {
             good = good && std::isfinite(value);
         }

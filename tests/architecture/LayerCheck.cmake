@@ -46,6 +46,8 @@ set(libraries
   "SQLite::SQLite3=^sqlite3\\.h$"
   "nlohmann_json::nlohmann_json=^nlohmann/"
   "CLI11::CLI11=^CLI/"
+  "FastFloat::fast_float=^fast_float/"
+  "fmt::fmt-header-only=^fmt/"
   "Threads::Threads=^thread$")
 set(library_names "")
 foreach(entry IN LISTS libraries)

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
-#include "app/SimulatedAdsSetup.h"
 #include "app/FramePicture.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/render/Camera.h"
@@ -24,8 +23,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/ResourceManager.h"
 #include "game/screens/buttons/CollectButton.h"
 #include "game/screens/buttons/MainUpgradeBtn.h"
@@ -36,11 +35,12 @@
 #include "game/screens/popups/PopUpPanel.h"
 #include "game/screens/popups/UIManager.h"
 #include "game/startup/GameScenes.h"
-#include "game/tutorials/TutorialManager.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
+#include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

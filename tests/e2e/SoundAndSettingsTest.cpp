@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "TappedGame.h"
 #include "app/FramePicture.h"
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
@@ -13,14 +12,15 @@
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
-#include "game/playfield/CuttersSystem.h"
-#include "game/playfield/PlayfieldStats.h"
+#include "game/playfield/common/PlayfieldStats.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/progression/SystemManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/NumberText.h"
 #include "game/progression/GlobalUpgrades.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/Rounding.h"
@@ -39,9 +39,7 @@ float Lerp(float a, float b, float t) {
 }
 
 std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(value);
 }
 }  // namespace
 
