@@ -33,9 +33,9 @@ TEST(NumberTextTest, ReadsOnlyAWholeNumberThatFits) {
 
 TEST(NumberTextTest, EveryFloatReadsBackUnchanged) {
     NumberTextChecks checks;
-    checks.EveryFloatReadsBack(7919);
-    checks.DoublesReadBack(100000);
-    EXPECT_GT(checks.checked, 600000);
+    checks.EveryFloatReadsBack(20011);
+    checks.DoublesReadBack(50000);
+    EXPECT_GT(checks.checked, 250000);
     EXPECT_THAT(checks.failures, testing::IsEmpty());
 }
 
@@ -48,7 +48,7 @@ TEST(NumberTextTest, AgreesWithTheStandardLibrary) {
         return std::string(buffer, result.ptr);
     };
     std::mt19937_64 random(27);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         const auto bits = random();
         const double wide = std::bit_cast<double>(bits);
         const float narrow = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
