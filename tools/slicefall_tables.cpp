@@ -8,13 +8,13 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "UpgradeTableCheck.h"
 #include "engine/core/Escaped.h"
 #include "engine/core/NumberText.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
-#include "game/playfield/Cutter.h"
+#include "game/playfield/cutters/Cutter.h"
 #include "game/progression/UpgradeTableLoader.h"
+#include "UpgradeTableCheck.h"
 
 namespace slicefall {
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/data/DataFile.h"
@@ -23,8 +22,8 @@
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GameSettings.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/CutterUpgrades.h"
 #include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ResourceManager.h"
@@ -43,6 +42,7 @@
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 #include "support/Frame.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -20,7 +20,7 @@
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/look/JuiceView.h"
-#include "game/playfield/CameraController.h"
+#include "game/playfield/common/CameraController.h"
 #include "game/progression/CutterUpgrades.h"
 #include "game/progression/GlobalUpgrades.h"
 #include "game/screens/buttons/CollectButton.h"

@@ -8,7 +8,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/playfield/Cutter.h"
+#include "game/playfield/cutters/Cutter.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/UpgradePurchase.h"
 #include "game/screens/buttons/CollectButton.h"
