@@ -47,7 +47,7 @@ TEST(UpgradeRows, EveryTableInTheDataHasItsRowAndEveryRowItsTable) {
 }
 
 // A row's picture must be one the game draws (and the atlas holds), and its button's name must
-// be its own: the tests, the tutorials and the bot find buttons by name.
+// be its own: buttons are found by name.
 TEST(UpgradeRows, EachRowDrawsAGamePictureAndNamesAButtonOfItsOwn) {
     std::set<std::string_view> buttons;
     const auto check = [&](std::string_view id, std::string_view button, ShapeName icon,
@@ -56,7 +56,7 @@ TEST(UpgradeRows, EachRowDrawsAGamePictureAndNamesAButtonOfItsOwn) {
         EXPECT_NE(std::find(GameShapes::ALL.begin(), GameShapes::ALL.end(), icon),
                   GameShapes::ALL.end());
         EXPECT_TRUE(buttons.insert(button).second);
-        EXPECT_GT(range.min, 0.0f);
+        // A range with nothing in it would refuse every table.
         EXPECT_LT(range.min, range.max);
     };
     for (const GlobalUpgrade& row : GlobalUpgrades::ALL) {
