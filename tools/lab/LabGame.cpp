@@ -5,7 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/DesktopAds.h"
+#include "app/GameAssembly.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
@@ -34,13 +35,6 @@ constexpr std::int64_t kReportEveryFrames = 3600;
 // plays the same visits; and a visit that never finds its end stops after this long.
 constexpr std::int64_t kVisitsStartTicks = 639'031'104'000'000'000;
 constexpr double kLongestVisitSeconds = 30.0 * 60.0;
-
-std::function<bool()> InstallAds(Engine& engine, const DataFile& data) {
-    const DesktopAds ads = DesktopAds::Install(engine, data, true, true);
-    engine.GetLog().Info(
-        "Simulated ads: primary network with videos, fallback network with videos");
-    return ads.VideoOnScreen();
-}
 
 void AddLevels(LabSample& sample, const std::string& prefix,
                const std::vector<SimpleSystemProperty>& properties) {
@@ -94,22 +88,9 @@ class LabEngine {
   public:
     LabEngine(const std::string& dataFile, std::uint64_t seed, const PlayerPolicy& policy,
               std::unique_ptr<PrefStore> save, std::optional<std::int64_t> clockTicks)
-        : engine(seed) {
-        engine.GetLog().SetEcho(Log::Echo::Problems);
-        // Before anything is built, so that whatever reads the clock at creation sees it.
-        if (clockTicks) {
-            engine.GetClock().Pin(*clockTicks);
-        }
-        const auto data = std::make_shared<const DataFile>(DataFile::Load(dataFile));
-        GameScenes::Check(*data);
-        engine.SetPrefs(save ? std::move(save) : OpenPrefStore(":memory:", engine.GetLog()));
-        GameSettings::SetResourcePath(dataFile);
-        const std::function<bool()> videoOnScreen = InstallAds(engine, *data);
-        GameScenes::Add(engine, data);
-        engine.StartScene(GameScenes::STARTUP);
-        auto player = std::make_unique<AutoPlayer>(engine, videoOnScreen, policy);
-        bot = player.get();
-        engine.GetInput().AddSource(std::move(player));
+        : engine(seed), game(Pinned(engine, clockTicks), Backends(dataFile, std::move(save))) {
+        game.Start(policy);
+        bot = game.Bot();
     }
 
     // Quits the game and gives its save back.
@@ -119,7 +100,28 @@ class LabEngine {
     }
 
     Engine engine;
+    GameAssembly game;
     AutoPlayer* bot = nullptr;
+
+  private:
+    // Before anything is built, so that whatever reads the clock at creation sees it.
+    static Engine& Pinned(Engine& engine, std::optional<std::int64_t> clockTicks) {
+        engine.GetLog().SetEcho(Log::Echo::Problems);
+        if (clockTicks) {
+            engine.GetClock().Pin(*clockTicks);
+        }
+        return engine;
+    }
+    static GameBackends Backends(const std::string& dataFile, std::unique_ptr<PrefStore> save) {
+        GameBackends backends;
+        backends.dataPath = dataFile;
+        backends.openSave = [kept = std::make_shared<std::unique_ptr<PrefStore>>(
+                                 std::move(save))](Engine& on) {
+            return *kept ? std::move(*kept) : OpenPrefStore(":memory:", on.GetLog());
+        };
+        backends.ads = SimulatedAdsSetup::Backend(true, true);
+        return backends;
+    }
 };
 
 LabGame::Result PlayStaying(const std::string& dataFile, std::uint64_t seed, double gameSeconds,
