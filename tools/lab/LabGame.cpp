@@ -7,13 +7,9 @@
 
 #include "app/GameAssembly.h"
 #include "app/SimulatedAdsSetup.h"
-#include "backends/sqlite/SqlitePrefStore.h"
-#include "engine/core/Ref.h"
-#include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/MemoryPrefStore.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/GameSettings.h"
 #include "game/playfield/common/PlayfieldStats.h"
 #include "game/playfield/cutters/Cutter.h"
 #include "game/playfield/cutters/CuttersSystem.h"
@@ -21,7 +17,6 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/startup/AutoPlayer.h"
-#include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 
 namespace slicefall {
@@ -88,7 +83,7 @@ class LabEngine {
   public:
     LabEngine(const std::string& dataFile, std::uint64_t seed, const PlayerPolicy& policy,
               std::unique_ptr<PrefStore> save, std::optional<std::int64_t> clockTicks)
-        : engine(seed), game(Pinned(engine, clockTicks), Backends(dataFile, std::move(save))) {
+        : engine(seed), game(Prepared(engine, std::move(save), clockTicks), Backends(dataFile)) {
         game.Start(policy);
         bot = game.Bot();
     }
@@ -104,21 +99,22 @@ class LabEngine {
     AutoPlayer* bot = nullptr;
 
   private:
-    // Before anything is built, so that whatever reads the clock at creation sees it.
-    static Engine& Pinned(Engine& engine, std::optional<std::int64_t> clockTicks) {
+    // The clock before anything is built, so that whatever reads it at creation sees it; the
+    // save is the last visit's, or a fresh one in memory.
+    static Engine& Prepared(Engine& engine, std::unique_ptr<PrefStore> save,
+                            std::optional<std::int64_t> clockTicks) {
         engine.GetLog().SetEcho(Log::Echo::Problems);
         if (clockTicks) {
             engine.GetClock().Pin(*clockTicks);
         }
+        if (save) {
+            engine.SetPrefs(std::move(save));
+        }
         return engine;
     }
-    static GameBackends Backends(const std::string& dataFile, std::unique_ptr<PrefStore> save) {
+    static GameBackends Backends(const std::string& dataFile) {
         GameBackends backends;
         backends.dataPath = dataFile;
-        backends.openSave = [kept = std::make_shared<std::unique_ptr<PrefStore>>(
-                                 std::move(save))](Engine& on) {
-            return *kept ? std::move(*kept) : OpenPrefStore(":memory:", on.GetLog());
-        };
         backends.ads = SimulatedAdsSetup::Backend(true, true);
         return backends;
     }
