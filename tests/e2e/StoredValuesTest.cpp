@@ -419,5 +419,13 @@ TEST(StoredValuesKinds, AFloatPastAFloatsRangeReadsAsTheNearestEnd) {
     EXPECT_TRUE(Warned(engine, "EarningsBoostTimeLeft", "= -1e-300 is outside 0..120; using 0"));
 }
 
+// So is a float in a float's range but outside the key's, shown as it was stored.
+TEST(StoredValuesKinds, AFloatOutsideItsKeysRangeReadsAsTheNearestEnd) {
+    Engine engine;
+    engine.GetPrefs().SetFloat(PrefKeys::LEVEL_PROGRESS.name, 2.75f);
+    EXPECT_EQ(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_TRUE(Warned(engine, "LevelProgress", "= 2.75 is outside 0..1; using 1"));
+}
+
 }  // namespace
 }  // namespace slicefall

@@ -172,7 +172,8 @@ float PrefManager::GetFloatIn(std::string_view key, float def, float min, float 
     std::optional<WideNumber> number;
     if (std::bit_cast<std::uint32_t>(real) ==
         std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f))) {
-        number = WideNumber{real, FloatText(real)};
+        // Its text is written only for a warning: this read runs every frame.
+        number = WideNumber{real, {}};
     } else {
         // No float: a number past a float's range, or no number at all.
         number = ReadWide(store, key);
@@ -184,8 +185,10 @@ float PrefManager::GetFloatIn(std::string_view key, float def, float min, float 
     const double used =
         std::clamp(number->value, static_cast<double>(min), static_cast<double>(max));
     if (used != number->value) {
-        WarnOnce(key, "= " + number->shown + " is outside " + FloatText(min) + ".." +
-                          FloatText(max) + "; using " + FloatText(static_cast<float>(used)));
+        const std::string shown =
+            number->shown.empty() ? FloatText(static_cast<float>(number->value)) : number->shown;
+        WarnOnce(key, "= " + shown + " is outside " + FloatText(min) + ".." + FloatText(max) +
+                          "; using " + FloatText(static_cast<float>(used)));
     }
     return static_cast<float>(used);
 }
