@@ -168,7 +168,7 @@ int main() {
             slicefall::Renderer::BuildDrawList(game->engine, game->list);
             game->window->Draw(game->list, slicefall::Camera::Main(game->engine));
         });
-        slicefall::GameSettings::SetResourcePath(kDataPath);
+        slicefall::GameSettings::SetResourcePath(engine, kDataPath);
         engine.SetUrlOpener(std::make_unique<slicefall::BrowserUrlOpener>());
         slicefall::DesktopAds::Install(engine, *data, true, true);
         slicefall::GameScenes::Add(engine, data);

@@ -647,7 +647,7 @@ int main(int argc, char** argv) {
             engine.GetInput().AddSource(std::make_unique<slicefall::InputScript>(
                 slicefall::InputScript::Load(options.inputPath)));
         }
-        slicefall::GameSettings::SetResourcePath(options.dataPath);
+        slicefall::GameSettings::SetResourcePath(engine, options.dataPath);
         engine.SetUrlOpener(std::make_unique<slicefall::DesktopUrlOpener>());
         // The ads manager and its overlays survive every scene; they come first.
         const std::function<bool()> videoOnScreen = InstallDesktopAds(engine, *data, options.ads);

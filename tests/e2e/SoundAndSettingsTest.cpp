@@ -41,8 +41,8 @@ class Game : public testing::TappedGame {
     ~Game() { Audio::Of(engine).SetBackend(nullptr, engine); }
 
     void Build() {
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         GameScenes::Add(engine, std::make_shared<const DataFile>(DataFile::Load(kGameData)));
         // Through start-up, as the game opens: its shared panels serve the tutorials.
         if (!engine.GetPrefs().HasKey(PrefKeys::CONSENT_ACTIVE.name)) {
@@ -194,8 +194,9 @@ TEST(Settings, ResetProgressAsksFirstThenStartsFromAFreshSave) {
     save.SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 3);
     game.Build();
     const auto progress = [&] {
-        return std::vector<std::int32_t>{ResourceManager::Money(), SystemManager::CompletedLevel(),
-                                         CuttersSystem::ActiveCutterCount()};
+        return std::vector<std::int32_t>{ResourceManager::Money(game.engine),
+                                         SystemManager::CompletedLevel(game.engine),
+                                         CuttersSystem::ActiveCutterCount(game.engine)};
     };
     const std::vector<std::int32_t> before = progress();
     ASSERT_EQ(before, (std::vector<std::int32_t>{50000, 5, 3}));

@@ -159,7 +159,7 @@ void AutoPlayer::Poll(Input& input, double realTime) {
 }
 
 bool AutoPlayer::VideosWatched() const {
-    return _policy.watchesVideos && AdsManager::IsVideoAvailable();
+    return _policy.watchesVideos && AdsManager::IsVideoAvailable(_engine);
 }
 
 bool AutoPlayer::Idle() const {
@@ -403,7 +403,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::TakeVideoOffer() const {
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
     const bool video = VideosWatched();
-    const long long money = ResourceManager::Money();
+    const long long money = ResourceManager::Money(_engine);
     struct Offer {
         const UpgradeBtn* button;
         long long price;
@@ -434,8 +434,8 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         consider(*button, viewModel.lockDetails, income, ValueOf(cutter->Properties(), id),
                  viewModel.systemProperty.Value(), id == "MaxBalance" ? kMaxBalanceWeight : 1.0);
     }
-    for (Cutter* cutter : CuttersSystem::Instance() != nullptr
-                              ? CuttersSystem::Instance()->ActiveCutters()
+    for (Cutter* cutter : CuttersSystem::Instance(_engine) != nullptr
+                              ? CuttersSystem::Instance(_engine)->ActiveCutters()
                               : std::vector<Cutter*>{}) {
         totalIncome += CutterIncome(*cutter);
     }
@@ -443,7 +443,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const auto& viewModel = button->MViewModel();
         const std::string& id = viewModel.systemProperty.Id();
         consider(*button, viewModel.lockDetails, totalIncome,
-                 ValueOf(SystemManager::Properties(), id), viewModel.systemProperty.Value(),
+                 ValueOf(SystemManager::Properties(_engine), id), viewModel.systemProperty.Value(),
                  id == "FruitSpawnRate" ? kSpawnRateWeight : 1.0);
     }
     // Ties keep the order the buttons were found in, so a seed plays one game.
