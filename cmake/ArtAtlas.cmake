@@ -17,11 +17,29 @@ set(_png1 ${SLICEFALL_ASSETS_DIR}/atlas@1x.png)
 set(_png2 ${SLICEFALL_ASSETS_DIR}/atlas@2x.png)
 set(_font ${SLICEFALL_ASSETS_DIR}/GameFont.otf)
 
+# The layout is tools/atlas's slicefall-atlas. The browser build's compiler makes nothing this
+# machine runs, so there the machine's own compiler builds the tool.
+if(EMSCRIPTEN)
+  find_program(SLICEFALL_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+  set(_atlas_tool ${CMAKE_BINARY_DIR}/host/slicefall-atlas)
+  set(_atlas_sources ${CMAKE_SOURCE_DIR}/tools/atlas/AtlasLayout.cpp
+                     ${CMAKE_SOURCE_DIR}/tools/atlas/slicefall_atlas.cpp
+                     ${CMAKE_SOURCE_DIR}/src/engine/core/NumberText.cpp)
+  add_custom_command(
+    OUTPUT ${_atlas_tool}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+    COMMAND ${SLICEFALL_HOST_CXX} -std=c++20 -O2 -DFMT_HEADER_ONLY=1 -I${CMAKE_SOURCE_DIR}/src
+            -I${CMAKE_SOURCE_DIR}/tools -o ${_atlas_tool} ${_atlas_sources}
+    DEPENDS ${_atlas_sources} ${CMAKE_SOURCE_DIR}/tools/atlas/AtlasLayout.h
+            ${CMAKE_SOURCE_DIR}/src/engine/core/NumberText.h
+    COMMENT "Building the atlas layout tool for this machine" VERBATIM)
+else()
+  set(_atlas_tool slicefall-atlas)
+endif()
 add_custom_command(
   OUTPUT ${_sheet} ${_index}
-  COMMAND ${CMAKE_COMMAND} "-DSVGS=${_art_svgs}" -DSHEET=${_sheet} -DINDEX=${_index}
-          -P ${CMAKE_SOURCE_DIR}/cmake/ComposeAtlas.cmake
-  DEPENDS ${_art_svgs} ${CMAKE_SOURCE_DIR}/cmake/ComposeAtlas.cmake
+  COMMAND ${_atlas_tool} ${_sheet} ${_index} ${_art_svgs}
+  DEPENDS ${_art_svgs} ${_atlas_tool}
   COMMENT "Laying out the art atlas" VERBATIM)
 add_custom_command(
   OUTPUT ${_png1} ${_png2}

@@ -13,13 +13,15 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev libsqlite3-dev
-          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-          librsvg2-bin fonts-dosis ccache)
+          nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev
+          libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin fonts-dosis ccache)
 if [[ "${1:-}" == "--ci" ]]; then
   packages+=(clang libclang-rt-14-dev xvfb xauth xdotool chromium sox openmpi-bin libopenmpi-dev)
 fi
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build make nlohmann-json3-dev libcli11-dev ccache
+  # g++ builds the atlas layout tool, which runs on this machine during the browser build.
+  packages=(cmake ninja-build make g++ nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev
+            ccache
             emscripten node-acorn nodejs dpkg-dev chromium python3 brotli
             # The sound test runs a headed browser under Xvfb.
             xvfb xauth)

@@ -4,17 +4,17 @@
 //   slicefall-tables scale --by M FILE      prints the cutter tables scaled by M as JSON
 //   slicefall-tables scale --by M --write FILE   also writes them back into FILE
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "UpgradeTableCheck.h"
 #include "engine/core/Escaped.h"
+#include "engine/core/NumberText.h"
 #include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
-#include "game/playfield/Cutter.h"
+#include "game/playfield/cutters/Cutter.h"
 #include "game/progression/UpgradeTableLoader.h"
+#include "UpgradeTableCheck.h"
 
 namespace slicefall {
 namespace {
@@ -23,9 +23,7 @@ using Json = nlohmann::ordered_json;
 
 // A float as the double that prints as its shortest form.
 double Readable(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::stod(std::string(buffer, end));
+    return *NumberText::Read<double>(NumberText::Shortest(value));
 }
 
 Json TableToJson(const PropertyAndUpgrade& table) {
@@ -53,9 +51,7 @@ Cutter& MakeCutter(Engine& engine, const UpgradeTableLoader::CutterTables& table
 
 // Shortest text of a table value; a price is a whole number.
 std::string Number(double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value)).ptr;
-    return std::string(buffer, end);
+    return NumberText::Shortest(static_cast<float>(value));
 }
 
 std::string Plural(std::size_t count, const std::string& one, const std::string& many) {

@@ -3,7 +3,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -36,6 +35,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Escaped.h"
 #include "engine/core/FramePacer.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Ref.h"
 #include "engine/data/DataFile.h"
 #include "engine/input/InputScript.h"
@@ -413,10 +413,9 @@ std::string Shortened(std::string message, int argc, char** argv) {
 template <class T>
 T CheckedNumber(const std::string& option, const std::string& text, T min, T max,
                 const std::string& accepted) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    bool good = error == std::errc() && ptr == end && !text.empty();
+    const auto read = slicefall::NumberText::Read<T>(text);
+    const T value = read.value_or(T{});
+    bool good = read.has_value();
     if constexpr (std::is_floating_point_v<T>) {
         good = good && std::isfinite(value);
     }

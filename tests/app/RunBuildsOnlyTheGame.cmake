@@ -42,6 +42,8 @@ endif()
 if(NOT game MATCHES "-o src/app/slicefall ")
   message(FATAL_ERROR "the game's target does not link the game:\n${game}")
 endif()
+# The one tool the game does need: slicefall-atlas lays out its art.
+string(REGEX REPLACE "[^\n]*(${source_pattern}/tools/atlas/|-o tools/atlas/)[^\n]*" "" game "${game}")
 string(REGEX MATCHALL "[^\n]*(${not_the_game})[^\n]*" extra "${game}")
 if(extra)
   list(GET extra 0 first)

@@ -5,7 +5,7 @@
 # - a module includes a module or library its CMakeLists.txt does not declare (USES or
 #   PRIVATE_USES), declares one none of its files include, or a header of it includes a use
 #   declared private;
-# - a source folder is in no layer, or a module folder has no module of that name;
+# - a source folder is in no layer, or a module folder has no slicefall_module call of its own;
 # - ARCHITECTURE.md lacks a module's paragraph, its paragraph's "Uses ..." differs from the
 #   declared uses, or a map of the layers leaves a module out (see its "Layers" section).
 #   cmake -DSOURCE=<folder holding the modules, e.g. src> -DLAYERS=<cmake/Layers.cmake>
@@ -46,6 +46,8 @@ set(libraries
   "SQLite::SQLite3=^sqlite3\\.h$"
   "nlohmann_json::nlohmann_json=^nlohmann/"
   "CLI11::CLI11=^CLI/"
+  "FastFloat::fast_float=^fast_float/"
+  "fmt::fmt-header-only=^fmt/"
   "Threads::Threads=^thread$")
 set(library_names "")
 foreach(entry IN LISTS libraries)
@@ -248,7 +250,6 @@ endforeach()
 set(half_of_section_Engine_modules engine)
 set(half_of_section_Game_modules game)
 set(half_of_section_Backends backends)
-set(halves engine game backends)
 
 read_lines(${DOC} doc_lines)
 
@@ -308,8 +309,7 @@ foreach(doc_line IN LISTS doc_lines)
     continue()
   endif()
   if(in_block)
-    # An empty element would end the list's joins early, so each line keeps one character.
-    list(APPEND block "${doc_line} ")
+    list(APPEND block "${doc_line}")
     continue()
   endif()
   if(doc_line MATCHES "^## (.*)$")

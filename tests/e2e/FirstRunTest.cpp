@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "app/DesktopAds.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
@@ -27,8 +26,8 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/ResourceManager.h"
 #include "game/screens/buttons/CollectButton.h"
 #include "game/screens/buttons/MainUpgradeBtn.h"
@@ -39,11 +38,12 @@
 #include "game/screens/popups/PopUpPanel.h"
 #include "game/screens/popups/UIManager.h"
 #include "game/startup/GameScenes.h"
-#include "game/tutorials/TutorialManager.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
 #include "game/tutorials/core/UIHighlightPanel.h"
+#include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "TappedGame.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/data/DataFile.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
-#include "game/playfield/PlayfieldStats.h"
+#include "game/playfield/common/PlayfieldStats.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/ResourceManager.h"
 #include "game/startup/AutoCollector.h"
 #include "game/startup/MainSceneBuilder.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/data/DataFile.h"
 #include "engine/render/Camera.h"
@@ -16,11 +15,11 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CutterFullLook.h"
-#include "game/playfield/CutterHandle.h"
-#include "game/playfield/CuttersSystem.h"
-#include "game/playfield/PartMoneyEarner.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CutterFullLook.h"
+#include "game/playfield/cutters/CutterHandle.h"
+#include "game/playfield/cutters/CuttersSystem.h"
+#include "game/playfield/cutters/PartMoneyEarner.h"
 #include "game/progression/PrefKeys.h"
 #include "game/screens/buttons/CollectButton.h"
 #include "game/screens/effects/MoneyUIEffect.h"
@@ -29,6 +28,7 @@
 #include "game/screens/popups/UIManager.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 // A cutter filled to its MaxBalance says so on its tile and its blade, steadily, and its cuts'
 // "+0" reads as full rather than as a fault.

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "engine/core/Clock.h"
 #include "engine/data/DataFile.h"
 #include "engine/store/MemoryPrefStore.h"
 #include "engine/ui/UiText.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
@@ -24,6 +23,7 @@
 #include "game/screens/popups/UIManager.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/data/DataFile.h"
 #include "engine/render/Camera.h"
@@ -20,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/playfield/CameraController.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/common/CameraController.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefManager.h"
 #include "game/screens/play/CutterTileUI.h"
 #include "game/screens/play/GamePlayPanel.h"
@@ -31,6 +30,7 @@
 #include "game/screens/widgets/ExpandButton.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

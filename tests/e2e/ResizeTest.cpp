@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "TappedGame.h"
 #include "app/DesktopAds.h"
 #include "engine/data/DataFile.h"
 #include "engine/render/Camera.h"
@@ -16,13 +15,14 @@
 #include "engine/scene/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
-#include "game/playfield/CameraController.h"
+#include "game/playfield/common/CameraController.h"
 #include "game/progression/PrefManager.h"
 #include "game/screens/popups/ConsentPanel.h"
 #include "game/startup/GameScenes.h"
 #include "game/startup/MainSceneBuilder.h"
-#include "game/tutorials/TutorialManager.h"
 #include "game/tutorials/core/SharedUIManager.h"
+#include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/UiImage.h"
 #include "game/look/GameShapes.h"
-#include "game/playfield/Fruit.h"
+#include "game/playfield/fruit/Fruit.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/startup/StartupSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
 #include "engine/data/DataFile.h"
@@ -19,11 +18,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GameSettings.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
+#include "game/progression/CutterUpgrades.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/buttons/MainUpgradeBtn.h"
@@ -40,6 +42,7 @@
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
 #include "support/Frame.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {
@@ -267,6 +270,35 @@ TEST_F(ScreensTest, AnUpgradeTakesItsPriceAndRaisesItsLevelOnlyWhenAffordable) {
     }
     EXPECT_EQ(game.FirstCutter().GetUpgradeProperty("Speed").Index(), 2);
     EXPECT_EQ(SystemManager::GetUpgradeProperty(game.engine, "SpeedMultiplexer").Index(), 2);
+}
+
+// The builder makes a button for every row of both tables, with the row's picture, and the
+// panel and the tile bind each to the id of its row.
+TEST_F(ScreensTest, EveryUpgradeRowHasItsButtonSellingItsId) {
+    game.Build();
+    const auto draws = [](const SceneObject& object, ShapeName icon) {
+        const auto images = object.GetBehaviours<UiImage>();
+        return std::any_of(images.begin(), images.end(),
+                           [&](const UiImage* image) { return image->GetShape() == icon; });
+    };
+    for (const GlobalUpgrade& row : GlobalUpgrades::ALL) {
+        SCOPED_TRACE(row.id);
+        SceneObject& object = game.Object(std::string(row.button));
+        const auto* button = object.GetBehaviour<MainUpgradeBtn>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->MViewModel().systemProperty.Id(), row.id);
+        EXPECT_TRUE(draws(object, row.icon));
+    }
+    CutterTileUI& tile = game.Tile(0);
+    for (const CutterUpgrade& row : CutterUpgrades::ALL) {
+        SCOPED_TRACE(row.id);
+        SceneObject& object = game.Object(std::string(row.button), &tile.Object());
+        auto* button = object.GetBehaviour<PartUpgradeBtn>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(tile.UpgradeButtons().at(row.tileRow), button);
+        EXPECT_EQ(button->MViewModel().systemProperty.Id(), row.id);
+        EXPECT_TRUE(draws(object, row.icon));
+    }
 }
 
 TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutter) {

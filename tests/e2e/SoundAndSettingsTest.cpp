@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
@@ -19,14 +18,15 @@
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
-#include "game/playfield/CuttersSystem.h"
-#include "game/playfield/PlayfieldStats.h"
+#include "game/playfield/common/PlayfieldStats.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/settings/GearButton.h"
 #include "game/startup/GameScenes.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -9,15 +9,14 @@
 
 #include <unistd.h>
 
-#include "BrowserTextOfSave.h"
-#include "TappedGame.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveText.h"
+#include "BrowserTextOfSave.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFile.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/ResourceManager.h"
@@ -26,6 +25,7 @@
 #include "game/screens/popups/UIManager.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "support/PageStorage.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

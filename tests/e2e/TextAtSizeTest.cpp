@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "TappedGame.h"
 #include "backends/sdl/SoftwareBackend.h"
 #include "engine/data/DataFile.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Screen.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/PrefManager.h"
 #include "game/screens/widgets/ShortNumber.h"
 #include "game/startup/MainSceneBuilder.h"
 #include "game/tutorials/TutorialManager.h"
+#include "TappedGame.h"
 
 namespace slicefall {
 namespace {

@@ -212,12 +212,7 @@ constexpr const char* kStyle =
     "th,td{border:1px solid #ddd;padding:3px 10px;text-align:right;font-size:13px}"
     "th{background:#f4f4f4}td:first-child,th:first-child{text-align:left}"
     "small{color:#777}.swatch{display:inline-block;width:12px;height:12px;margin-right:6px}"
-    "svg.chart{display:block;margin:8px 0}"
-    "svg .title{font-size:15px;font-weight:bold;fill:#222}"
-    "svg .tick,svg .legend{font-size:12px;fill:#444}"
-    "svg .grid{stroke:#e4e4e4;stroke-width:1}svg .axis{stroke:#333;stroke-width:1.5}"
-    "svg .band{fill-opacity:0.2;stroke:none}"
-    "svg .median{fill:none;stroke-width:2;stroke-linejoin:round}";
+    "svg.chart{display:block;margin:8px 0}";
 
 std::string Swatch(Color c) {
     std::ostringstream out;
@@ -307,7 +302,7 @@ std::string LabReport::Html(const std::vector<LabSample>& samples,
     std::ostringstream html;
     html << "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"/>"
             "<title>Balance lab</title><style>"
-         << kStyle << "</style></head><body><h1>Balance lab</h1>";
+         << kStyle << SvgPlot::STYLE << "</style></head><body><h1>Balance lab</h1>";
     if (files.empty()) {
         html << "<p>No samples.</p></body></html>";
         return html.str();
@@ -353,8 +348,7 @@ std::string LabReport::Html(const std::vector<LabSample>& samples,
 }
 
 std::vector<std::filesystem::path> LabReport::Png(const std::vector<LabSample>& samples,
-                                                  const std::filesystem::path& folder,
-                                                  const std::string& fontPath) {
+                                                  const std::filesystem::path& folder) {
     const std::vector<DataFileSamples> files = ByDataFile(samples);
     const ChartSet charts = Charts(files);
     std::filesystem::create_directories(folder);
@@ -362,7 +356,7 @@ std::vector<std::filesystem::path> LabReport::Png(const std::vector<LabSample>& 
     // Named by number, not by the data file's name, which may hold anything.
     const auto write = [&](const LabChart& chart, const std::string& prefix) {
         const std::filesystem::path file = folder / (prefix + "-" + chart.slug + ".png");
-        PngPlot::Write(chart, file, fontPath);
+        PngPlot::Write(chart, file);
         written.push_back(file);
     };
     for (const LabChart& chart : charts.together) {

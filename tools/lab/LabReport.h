@@ -27,11 +27,10 @@ class LabReport {
     // The whole self-contained HTML page for the samples of every game of every data file.
     static std::string Html(const std::vector<LabSample>& samples,
                             const std::optional<Sweep>& sweep = std::nullopt);
-    // The same plots as PNG files in folder (one per chart), drawn by the game's own
-    // offscreen renderer; returns the files written.
+    // The same plots as PNG files in folder (one per chart), the page's SVG drawn by
+    // rsvg-convert; returns the files written.
     static std::vector<std::filesystem::path> Png(const std::vector<LabSample>& samples,
-                                                  const std::filesystem::path& folder,
-                                                  const std::string& fontPath);
+                                                  const std::filesystem::path& folder);
 };
 
 }  // namespace slicefall

@@ -1,11 +1,12 @@
 #include "lab/LabSweep.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 
@@ -19,12 +20,11 @@ constexpr const char* kForm =
     "JSON pointer such as /physics/gravity; factors above 0; 1 to 100 steps)";
 
 double Number(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    const auto value = NumberText::Read<double>(text);
+    if (!value || !std::isfinite(*value)) {
         throw std::invalid_argument(kForm);
     }
-    return value;
+    return *value;
 }
 
 std::string FactorText(double factor) {

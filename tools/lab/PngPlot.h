@@ -1,24 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 #include "lab/LabChart.h"
 
 namespace slicefall {
 
-// A chart drawn by the game's own offscreen renderer and written as a PNG: the same axes, bands
-// and median lines as the page's SVG, for a terminal without a browser.
+// A chart as a PNG, for a terminal without a browser: the report's own SVG, drawn by
+// rsvg-convert on white.
 class PngPlot {
   public:
     static constexpr int WIDTH = 1000;
     static constexpr int HEIGHT = 320;
-    static constexpr Color BACKGROUND{1.0f, 1.0f, 1.0f, 1.0f};
 
-    // An empty font path draws no labels. Call it with no engine alive on the thread: the
-    // offscreen renderer would stretch that game's screen onto the picture.
-    static void Write(const LabChart& chart, const std::filesystem::path& file,
-                      const std::string& fontPath);
+    // Throws std::runtime_error when rsvg-convert cannot be started or fails.
+    static void Write(const LabChart& chart, const std::filesystem::path& file);
 };
 
 }  // namespace slicefall

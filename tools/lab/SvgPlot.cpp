@@ -37,6 +37,13 @@ std::string SvgPlot::Svg(const LabChart& chart) {
                        PlotAxes::ValueTicks(chart.MaxValue()), PlotAxes::Short});
 }
 
+std::string SvgPlot::Standalone(const LabChart& chart) {
+    std::string svg = Svg(chart);
+    const std::string style = std::string("<style>svg{font-family:sans-serif}") + STYLE + "</style>";
+    svg.insert(svg.find('>') + 1, style);
+    return svg;
+}
+
 std::string SvgPlot::Svg(const LabChart& chart, const Axes& axes) {
     const std::vector<double>& xTicks = axes.xTicks;
     const std::vector<double>& yTicks = axes.yTicks;

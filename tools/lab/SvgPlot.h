@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-
 #include "lab/LabChart.h"
 
 namespace slicefall {
@@ -16,6 +14,13 @@ class SvgPlot {
   public:
     static constexpr int WIDTH = 1000;
     static constexpr int HEIGHT = 320;
+    // The charts' look, in the page's style sheet and in a chart drawn on its own.
+    static constexpr const char* STYLE =
+        "svg .title{font-size:15px;font-weight:bold;fill:#222}"
+        "svg .tick,svg .legend{font-size:12px;fill:#444}"
+        "svg .grid{stroke:#e4e4e4;stroke-width:1}svg .axis{stroke:#333;stroke-width:1.5}"
+        "svg .band{fill-opacity:0.2;stroke:none}"
+        "svg .median{fill:none;stroke-width:2;stroke-linejoin:round}";
 
     // Where the ticks fall on each axis and how they read.
     struct Axes {
@@ -28,6 +33,8 @@ class SvgPlot {
     // Game time across, values up.
     static std::string Svg(const LabChart& chart);
     static std::string Svg(const LabChart& chart, const Axes& axes);
+    // The same as a file of its own: its style inside, text in the machine's sans-serif.
+    static std::string Standalone(const LabChart& chart);
 };
 
 }  // namespace slicefall

@@ -313,10 +313,7 @@ int main(int argc, char** argv) {
         WriteFile(out / "report.html", slicefall::LabReport::Html(samples, sweep));
         std::cerr << "slicefall-lab: wrote " << (out / "report.html").string() << '\n';
         if (options.png) {
-            const std::filesystem::path font =
-                std::filesystem::path(SLICEFALL_DEFAULT_DATA).parent_path() / "fonts" /
-                "DejaVuSans.ttf";
-            for (const auto& file : slicefall::LabReport::Png(samples, out, font.string())) {
+            for (const auto& file : slicefall::LabReport::Png(samples, out)) {
                 std::cerr << "slicefall-lab: wrote " << file.string() << '\n';
             }
         }

@@ -1,9 +1,9 @@
 #include "engine/data/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
-#include <system_error>
+
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 
@@ -97,9 +97,7 @@ JsonWriter& JsonWriter::String(std::string_view text) {
 
 JsonWriter& JsonWriter::Int(std::int64_t number) {
     BeforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    _text.append(buffer, result.ptr);
+    _text += NumberText::Whole(number);
     return *this;
 }
 
@@ -164,17 +162,14 @@ void JsonWriter::AppendFloat(std::string& out, float number) {
     if (!std::isfinite(number)) {
         throw std::invalid_argument("JsonWriter: JSON cannot hold a non-finite number");
     }
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    std::string written = NumberText::Shortest(number);
     // Readers parse a double and narrow it. For a handful of floats that double lands on a
     // rounding midpoint and narrows to the neighbour; the exact value's shortest double form
     // is always safe, so fall back to it there.
-    double parsed = 0.0;
-    const auto check = std::from_chars(buffer, result.ptr, parsed);
-    if (check.ec != std::errc() || static_cast<float>(parsed) != number) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(number));
+    const auto parsed = NumberText::Read<double>(written);
+    if (!parsed || static_cast<float>(*parsed) != number) {
+        written = NumberText::Shortest(static_cast<double>(number));
     }
-    std::string_view written(buffer, static_cast<std::size_t>(result.ptr - buffer));
     // "-0" would read back as the integer 0 and lose its sign.
     if (written == "-0") {
         written = "-0.0";
@@ -186,13 +181,8 @@ void JsonWriter::AppendDouble(std::string& out, double number) {
     if (!std::isfinite(number)) {
         throw std::invalid_argument("JsonWriter: JSON cannot hold a non-finite number");
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    std::string_view written(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    if (written == "-0") {
-        written = "-0.0";
-    }
-    out += written;
+    const std::string written = NumberText::Shortest(number);
+    out += written == "-0" ? "-0.0" : written;
 }
 
 std::string JsonWriter::Quote(std::string_view text) {

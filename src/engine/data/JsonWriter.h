@@ -10,6 +10,10 @@ namespace slicefall {
 // Compact JSON text: no white space, members in the order written, so the same records always
 // give the same stored text.
 //
+// Not nlohmann's ordered_json: it holds every number as a double, so a float comes out with a
+// double's digits (0.13993995f as 0.13993994891643524) and the saves' and summaries' texts would
+// change; one built on float would cut the doubles (game seconds) short.
+//
 // Floats are written in the shortest form that reads back as the same float through a parser
 // that reads numbers as doubles and then narrows (as nlohmann-json does). A whole float is
 // written without a fraction ("1"), so readers must accept integers where floats are stored.

@@ -1,6 +1,5 @@
 #include "engine/input/InputScript.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/core/NumberText.h"
 #include "engine/data/RegularFile.h"
 
 namespace slicefall {
@@ -39,9 +39,12 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 // Whole token, finite, in the C locale whatever the process's locale is.
 template <class T>
 bool ParseNumber(std::string_view token, T& value) {
-    const char* end = token.data() + token.size();
-    const auto [ptr, error] = std::from_chars(token.data(), end, value);
-    return error == std::errc() && ptr == end && std::isfinite(value);
+    const auto read = NumberText::Read<T>(token);
+    if (!read || !std::isfinite(*read)) {
+        return false;
+    }
+    value = *read;
+    return true;
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "engine/store/MemoryPrefStore.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 
@@ -23,13 +24,7 @@ std::optional<std::int32_t> WholeInt(double value) {
 // The whole text must be the number: "5000" reads, "5000 coins" and " 5000" do not.
 template <class Number>
 std::optional<Number> ParseWhole(const std::string& text) {
-    Number number{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
+    return NumberText::Read<Number>(text);
 }
 
 std::optional<std::int32_t> IntFromText(const std::string& text) {
@@ -146,9 +141,7 @@ MemoryPrefStore::Value MemoryPrefStore::FromWideReal(double value) {
         }
     }
     // The shortest text that reads back as this double.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(value);
 }
 
 void MemoryPrefStore::Set(std::string_view key, Value value) {

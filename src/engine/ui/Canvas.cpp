@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/render/AlphaGroup.h"
 #include "engine/render/DrawList.h"
@@ -43,8 +44,13 @@ void Canvas::SyncTransform() const {
 }
 
 void Canvas::AppendDrawItems(DrawList& list) const {
-    Walk([&](const Visit& visit) {
+    WalkTree([&](const Visit& visit) {
         const std::size_t first = list.items.size();
+        struct CarriedScale {
+            const UiGraphic& graphic;
+            ~CarriedScale() { graphic._walkScale = nullptr; }
+        } carried{visit.graphic};
+        visit.graphic._walkScale = &visit.worldScale;
         visit.graphic.AppendDrawItem(list, visit.corners, visit.groupAlpha, _sortingOrder);
         if (visit.pressScale == 1.0f && visit.pressShade == 1.0f) {
             return;
@@ -93,19 +99,41 @@ void Canvas::LayOutIfResized() const {
     _laidOutScale = scale;
 }
 
+std::uint64_t Canvas::TrackPlacement(std::uint64_t parentPlacement) const {
+    return _placement.Track(GetTransform(), parentPlacement, GetEngine());
+}
+
 void Canvas::Walk(const std::function<void(const Visit&)>& visit) const {
+    if (visit) {
+        WalkTree(visit);
+    } else {
+        WalkTree(nullptr);
+    }
+}
+
+template <class Visitor>
+void Canvas::WalkTree(const Visitor& visit) const {
     LayOutIfResized();
     float alpha = 1.0f;
     bool blocks = true;
+    std::uint64_t placement = PlacementMemo::ROOT;
+    Vector3 aboveScale;
+    const Vector3* parentScale = nullptr;
     if (const Transform* above = GetTransform().Parent()) {
         alpha = AlphaGroup::HierarchyAlpha(above->Object());
         blocks = AlphaGroup::HierarchyBlocksRaycasts(above->Object());
+        placement = PlacementMemo::UNKNOWN;
+        aboveScale = above->WorldScale();
+        parentScale = &aboveScale;
     }
-    WalkNode(Object(), {}, alpha, blocks, Press{}, visit);
+    WalkNode(Object(), {}, placement, parentScale, alpha, blocks, Press{}, visit);
 }
 
-void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks, Press press,
-                      const std::function<void(const Visit&)>& visit) const {
+template <class Visitor>
+void Canvas::WalkNode(SceneObject& object, UiRect parentRect, std::uint64_t parentPlacement,
+                      const Vector3* parentScale, float alpha, bool blocks, Press press,
+                      const Visitor& visit) const {
+    constexpr bool kVisits = !std::is_same_v<Visitor, std::nullptr_t>;
     if (!object.ActiveSelf() || object.IsDestroying()) {
         return;
     }
@@ -122,34 +150,43 @@ void Canvas::WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool 
     const bool isThis = &object == &Object();
     const RectTransform* rect = object.GetBehaviour<RectTransform>();
     UiRect own;
+    std::uint64_t placement = PlacementMemo::UNKNOWN;
     if (isThis) {
         own = Rect();
+        placement = TrackPlacement(parentPlacement);
     } else if (rect != nullptr) {
-        own = rect->PlaceIn(parentRect);
+        own = rect->PlaceInTree(parentRect);
+        placement = rect->TrackPlacement(parentPlacement);
     }
-    if (const Button* button = object.GetBehaviour<Button>();
-        rect != nullptr && visit && button != nullptr && button->IsPressed()) {
-        const std::array<Vector3, 4> corners = rect->CornersOf(own);
-        press = {(corners[0] + corners[2]) * 0.5f, button->PressedScale(), button->PressedShade()};
-    }
-    if (rect != nullptr && visit && object.GetBehaviour<UiGraphic>() != nullptr) {
-        bool haveCorners = false;
-        std::array<Vector3, 4> corners;
-        for (const auto& behaviour : object.Behaviours()) {
-            const auto* graphic = behaviour->As<UiGraphic>();
-            if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroying()) {
-                continue;
+    // Worked out as Transform::WorldScale does, from the top down.
+    const Vector3 localScale = object.GetTransform().LocalScale();
+    const Vector3 scale =
+        parentScale != nullptr ? Vector3::Scale(*parentScale, localScale) : localScale;
+    if constexpr (kVisits) {
+        if (const Button* button = object.GetBehaviour<Button>();
+            rect != nullptr && button != nullptr && button->IsPressed()) {
+            const std::array<Vector3, 4>& corners = rect->CornersFor(own, placement);
+            press = {(corners[0] + corners[2]) * 0.5f, button->PressedScale(),
+                     button->PressedShade()};
+        }
+        if (rect != nullptr && object.GetBehaviour<UiGraphic>() != nullptr) {
+            const std::array<Vector3, 4>* corners = nullptr;
+            for (const auto& behaviour : object.Behaviours()) {
+                const auto* graphic = behaviour->As<UiGraphic>();
+                if (graphic == nullptr || !graphic->Enabled() || graphic->IsDestroying()) {
+                    continue;
+                }
+                if (corners == nullptr) {
+                    corners = &rect->CornersFor(own, placement);
+                }
+                visit(Visit{*graphic, *corners, scale, alpha, blocks, press.centre, press.scale,
+                            press.shade});
             }
-            if (!haveCorners) {
-                corners = rect->CornersOf(own);
-                haveCorners = true;
-            }
-            visit(Visit{*graphic, corners, alpha, blocks, press.centre, press.scale, press.shade});
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
         if (child->Object().GetBehaviour<Canvas>() == nullptr) {
-            WalkNode(child->Object(), own, alpha, blocks, press, visit);
+            WalkNode(child->Object(), own, placement, &scale, alpha, blocks, press, visit);
         }
     }
 }

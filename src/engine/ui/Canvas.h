@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Drawable.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/PlacementMemo.h"
 #include "engine/ui/UiRect.h"
 
 namespace slicefall {
@@ -45,6 +46,8 @@ class Canvas : public Behaviour, public Drawable {
     struct Visit {
         const UiGraphic& graphic;
         const std::array<Vector3, 4>& corners;
+        // The graphic's transform's world scale.
+        Vector3 worldScale;
         float groupAlpha;
         bool blocksRaycasts;
         // A held button at or above the graphic: its centre on the screen and its look.
@@ -63,6 +66,8 @@ class Canvas : public Behaviour, public Drawable {
 
     // Keeps the transform at the origin with the current scale factor.
     void SyncTransform() const;
+    // The placement number of the canvas's transform (see PlacementMemo).
+    std::uint64_t TrackPlacement(std::uint64_t parentPlacement) const;
     // Lays the whole tree out again, inactive parts too, once the screen has changed size (in
     // canvas units or in pixels per unit: two portrait windows of 9:16 differ only in the second);
     // the rectangles lay themselves out on every other change.
@@ -81,13 +86,18 @@ class Canvas : public Behaviour, public Drawable {
         float scale = 1.0f;
         float shade = 1.0f;
     };
-    void WalkNode(SceneObject& object, UiRect parentRect, float alpha, bool blocks, Press press,
-                  const std::function<void(const Visit&)>& visit) const;
+    template <class Visitor>
+    void WalkTree(const Visitor& visit) const;
+    template <class Visitor>
+    void WalkNode(SceneObject& object, UiRect parentRect, std::uint64_t parentPlacement,
+                  const Vector3* parentScale, float alpha, bool blocks, Press press,
+                  const Visitor& visit) const;
 
     int _sortingOrder = 0;
     // The screen rectangle the tree was last laid out in, and the pixels per unit it was drawn at.
     mutable std::optional<UiRect> _laidOut;
     mutable float _laidOutScale = 0.0f;
+    mutable PlacementMemo _placement;
 };
 
 }  // namespace slicefall

@@ -1,11 +1,21 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace slicefall {
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     const UiRect parent = ParentRect();
@@ -79,7 +89,8 @@ UiRect RectTransform::RectInParent() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    return CornersOf(PlaceChain(GetTransform()));
+    const Placed placed = PlaceChain(GetTransform());
+    return CornersFor(placed.rect, placed.placement);
 }
 
 bool RectTransform::Contains(Vector2 screenPoint) const {
@@ -98,7 +109,7 @@ void RectTransform::SetScreenPosition(Vector2 pixels) {
     // Moving this one changes nothing above it: the parent's rectangle serves both ways.
     Transform& transform = GetTransform();
     const UiRect parentRect =
-        transform.Parent() != nullptr ? PlaceChain(*transform.Parent()) : UiRect{};
+        transform.Parent() != nullptr ? PlaceChain(*transform.Parent()).rect : UiRect{};
     PlaceIn(parentRect);
     transform.SetPosition({pixels.x, pixels.y, transform.Position().z});
     PlaceIn(parentRect);
@@ -169,6 +180,7 @@ void RectTransform::Adopt(UiRect parentRect) const {
     _anchoredPosition = local.XY() - AnchorReference(parentRect);
     _writtenLocal = local;
     _writtenParent = transform.Parent();
+    _settled = false;
 }
 
 void RectTransform::Write(UiRect parentRect) const {
@@ -181,40 +193,70 @@ void RectTransform::Write(UiRect parentRect) const {
     transform.SetLocalPosition(local);
     _writtenLocal = local;
     _writtenParent = transform.Parent();
+    _writtenParentRect = parentRect;
     _placed = true;
+    _settled = true;
 }
 
 UiRect RectTransform::PlaceIn(UiRect parentRect) const {
     if (const Canvas* canvas = Object().GetBehaviour<Canvas>()) {
         return canvas->Rect();
     }
+    return PlaceInTree(parentRect);
+}
+
+UiRect RectTransform::PlaceInTree(UiRect parentRect) const {
+    if (_settled && SameBits(parentRect, _writtenParentRect) &&
+        GetTransform().Parent() == _writtenParent) {
+        // Compared bit for bit: Write would put back exactly what it wrote last time.
+        const Vector3 local = GetTransform().LocalPosition();
+        if (SameBits(local.x, _writtenLocal.x) && SameBits(local.y, _writtenLocal.y)) {
+            return RectIn(parentRect);
+        }
+    }
     Adopt(parentRect);
     Write(parentRect);
     return RectIn(parentRect);
 }
 
-UiRect RectTransform::PlaceChain(const Transform& transform) {
-    const UiRect parentRect =
-        transform.Parent() != nullptr ? PlaceChain(*transform.Parent()) : UiRect{};
+RectTransform::Placed RectTransform::PlaceChain(const Transform& transform) {
+    const Placed parent = transform.Parent() != nullptr ? PlaceChain(*transform.Parent())
+                                                        : Placed{{}, PlacementMemo::ROOT};
     const SceneObject& object = transform.Object();
     if (const Canvas* canvas = object.GetBehaviour<Canvas>()) {
         canvas->SyncTransform();
-        return canvas->Rect();
+        return {canvas->Rect(), canvas->TrackPlacement(parent.placement)};
     }
     if (const RectTransform* rect = object.GetBehaviour<RectTransform>()) {
-        return rect->PlaceIn(parentRect);
+        const UiRect own = rect->PlaceIn(parent.rect);
+        return {own, rect->TrackPlacement(parent.placement)};
     }
     return {};
 }
 
+std::uint64_t RectTransform::TrackPlacement(std::uint64_t parentPlacement) const {
+    return _placement.Track(GetTransform(), parentPlacement, GetEngine());
+}
+
+const std::array<Vector3, 4>& RectTransform::CornersFor(UiRect rect,
+                                                        std::uint64_t placement) const {
+    if (placement == PlacementMemo::UNKNOWN || placement != _cornersPlacement ||
+        !SameBits(rect, _cornersRect)) {
+        _corners = CornersOf(rect);
+        _cornersPlacement = placement;
+        _cornersRect = rect;
+    }
+    return _corners;
+}
+
 void RectTransform::OnCreate() {
     // Children made before the rectangle were laid out in nothing.
-    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()));
+    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()).rect);
 }
 
 void RectTransform::OnParentChanged() {
     // The own position stays where the transform put it; the children follow a new size.
-    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()));
+    PlaceDescendants(GetTransform(), PlaceChain(GetTransform()).rect);
 }
 
 void RectTransform::AdoptDescendants(const Transform& transform, UiRect rect) {

@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/PlacementMemo.h"
 #include "engine/ui/UiRect.h"
 
 namespace slicefall {
@@ -76,9 +77,15 @@ class RectTransform : public Behaviour {
     void Adopt(UiRect parentRect) const;
     // Adopts, then puts the transform where the fields say; returns the own rectangle.
     UiRect PlaceIn(UiRect parentRect) const;
+    // The same for a rectangle known not to be a canvas's.
+    UiRect PlaceInTree(UiRect parentRect) const;
     // Places every rectangle from the top of the hierarchy down to `transform`; returns the
     // rectangle that `transform`'s children are laid out in.
-    static UiRect PlaceChain(const Transform& transform);
+    struct Placed {
+        UiRect rect;
+        std::uint64_t placement = PlacementMemo::UNKNOWN;
+    };
+    static Placed PlaceChain(const Transform& transform);
     // After a change of the own rectangle, so that the children's transforms stay current.
     static void PlaceDescendants(const Transform& transform, UiRect rect);
     // Before such a change: moves of the children are taken in while `rect` is still the one
@@ -86,6 +93,11 @@ class RectTransform : public Behaviour {
     static void AdoptDescendants(const Transform& transform, UiRect rect);
     void Write(UiRect parentRect) const;
     std::array<Vector3, 4> CornersOf(UiRect rect) const;
+    // The placement number of the own transform under a parent placed as `parentPlacement`.
+    std::uint64_t TrackPlacement(std::uint64_t parentPlacement) const;
+    // The corners of `rect` in a placement numbered by TrackPlacement, worked out again only when
+    // the placement or the rectangle differs from the last time.
+    const std::array<Vector3, 4>& CornersFor(UiRect rect, std::uint64_t placement) const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -96,6 +108,14 @@ class RectTransform : public Behaviour {
     mutable Vector3 _writtenLocal;
     mutable const Transform* _writtenParent = nullptr;
     mutable bool _placed = false;
+    // The parent's rectangle of the last Write; while it, the written position and the parent
+    // hold, placing again would write the same position.
+    mutable UiRect _writtenParentRect;
+    mutable bool _settled = false;
+    mutable PlacementMemo _placement;
+    mutable std::uint64_t _cornersPlacement = PlacementMemo::UNKNOWN;
+    mutable UiRect _cornersRect;
+    mutable std::array<Vector3, 4> _corners;
 };
 
 }  // namespace slicefall

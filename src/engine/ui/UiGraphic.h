@@ -41,9 +41,13 @@ class UiGraphic : public Behaviour {
     // The screen-space item of a rectangle: centre, size and turn from its corners.
     DrawItem ItemFor(const std::array<Vector3, 4>& corners, float groupAlpha,
                      int sortingOrder) const;
+    // The transform's world scale; while the canvas draws, the one its walk carried down.
+    Vector3 WorldScale() const;
 
   private:
     friend class Canvas;
+
+    mutable const Vector3* _walkScale = nullptr;
 
     Color _color;
     Color _tint;

@@ -16,7 +16,7 @@ void UiText::AppendDrawItem(DrawList& list, const std::array<Vector3, 4>& corner
     item.kind = DrawItem::Kind::Text;
     item.text = _text;
     // The canvas scale and any scale of the element or its parents.
-    item.textSize = _fontSize * std::fabs(GetTransform().WorldScale().y);
+    item.textSize = _fontSize * std::fabs(WorldScale().y);
     item.align = _alignment;
     item.wrap = _wrap;
     list.items.push_back(std::move(item));

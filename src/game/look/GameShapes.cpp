@@ -156,8 +156,7 @@ void GameShapes::Register(ShapeRegistry& registry) {
         registry.Register(glow, disc);
     }
     // An icon stands for its picture by a faint disc, which a label beside it does not fight.
-    for (const ShapeName icon : {ICON_SPEED, ICON_MAX_BALANCE, ICON_EARNINGS, ICON_GAME_SPEED,
-                                 ICON_INCOME_BOOST, ICON_FRUIT_RATE}) {
+    for (const ShapeName icon : ICONS) {
         registry.Register(icon, [](ShapeBuilder& shape, Vector2 size, Color color) {
             color.a *= 0.35f;
             shape.Ellipse({0, 0}, {0.5f * size.x, 0.5f * size.y}, color);

@@ -49,6 +49,9 @@ class GameShapes {
     static constexpr ShapeName ICON_GAME_SPEED{"IconGameSpeed"};
     static constexpr ShapeName ICON_INCOME_BOOST{"IconIncomeBoost"};
     static constexpr ShapeName ICON_FRUIT_RATE{"IconFruitRate"};
+    // Every icon: each is drawn the same way until the atlas has its picture.
+    static constexpr std::array ICONS{ICON_SPEED,      ICON_MAX_BALANCE,  ICON_EARNINGS,
+                                      ICON_GAME_SPEED, ICON_INCOME_BOOST, ICON_FRUIT_RATE};
     // The 2x button's face (nine-sliced) and the light behind it, a white skin.
     static constexpr ShapeName TWO_X_BADGE{"TwoXBadge"};
     static constexpr ShapeName GLOW{"Glow"};

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "engine/core/NumberText.h"
 #include "engine/scene/Engine.h"
 
 namespace slicefall {
@@ -20,9 +20,7 @@ struct WarnedKeys {
 };
 
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(value);
 }
 
 // A stored number at full width, and as it is shown in a warning.
@@ -37,13 +35,11 @@ std::optional<WideNumber> ReadWide(const PrefStore& store, std::string_view key)
     // Two different defaults agree only when the stored value is read, not a default.
     const std::string text = store.GetString(key, "a");
     if (text == store.GetString(key, "b")) {
-        double value = 0.0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || stop != end) {
+        const auto value = NumberText::Read<double>(text);
+        if (!value) {
             return std::nullopt;
         }
-        return WideNumber{value, text};
+        return WideNumber{*value, text};
     }
     const float real = store.GetFloat(key, 0.0f);
     if (std::bit_cast<std::uint32_t>(real) !=
@@ -108,8 +104,12 @@ bool PrefManager::TryParseLong(std::string_view text, std::int64_t& result) {
     if (text.empty()) {
         return false;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-    return error == std::errc() && end == text.data() + text.size();
+    const auto read = NumberText::Read<std::int64_t>(text);
+    if (!read) {
+        return false;
+    }
+    result = *read;
+    return true;
 }
 
 void PrefManager::SetBool(Engine& engine, std::string_view key, bool val) {

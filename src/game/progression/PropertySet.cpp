@@ -1,13 +1,13 @@
 #include "game/progression/PropertySet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/NumberText.h"
 #include "engine/scene/Engine.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/PrefManager.h"
@@ -17,9 +17,7 @@ namespace slicefall {
 
 namespace {
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(value);
 }
 }  // namespace
 

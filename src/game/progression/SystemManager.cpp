@@ -1,11 +1,12 @@
 #include "game/progression/SystemManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/NumberText.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/PrefManager.h"
 #include "game/progression/Rounding.h"
 #include "game/progression/SaturatingMoney.h"
@@ -35,9 +36,7 @@ float Lerp(float a, float b, float t) {
 }
 
 std::string FormatFloat(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return NumberText::Shortest(value);
 }
 }  // namespace
 
@@ -106,16 +105,20 @@ void SystemManager::SetProperties(Engine& engine, std::vector<SimpleSystemProper
     Required(engine)._properties.SetProperties(engine, std::move(records));
 }
 
+float SystemManager::ValueOf(Engine& engine, GlobalUpgrade::Effect effect) {
+    return Required(engine)._properties.ValueOf(engine, GlobalUpgrades::With(effect).id);
+}
+
 float SystemManager::SpeedMultiplexer(Engine& engine) {
-    return Required(engine)._properties.ValueOf(engine, "SpeedMultiplexer");
+    return ValueOf(engine, GlobalUpgrade::Effect::TimeScale);
 }
 
 float SystemManager::EarningsMultiplexer(Engine& engine) {
-    return Required(engine)._properties.ValueOf(engine, "EarningsMultiplexer");
+    return ValueOf(engine, GlobalUpgrade::Effect::EarningsFactor);
 }
 
 float SystemManager::FruitSpawnRate(Engine& engine) {
-    return Required(engine)._properties.ValueOf(engine, "FruitSpawnRate");
+    return ValueOf(engine, GlobalUpgrade::Effect::SpawnRate);
 }
 
 SimpleSystemProperty SystemManager::GetUpgradeProperty(Engine& engine, const std::string& id,
@@ -135,7 +138,7 @@ void SystemManager::UpdateProperty(Engine& engine, const ISystemProperty& proper
     SystemManager& self = Required(engine);
     const SimpleSystemProperty installed(property);
     self._properties.Install(engine, installed);
-    if (installed.id == "FruitSpawnRate") {
+    if (installed.id == GlobalUpgrades::With(GlobalUpgrade::Effect::SpawnRate).id) {
         self.PushSpawnRate(installed.value);
     }
     PropertyUpgraded(engine).Raise(installed);

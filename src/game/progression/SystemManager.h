@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ISystemProperty.h"
 #include "game/progression/PrefKeys.h"
 #include "game/progression/PropertySet.h"
@@ -39,6 +40,8 @@ class SystemManager : public Singleton<SystemManager> {
     // Global properties, through Instance().
     static const std::vector<SimpleSystemProperty>& Properties(Engine& engine);
     static void SetProperties(Engine& engine, std::vector<SimpleSystemProperty> records);
+    // The current value of the global upgrade with that effect.
+    static float ValueOf(Engine& engine, GlobalUpgrade::Effect effect);
     static float SpeedMultiplexer(Engine& engine);
     static float EarningsMultiplexer(Engine& engine);
     static float FruitSpawnRate(Engine& engine);

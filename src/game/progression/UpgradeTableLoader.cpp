@@ -3,25 +3,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "engine/data/JsonWriter.h"
+#include "game/progression/CutterUpgrades.h"
 
 namespace slicefall {
 
 namespace {
 
-std::string IdList(std::span<const std::string_view> ids) {
+std::string IdList(std::span<const UpgradeTableLoader::Allowed> allowed) {
     std::string text;
-    for (std::string_view id : ids) {
+    for (const UpgradeTableLoader::Allowed& entry : allowed) {
         if (!text.empty()) {
             text += ", ";
         }
-        text += id;
+        text += entry.id;
     }
     return text;
+}
+
+template <class Row>
+std::vector<UpgradeTableLoader::Allowed> AllowedBy(std::span<const Row> rows) {
+    std::vector<UpgradeTableLoader::Allowed> allowed;
+    allowed.reserve(rows.size());
+    for (const Row& row : rows) {
+        allowed.push_back({row.id, row.range});
+    }
+    return allowed;
 }
 
 std::string Number(float value) {
@@ -35,33 +45,29 @@ std::string Number(float value) {
     return text;
 }
 
-bool Within(float value, const UpgradeTableLoader::ValueRange& range) {
-    return value >= range.min && value <= range.max;
-}
-
-std::string RangeText(const UpgradeTableLoader::ValueRange& range) {
+std::string RangeText(const ValueRange& range) {
     return "from " + Number(range.min) + " to " + Number(range.max);
 }
 
 // Every level the game can reach, authored or extended; past the last level the value stays.
-void CheckValues(const DataFile::Node& table, const PropertyAndUpgrade& read) {
-    const UpgradeTableLoader::ValueRange& range = UpgradeTableLoader::RangeOf(read.id);
+void CheckValues(const DataFile::Node& table, const PropertyAndUpgrade& read,
+                 const ValueRange& range) {
     const DataFile::Node levels = table["valueAndLockDetailses"];
     const int authored = static_cast<int>(read.valueAndLockDetailses.size());
     for (int i = 0; i < authored; ++i) {
         const float value = read.valueAndLockDetailses[static_cast<std::size_t>(i)].value;
-        if (!Within(value, range)) {
+        if (!range.Contains(value)) {
             levels.At(static_cast<std::size_t>(i))["value"].Fail(
                 "must be " + RangeText(range) + " for " + read.id + ", is " + Number(value));
         }
     }
-    if (!Within(read.MaxValue(), range)) {
+    if (!range.Contains(read.MaxValue())) {
         table["_maxValue"].Fail("must be " + RangeText(range) + " for " + read.id + ", is " +
                                 Number(read.MaxValue()));
     }
     for (int i = authored; i < PropertyAndUpgrade::TotalCount(); ++i) {
         const float value = read.GetPropertyAt(i).value;
-        if (!Within(value, range)) {
+        if (!range.Contains(value)) {
             levels.Fail("reach " + Number(value) + " at level " + std::to_string(i) +
                         " when extended by their last step; " + read.id + " must stay " +
                         RangeText(range));
@@ -71,17 +77,9 @@ void CheckValues(const DataFile::Node& table, const PropertyAndUpgrade& read) {
 
 }  // namespace
 
-const UpgradeTableLoader::ValueRange& UpgradeTableLoader::RangeOf(std::string_view id) {
-    for (const ValueRange& range : VALUE_RANGES) {
-        if (range.id == id) {
-            return range;
-        }
-    }
-    throw std::out_of_range(std::string(id));
-}
-
-std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadGlobalTables(const DataFile::Node& root) {
-    return ReadTables(root.Array("globalProperties"), GLOBAL_PROPERTY_IDS);
+std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadGlobalTables(
+    const DataFile::Node& root, std::span<const GlobalUpgrade> rows) {
+    return ReadTables(root.Array("globalProperties"), AllowedBy(rows));
 }
 
 std::vector<UpgradeTableLoader::CutterTables> UpgradeTableLoader::ReadCutters(
@@ -107,19 +105,22 @@ std::vector<UpgradeTableLoader::CutterTables> UpgradeTableLoader::ReadCutters(
 }
 
 std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadCutterTables(const DataFile::Node& cutter) {
-    return ReadTables(cutter.Array("properties"), CUTTER_PROPERTY_IDS);
+    return ReadTables(cutter.Array("properties"),
+                      AllowedBy(std::span<const CutterUpgrade>(CutterUpgrades::ALL)));
 }
 
 std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadTables(
-    const DataFile::Node& list, std::span<const std::string_view> ids) {
+    const DataFile::Node& list, std::span<const Allowed> allowed) {
     list.RequireArray();
     std::vector<PropertyAndUpgrade> tables;
     tables.reserve(list.Size());
     for (std::size_t i = 0; i < list.Size(); ++i) {
         const DataFile::Node table = list.At(i);
         PropertyAndUpgrade read = ReadTable(table);
-        if (std::find(ids.begin(), ids.end(), read.id) == ids.end()) {
-            table["id"].Fail(JsonWriter::Quote(read.id) + " is not one of " + IdList(ids));
+        const auto kind = std::find_if(allowed.begin(), allowed.end(),
+                                       [&](const Allowed& entry) { return entry.id == read.id; });
+        if (kind == allowed.end()) {
+            table["id"].Fail(JsonWriter::Quote(read.id) + " is not one of " + IdList(allowed));
         }
         const auto same =
             std::find_if(tables.begin(), tables.end(),
@@ -129,14 +130,15 @@ std::vector<PropertyAndUpgrade> UpgradeTableLoader::ReadTables(
             table["id"].Fail(JsonWriter::Quote(read.id) + " is already used by " +
                              list.At(first).Path());
         }
-        CheckValues(table, read);
+        CheckValues(table, read, kind->range);
         tables.push_back(std::move(read));
     }
-    for (std::string_view id : ids) {
-        const auto found = std::find_if(tables.begin(), tables.end(),
-                                        [&](const PropertyAndUpgrade& t) { return t.id == id; });
+    for (const Allowed& entry : allowed) {
+        const auto found =
+            std::find_if(tables.begin(), tables.end(),
+                         [&](const PropertyAndUpgrade& t) { return t.id == entry.id; });
         if (found == tables.end()) {
-            list.Fail("has no table with id " + JsonWriter::Quote(id));
+            list.Fail("has no table with id " + JsonWriter::Quote(entry.id));
         }
     }
     return tables;

@@ -1,7 +1,7 @@
 #include "game/startup/AutoCollector.h"
 
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/ResourceManager.h"
 
 namespace slicefall {

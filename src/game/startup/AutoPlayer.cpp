@@ -12,8 +12,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
+#include "game/progression/CutterUpgrades.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/screens/buttons/CollectButton.h"
@@ -44,11 +46,6 @@ constexpr int kScrollFrames = 12;
 // in a row found nothing to do.
 constexpr double kLeastVisitSeconds = 5.0;
 constexpr int kIdleLooksBeforeLeaving = 4;
-// How much a level of each kind is worth to the best-value buyer, against the income it
-// multiplies: a higher maximum balance pays only while the cutter would be full, and more fruit
-// only where the blades have time for it.
-constexpr double kMaxBalanceWeight = 0.25;
-constexpr double kSpawnRateWeight = 0.5;
 
 SceneObject* FindChild(const SceneObject& parent, std::string_view name) {
     for (const Transform* child : parent.GetTransform().Children()) {
@@ -94,11 +91,21 @@ float ValueOf(const std::vector<SimpleSystemProperty>& properties, std::string_v
     return 0.0f;
 }
 
+// How much a level is worth to the best-value buyer, against the income it multiplies.
+template <class Row>
+double BotWeight(const Row* row) {
+    return row != nullptr ? row->botWeight : 1.0;
+}
+
 // A cutter's income a second up to a common factor: coins a cut times how fast its blade
 // reaches the next fruit.
 double CutterIncome(Cutter& cutter) {
     const auto& properties = cutter.Properties();
-    return static_cast<double>(ValueOf(properties, "Earnings")) * ValueOf(properties, "Speed");
+    const auto value = [&](CutterUpgrade::Effect effect) {
+        return ValueOf(properties, CutterUpgrades::With(effect).id);
+    };
+    return static_cast<double>(value(CutterUpgrade::Effect::CutEarnings)) *
+           value(CutterUpgrade::Effect::BladeSpeed);
 }
 
 // Income gained for each coin: the share of the present income the level adds, over its price.
@@ -432,7 +439,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const std::string& id = viewModel.systemProperty.Id();
         const double income = CutterIncome(*cutter);
         consider(*button, viewModel.lockDetails, income, ValueOf(cutter->Properties(), id),
-                 viewModel.systemProperty.Value(), id == "MaxBalance" ? kMaxBalanceWeight : 1.0);
+                 viewModel.systemProperty.Value(), BotWeight(CutterUpgrades::Find(id)));
     }
     for (Cutter* cutter : CuttersSystem::Instance(_engine) != nullptr
                               ? CuttersSystem::Instance(_engine)->ActiveCutters()
@@ -444,7 +451,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const std::string& id = viewModel.systemProperty.Id();
         consider(*button, viewModel.lockDetails, totalIncome,
                  ValueOf(SystemManager::Properties(_engine), id), viewModel.systemProperty.Value(),
-                 id == "FruitSpawnRate" ? kSpawnRateWeight : 1.0);
+                 BotWeight(GlobalUpgrades::Find(id)));
     }
     // Ties keep the order the buttons were found in, so a seed plays one game.
     if (_policy.buying == PlayerPolicy::Buying::BestValue) {

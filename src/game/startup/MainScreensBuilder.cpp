@@ -20,7 +20,9 @@
 #include "game/look/GameShapes.h"
 #include "game/look/Juice.h"
 #include "game/look/JuiceView.h"
-#include "game/playfield/CameraController.h"
+#include "game/playfield/common/CameraController.h"
+#include "game/progression/CutterUpgrades.h"
+#include "game/progression/GlobalUpgrades.h"
 #include "game/screens/buttons/CollectButton.h"
 #include "game/screens/buttons/MainUpgradeBtn.h"
 #include "game/screens/buttons/PartUpgradeBtn.h"
@@ -500,18 +502,22 @@ class Builder {
         auto& expandBtn = fold.AddBehaviour<ExpandButton>();
         widgets.expandBtn = &expandBtn;
 
-        // Below the track: the three upgrades, folded away by the expand button.
-        const float rows = 3.0f * _layout.tileRowHeight + 2.0f * gap;
+        // Below the track: the upgrades, folded away by the expand button.
+        const std::size_t count = widgets.upgradeBtns.size();
+        const float rows = static_cast<float>(count) * _layout.tileRowHeight +
+                           static_cast<float>(count - 1) * gap;
         SceneObject& bottom = _ui.Rect("Upgrades", root.GetTransform(), kTop, {width, rows});
         widgets.bottomFollower = &bottom.AddBehaviour<FollowerUI>();
         expandBtn.SetWidgets(&AddFold(bottom), &sign, &glow);
         const float step = _layout.tileRowHeight + gap;
         Transform& under = bottom.GetTransform();
-        widgets.speedBtn = &BuildUpgradeRow(under, "Speed Upgrade", 0, GameShapes::ICON_SPEED);
-        widgets.storeBtn =
-            &BuildUpgradeRow(under, "Max Balance Upgrade", step, GameShapes::ICON_MAX_BALANCE);
-        widgets.earningBtn =
-            &BuildUpgradeRow(under, "Earnings Upgrade", 2 * step, GameShapes::ICON_EARNINGS);
+        for (std::size_t place = 0; place < count; ++place) {
+            const CutterUpgrade& row = *std::find_if(
+                CutterUpgrades::ALL.begin(), CutterUpgrades::ALL.end(),
+                [place](const CutterUpgrade& r) { return r.tileRow == place; });
+            widgets.upgradeBtns[place] = &BuildUpgradeRow(
+                under, std::string(row.button), static_cast<float>(place) * step, row.icon);
+        }
         tile.SetWidgets(widgets);
         tile.ListenForLife(expandBtn.Clicked(),
                            [&tile](ExpandButton&) { tile.OnClickExpandButton(); });
@@ -535,17 +541,15 @@ class Builder {
     void BuildGlobalUpgrades(Transform& parent, GamePlayPanel::Widgets& widgets) {
         const Vector2 size = _layout.upgradeButtonSize;
         const float spacing = _layout.upgradesSpacing;
-        SceneObject& bar =
-            _ui.Rect("Global Upgrades", parent, kBottom, {3.0f * size.x + 2.0f * spacing, size.y},
-                     {0.0f, _layout.upgradesBottom});
-        const char* names[] = {"Speed Multiplier Upgrade", "Earnings Multiplier Upgrade",
-                               "Fruit Rate Upgrade"};
-        const ShapeName icons[] = {GameShapes::ICON_GAME_SPEED, GameShapes::ICON_INCOME_BOOST,
-                                   GameShapes::ICON_FRUIT_RATE};
-        MainUpgradeBtn* buttons[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            SceneObject& object = _ui.Rect(names[i], bar.GetTransform(), {0.0f, 0.5f}, size,
-                                           {static_cast<float>(i) * (size.x + spacing), 0.0f});
+        const auto count = static_cast<float>(GlobalUpgrades::ALL.size());
+        SceneObject& bar = _ui.Rect("Global Upgrades", parent, kBottom,
+                                    {count * size.x + (count - 1.0f) * spacing, size.y},
+                                    {0.0f, _layout.upgradesBottom});
+        for (std::size_t i = 0; i < GlobalUpgrades::ALL.size(); ++i) {
+            const GlobalUpgrade& row = GlobalUpgrades::ALL[i];
+            SceneObject& object =
+                _ui.Rect(std::string(row.button), bar.GetTransform(), {0.0f, 0.5f}, size,
+                         {static_cast<float>(i) * (size.x + spacing), 0.0f});
             _ui.Image(object, BasicShapes::ROUNDED_RECT, Colors().button);
             _ui.Pressable(object.AddBehaviour<Button>());
             auto& button = object.AddBehaviour<MainUpgradeBtn>();
@@ -559,14 +563,11 @@ class Builder {
             button.SetTexts(&title, &subTitle);
             // In the top-left corner, clear of the centred title.
             const float inset = 0.025f * size.x;
-            Decoration(object, size, icons[i], 0.26f * size.y, inset, true);
+            Decoration(object, size, row.icon, 0.26f * size.y, inset, true);
             BuildPrice(button, object, {0.5f, 0.08f}, {0.7f * size.x, 0.3f * size.y},
                        Fonts().medium);
-            buttons[i] = &button;
+            widgets.upgradeBtns.push_back({std::string(row.id), &button});
         }
-        widgets.speedUpgradeBtn = buttons[0];
-        widgets.earningUpgradeBtn = buttons[1];
-        widgets.fruitUpgradeBtn = buttons[2];
     }
 
     // A pop-up: the dimmed screen, which also keeps taps from the game beneath, and a window in

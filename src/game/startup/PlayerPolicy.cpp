@@ -1,6 +1,6 @@
 #include "game/startup/PlayerPolicy.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 
@@ -36,11 +36,11 @@ std::optional<PlayerPolicy> PlayerPolicy::Parse(std::string_view text) {
             return std::nullopt;
         }
         rest.remove_prefix(1);
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), minutes);
-        if (error != std::errc() || end != rest.data() + rest.size() || minutes < 1 ||
-            minutes > kMaxVisitMinutes) {
+        const auto read = NumberText::Read<int>(rest);
+        if (!read || *read < 1 || *read > kMaxVisitMinutes) {
             return std::nullopt;
         }
+        minutes = *read;
     }
     policy.minutesBetweenVisits = minutes;
     return policy;

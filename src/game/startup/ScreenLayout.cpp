@@ -1,6 +1,6 @@
 #include "game/startup/ScreenLayout.h"
 
-#include "game/playfield/FruitData.h"
+#include "game/playfield/fruit/FruitData.h"
 
 namespace slicefall {
 

@@ -4,13 +4,14 @@
 
 #include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/NumberText.h"
 
 namespace slicefall {
 namespace {
@@ -120,8 +121,7 @@ TEST(JsonWriterTest, EveryFloatReadsBackUnchanged) {
         std::string text;
         JsonWriter::AppendFloat(text, number);
         const float viaDouble = nlohmann::json::parse(text).get<float>();
-        float direct = 0.0f;
-        std::from_chars(text.data(), text.data() + text.size(), direct);
+        const float direct = NumberText::Read<float>(text).value_or(0.0f);
         ASSERT_EQ(std::bit_cast<std::uint32_t>(viaDouble), pattern) << text;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(direct), pattern) << text;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -305,6 +307,116 @@ TEST_F(UiTest, EveryChangeLaysOutWhatItMoves) {
     RectTransform& early = Element("early", topRight, &late.GetTransform());
     late.AddBehaviour<RectTransform>();
     EXPECT_EQ(early.GetTransform().Position(), (Vector3{590, 1250, 0}));
+}
+
+// Corners are remembered between ray casts and draws; whatever changes after one (within the same
+// frame, before any layout pass) is hit, drawn and measured where it now is.
+TEST_F(UiTest, ARectangleChangedAfterACastIsFoundWhereItNowIs) {
+    struct Parts {
+        RectTransform& target;
+        RectTransform& panel;
+        RectTransform& other;
+        Engine& engine;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Parts&)> change;
+        Vector2 min, max;  // the target's screen rectangle afterwards
+    };
+    const Row rows[] = {
+        {"own transform moved",
+         [](Parts& p) {
+             p.target.GetTransform().SetLocalPosition({150, 0, 0});
+         },
+         {250, 100},
+         {350, 200}},
+        {"parent moved",
+         [](Parts& p) {
+             p.panel.GetTransform().SetLocalPosition({100, 400, 0});
+         },
+         {100, 400},
+         {200, 500}},
+        {"parent scaled",
+         [](Parts& p) {
+             p.panel.GetTransform().SetLocalScale({3, 3, 1});
+         },
+         {100, 100},
+         {400, 400}},
+        {"parent turned",
+         [](Parts& p) { p.panel.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 90)); },
+         {0, 100},
+         {100, 200}},
+        {"re-parented",
+         [](Parts& p) { p.target.GetTransform().SetParent(&p.other.GetTransform(), false); },
+         {600, 1000},
+         {700, 1100}},
+        {"resized",
+         [](Parts& p) {
+             p.target.SetSizeDelta({300, 50});
+         },
+         {100, 100},
+         {400, 150}},
+        {"anchored elsewhere",
+         [](Parts& p) {
+             p.target.SetAnchoredPosition({200, 200});
+         },
+         {300, 300},
+         {400, 400}},
+        {"parent laid out again",
+         [](Parts& p) {
+             p.panel.SetAnchoredPosition({700, 50});
+         },
+         {700, 50},
+         {800, 150}},
+        {"screen halved",
+         [](Parts& p) {
+             Screen::Of(p.engine) = {540, 960};
+         },
+         {50, 50},
+         {100, 100}},
+    };
+    for (const Row& row : rows) {
+        Screen::Of(engine) = {1080, 1920};
+        RectTransform& panel = Element("panel", Box(100, 100, 400, 400));
+        RectTransform& other = Element("other", Box(600, 1000, 400, 400));
+        Image("target", Box(0, 0, 100, 100), &panel.GetTransform());
+        RectTransform& target =
+            *panel.GetTransform().GetChild(0).Object().GetBehaviour<RectTransform>();
+        Parts parts{target, panel, other, engine};
+        // Both ways of asking remember what they worked out.
+        ExpectCorners(target.GetWorldCorners(), {100, 100}, {200, 200}, row.name);
+        ASSERT_EQ(HitNames({150, 150}), (std::vector<std::string>{"target"})) << row.name;
+        ASSERT_EQ(Draw().items.size(), 1u) << row.name;
+
+        row.change(parts);
+
+        const Vector2 centre = (row.min + row.max) * 0.5f;
+        EXPECT_EQ(HitNames(centre), (std::vector<std::string>{"target"})) << row.name;
+        // Compared as a box: a turn moves which corner comes first.
+        const auto corners = target.GetWorldCorners();
+        Vector2 low = corners[0].XY();
+        Vector2 high = corners[0].XY();
+        for (const Vector3& corner : corners) {
+            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        }
+        EXPECT_NEAR(low.x, row.min.x, 1e-3f) << row.name;
+        EXPECT_NEAR(low.y, row.min.y, 1e-3f) << row.name;
+        EXPECT_NEAR(high.x, row.max.x, 1e-3f) << row.name;
+        EXPECT_NEAR(high.y, row.max.y, 1e-3f) << row.name;
+        const DrawList list = Draw();
+        ASSERT_EQ(list.items.size(), 1u) << row.name;
+        EXPECT_NEAR(list.items[0].position.x, centre.x, 1e-3f) << row.name;
+        EXPECT_NEAR(list.items[0].position.y, centre.y, 1e-3f) << row.name;
+        // Only where it was before and is no longer is nothing hit.
+        const Vector2 before{150, 150};
+        if (!UiRect{row.min.x, row.min.y, row.max.x - row.min.x, row.max.y - row.min.y}.Contains(
+                before)) {
+            EXPECT_TRUE(HitNames(before).empty()) << row.name;
+        }
+        engine.DestroyAtOnce(panel.Object());
+        engine.DestroyAtOnce(other.Object());
+    }
 }
 
 TEST_F(UiTest, ScaleAndTurnApplyAboutThePivot) {

@@ -8,7 +8,7 @@
 #include "engine/data/DataFile.h"
 #include "engine/render/BasicShapes.h"
 #include "game/look/GameShapes.h"
-#include "game/playfield/FruitData.h"
+#include "game/playfield/fruit/FruitData.h"
 
 namespace slicefall {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/tutorials/TutorialManager.h"
 #include "support/Frame.h"
 

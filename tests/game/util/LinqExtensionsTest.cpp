@@ -80,12 +80,12 @@ TEST_F(LinqExtensionsTest, PicksRepeatForTheSameSeed) {
     const std::vector<int> source{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     auto run = [&source](std::uint64_t seed) {
         Engine seeded(seed);
-        Random& drawn = seeded.GetRandom();
+        Random& picker = seeded.GetRandom();
         std::vector<int> picks;
         for (int i = 0; i < 5; ++i) {
-            picks.push_back(LE::GetRandom(drawn, source));
-            picks.push_back(LE::GetRandomOrDefault(drawn, source));
-            for (int value : LE::GetRandom(drawn, source, 4)) {
+            picks.push_back(LE::GetRandom(picker, source));
+            picks.push_back(LE::GetRandomOrDefault(picker, source));
+            for (int value : LE::GetRandom(picker, source, 4)) {
                 picks.push_back(value);
             }
         }

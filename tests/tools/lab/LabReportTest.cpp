@@ -15,6 +15,7 @@
 
 #include "LabReportSamples.h"
 #include "lab/LabChart.h"
+#include "lab/PngPlot.h"
 
 extern char** environ;
 
@@ -22,8 +23,6 @@ namespace slicefall {
 namespace {
 
 const std::filesystem::path kPictures = SLICEFALL_PICTURES_DIR;
-const std::string kFont =
-    (std::filesystem::path(SLICEFALL_DATA_DIR) / "fonts" / "DejaVuSans.ttf").string();
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -263,7 +262,7 @@ Ink CountInk(SDL_Surface* picture, Color colour) {
 TEST(LabReportPng, WritesEveryChartAtThePlotsSizeWithEachSeriesDrawn) {
     const std::filesystem::path folder = kPictures / "lab-report-png";
     std::filesystem::remove_all(folder);
-    const auto files = LabReport::Png(SyntheticSamples(), folder, kFont);
+    const auto files = LabReport::Png(SyntheticSamples(), folder);
     ASSERT_EQ(files.size(), 9u);
     const Color first = LabChart::SeriesColor(0);
     const Color second = LabChart::SeriesColor(1);
@@ -284,6 +283,33 @@ TEST(LabReportPng, WritesEveryChartAtThePlotsSizeWithEachSeriesDrawn) {
         EXPECT_EQ(b.ofColour > 100, together || ofSecond) << b.ofColour;
         SDL_FreeSurface(picture);
     }
+}
+
+// A file name is one argument to rsvg-convert, whatever it holds: no option, no shell.
+TEST(LabReportPng, TakesAnyFileNameAsItIsAndSaysWhenItCannotWrite) {
+    const std::filesystem::path folder = kPictures / "lab-report-png-names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    LabChart chart;
+    chart.title = "Odd names";
+    chart.series.push_back({"one", LabChart::SeriesColor(0), {{0, 1, 0, 2}, {10, 2, 1, 3}}});
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::filesystem::path odd = "--output=elsewhere.png; touch 'shell ran' #.png";
+    PngPlot::Write(chart, odd);
+    std::filesystem::current_path(current);
+    EXPECT_TRUE(std::filesystem::exists(folder / odd));
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "shell ran"));
+    SDL_Surface* picture = IMG_Load((folder / odd).c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    EXPECT_EQ(picture->w, PngPlot::WIDTH);
+    SDL_FreeSurface(picture);
+    // Nothing is left beside the picture, and a folder that is not there is an error.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_THROW(PngPlot::Write(chart, folder / "missing" / "chart.png"), std::runtime_error);
 }
 
 }  // namespace

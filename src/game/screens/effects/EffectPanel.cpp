@@ -6,9 +6,9 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
-#include "game/playfield/PartMoneyEarner.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
+#include "game/playfield/cutters/PartMoneyEarner.h"
 #include "game/screens/effects/MoneyUIEffect.h"
 
 namespace slicefall {

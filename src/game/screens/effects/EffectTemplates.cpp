@@ -8,7 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
-#include "game/playfield/DelayDestroyer.h"
+#include "game/playfield/fruit/DelayDestroyer.h"
 #include "game/screens/effects/MoneyUIEffect.h"
 
 namespace slicefall {

@@ -3,11 +3,12 @@
 #include "engine/audio/Audio.h"
 #include "game/look/GameSounds.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "game/playfield/Cutter.h"
+#include "game/playfield/cutters/Cutter.h"
 #include "game/progression/ResourceManager.h"
 #include "game/progression/UpgradePurchase.h"
 #include "game/screens/buttons/CollectButton.h"
@@ -20,9 +21,7 @@
 namespace slicefall {
 
 void CutterTileUI::SetWidgets(const Widgets& widgets) {
-    _speedBtn = widgets.speedBtn;
-    _earningBtn = widgets.earningBtn;
-    _storeBtn = widgets.storeBtn;
+    std::copy(widgets.upgradeBtns.begin(), widgets.upgradeBtns.end(), _upgradeBtns.begin());
     _expandBtn = widgets.expandBtn;
     _collectBtn = widgets.collectBtn;
     _bottomFollower = widgets.bottomFollower;
@@ -47,21 +46,27 @@ void CutterTileUI::SetCutter(Cutter* cutter) {
     RefreshProperties({});
 }
 
-std::array<PartUpgradeBtn*, 3> CutterTileUI::UpgradeButtons() const {
-    return {_speedBtn.Get(), _storeBtn.Get(), _earningBtn.Get()};
+CutterTileUI::UpgradeBtns CutterTileUI::UpgradeButtons() const {
+    UpgradeBtns buttons{};
+    std::transform(_upgradeBtns.begin(), _upgradeBtns.end(), buttons.begin(),
+                   [](const Ref<PartUpgradeBtn>& button) { return button.Get(); });
+    return buttons;
 }
 
 void CutterTileUI::RefreshProperties(const std::vector<std::string>& properties) {
-    static const std::vector<std::string> kAll{"Speed", "Earnings", "MaxBalance"};
     Cutter* cutter = _cutter.Get();
     if (cutter == nullptr) {
         return;
     }
-    for (const std::string& id : properties.empty() ? kAll : properties) {
-        PartUpgradeBtn* target = id == "Speed"        ? _speedBtn.Get()
-                                 : id == "Earnings"   ? _earningBtn.Get()
-                                 : id == "MaxBalance" ? _storeBtn.Get()
-                                                      : nullptr;
+    std::vector<std::string> all;
+    if (properties.empty()) {
+        for (const CutterUpgrade& row : CutterUpgrades::ALL) {
+            all.emplace_back(row.id);
+        }
+    }
+    for (const std::string& id : properties.empty() ? all : properties) {
+        const CutterUpgrade* row = CutterUpgrades::Find(id);
+        PartUpgradeBtn* target = row != nullptr ? _upgradeBtns.at(row->tileRow).Get() : nullptr;
         if (target == nullptr) {
             continue;
         }
@@ -125,8 +130,8 @@ void CutterTileUI::OnStart() {
         _buttonClicks.push_back(
             Listen(collect->Clicked(), [this](SimpleBtn& b) { CollectBtnOnClicked(b); }));
     }
-    for (PartUpgradeBtn* upgrade : {_speedBtn.Get(), _earningBtn.Get(), _storeBtn.Get()}) {
-        if (upgrade != nullptr) {
+    for (const CutterUpgrade& row : CutterUpgrades::ALL) {
+        if (PartUpgradeBtn* upgrade = _upgradeBtns.at(row.tileRow).Get()) {
             _buttonClicks.push_back(
                 Listen(upgrade->Clicked(), [this](SimpleBtn& b) { PropertyBtnOnClicked(b); }));
         }

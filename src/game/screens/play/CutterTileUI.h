@@ -8,6 +8,7 @@
 #include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "game/progression/CutterUpgrades.h"
 
 namespace slicefall {
 
@@ -20,14 +21,15 @@ class ISystemProperty;
 class PartUpgradeBtn;
 class SimpleBtn;
 
-// One cutter's tile on the play screen: its three upgrades, its balance with the collect
+// One cutter's tile on the play screen: its upgrades, its balance with the collect
 // button, and the fold of the upgrade buttons. Two followers keep it on the cutter.
 class CutterTileUI : public Behaviour {
   public:
+    // One upgrade button for each of CutterUpgrades, from the top of the tile.
+    using UpgradeBtns = std::array<PartUpgradeBtn*, CutterUpgrades::ALL.size()>;
+
     struct Widgets {
-        PartUpgradeBtn* speedBtn = nullptr;
-        PartUpgradeBtn* earningBtn = nullptr;
-        PartUpgradeBtn* storeBtn = nullptr;
+        UpgradeBtns upgradeBtns{};
         ExpandButton* expandBtn = nullptr;
         CollectButton* collectBtn = nullptr;
         FollowerUI* bottomFollower = nullptr;
@@ -44,10 +46,10 @@ class CutterTileUI : public Behaviour {
 
     CollectButton* CollectBtn() const { return _collectBtn.Get(); }
     ExpandButton* ExpandBtn() const { return _expandBtn.Get(); }
-    // Speed, maximum balance, earnings.
-    std::array<PartUpgradeBtn*, 3> UpgradeButtons() const;
+    // From the top: speed, maximum balance, earnings.
+    UpgradeBtns UpgradeButtons() const;
 
-    // Empty: all three.
+    // Empty: every one, in the order of CutterUpgrades.
     void RefreshProperties(const std::vector<std::string>& properties);
     void OnClickExpandButton();
 
@@ -60,9 +62,7 @@ class CutterTileUI : public Behaviour {
     void OnFrame() override;
 
   private:
-    Ref<PartUpgradeBtn> _speedBtn;
-    Ref<PartUpgradeBtn> _earningBtn;
-    Ref<PartUpgradeBtn> _storeBtn;
+    std::array<Ref<PartUpgradeBtn>, CutterUpgrades::ALL.size()> _upgradeBtns;
     Ref<ExpandButton> _expandBtn;
     Ref<CollectButton> _collectBtn;
     Ref<FollowerUI> _bottomFollower;

@@ -13,8 +13,8 @@
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
-#include "game/playfield/Cutter.h"
-#include "game/playfield/CuttersSystem.h"
+#include "game/playfield/cutters/Cutter.h"
+#include "game/playfield/cutters/CuttersSystem.h"
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradePurchase.h"
 #include "game/screens/buttons/MainUpgradeBtn.h"
@@ -76,9 +76,10 @@ Routine FlyCoins(Ref<GamePlayPanel> panel, Template coin, Ref<RectTransform> con
 void GamePlayPanel::SetWidgets(Widgets widgets) {
     _cutterTileTemplate = std::move(widgets.cutterTileTemplate);
     _cutterContent = widgets.cutterContent;
-    _speedUpgradeBtn = widgets.speedUpgradeBtn;
-    _earningUpgradeBtn = widgets.earningUpgradeBtn;
-    _fruitUpgradeBtn = widgets.fruitUpgradeBtn;
+    _upgradeBtns.clear();
+    for (GamePlayPanel::UpgradeButton& slot : widgets.upgradeBtns) {
+        _upgradeBtns.push_back({std::move(slot.id), slot.button});
+    }
     _levelProgressGroup = widgets.levelProgressGroup;
     _levelCompleteBtn = widgets.levelCompleteBtn;
     _levelTxt = widgets.levelTxt;
@@ -119,21 +120,27 @@ void GamePlayPanel::PlaceCoin(RectTransform& coin, Vector2 from, float progress)
 }
 
 void GamePlayPanel::RefreshMainProperties(const std::vector<std::string>& properties) {
-    static const std::vector<std::string> kAll{"SpeedMultiplexer", "EarningsMultiplexer",
-                                               "FruitSpawnRate"};
-    for (const std::string& id : properties.empty() ? kAll : properties) {
-        MainUpgradeBtn* target = id == "FruitSpawnRate"        ? _fruitUpgradeBtn.Get()
-                                 : id == "EarningsMultiplexer" ? _earningUpgradeBtn.Get()
-                                 : id == "SpeedMultiplexer"    ? _speedUpgradeBtn.Get()
-                                                               : nullptr;
+    const auto refresh = [&engine = GetEngine()](const HeldUpgradeButton& held) {
+        MainUpgradeBtn* target = held.button.Get();
         if (target == nullptr) {
-            continue;
+            return;
         }
         LockDetails lockDetails;
         SimpleSystemProperty property =
-            SystemManager::GetUpgradeProperty(GetEngine(), id, lockDetails);
+            SystemManager::GetUpgradeProperty(engine, held.id, lockDetails);
         std::string subTitle = LevelCaption(property.Index());
         target->SetMViewModel({std::move(subTitle), lockDetails, std::move(property)});
+    };
+    if (properties.empty()) {
+        std::for_each(_upgradeBtns.begin(), _upgradeBtns.end(), refresh);
+        return;
+    }
+    for (const std::string& id : properties) {
+        const auto held = std::find_if(_upgradeBtns.begin(), _upgradeBtns.end(),
+                                       [&](const HeldUpgradeButton& h) { return h.id == id; });
+        if (held != _upgradeBtns.end()) {
+            refresh(*held);
+        }
     }
 }
 
@@ -239,9 +246,8 @@ void GamePlayPanel::OnStart() {
             CreateTile(*cutter);
         }
     }
-    for (MainUpgradeBtn* button :
-         {_speedUpgradeBtn.Get(), _earningUpgradeBtn.Get(), _fruitUpgradeBtn.Get()}) {
-        if (button != nullptr) {
+    for (const HeldUpgradeButton& held : _upgradeBtns) {
+        if (MainUpgradeBtn* button = held.button.Get()) {
             _buttonClicks.push_back(
                 Listen(button->Clicked(), [this](SimpleBtn& b) { MainUpgradeBtnOnClicked(b); }));
         }

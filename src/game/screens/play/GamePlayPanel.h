@@ -22,7 +22,7 @@ class SimpleBtn;
 class Slider;
 class UiText;
 
-// The screen of play: a tile per active cutter, the three global upgrades, the level display
+// The screen of play: a tile per active cutter, the global upgrades, the level display
 // with its complete button, the periodic reward tile and the coins that fly to the money
 // counter after a collect.
 class GamePlayPanel : public Behaviour {
@@ -30,12 +30,16 @@ class GamePlayPanel : public Behaviour {
     static constexpr float REWARD_OFFER_SECONDS = 180.0f;
     static constexpr const char* HIDE_REWARD_CALL = "HideReward";
 
+    // A global upgrade's button and the id it sells.
+    struct UpgradeButton {
+        std::string id;
+        MainUpgradeBtn* button = nullptr;
+    };
+
     struct Widgets {
         Template cutterTileTemplate;  // its root carries a CutterTileUI
         RectTransform* cutterContent = nullptr;
-        MainUpgradeBtn* speedUpgradeBtn = nullptr;
-        MainUpgradeBtn* earningUpgradeBtn = nullptr;
-        MainUpgradeBtn* fruitUpgradeBtn = nullptr;
+        std::vector<UpgradeButton> upgradeBtns;  // in the order they are refreshed
         SceneObject* levelProgressGroup = nullptr;
         SceneObject* levelCompleteBtn = nullptr;
         UiText* levelTxt = nullptr;
@@ -55,7 +59,7 @@ class GamePlayPanel : public Behaviour {
     void CollectCoins(std::int32_t coins, Vector2 screenPoint);
     // How many coins a flight of that many coins shows.
     static int CoinCountFor(std::int32_t coins);
-    // Empty: all three.
+    // Empty: every global upgrade's button.
     void RefreshMainProperties(const std::vector<std::string>& properties);
     void OnClickLevelUp();
     void ShowReward();
@@ -78,9 +82,11 @@ class GamePlayPanel : public Behaviour {
 
     Template _cutterTileTemplate;
     Ref<RectTransform> _cutterContent;
-    Ref<MainUpgradeBtn> _speedUpgradeBtn;
-    Ref<MainUpgradeBtn> _earningUpgradeBtn;
-    Ref<MainUpgradeBtn> _fruitUpgradeBtn;
+    struct HeldUpgradeButton {
+        std::string id;
+        Ref<MainUpgradeBtn> button;
+    };
+    std::vector<HeldUpgradeButton> _upgradeBtns;
     Ref<SceneObject> _levelProgressGroup;
     Ref<SceneObject> _levelCompleteBtn;
     Ref<UiText> _levelTxt;
