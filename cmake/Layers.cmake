@@ -26,6 +26,7 @@ set(SLICEFALL_LAYERS
   "game/screens/play"
   "game/tutorials/core"
   "game/tutorials"
+  "game/startup/screens"
   "game/startup"
   "backends/sqlite backends/sdl backends/desktop backends/simulated_ads backends/sdl_audio backends/wav_audio backends/web"
   "app")

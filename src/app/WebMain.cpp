@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DesktopAds.h"
+#include "app/GameAssembly.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/sdl/WindowBackend.h"
 #include "backends/sdl_audio/SdlMixerAudio.h"
 #include "backends/web/BrowserAudio.h"
@@ -21,15 +22,8 @@
 #include "backends/web/BrowserUrlOpener.h"
 #include "backends/web/LocalStorage.h"
 #include "backends/web/VisibleFrameClock.h"
-#include "engine/audio/Audio.h"
-#include "engine/data/DataFile.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
-#include "game/ads/GameSettings.h"
 #include "game/progression/PrefKeys.h"
-#include "game/startup/GameScenes.h"
 
 namespace {
 
@@ -44,12 +38,10 @@ constexpr const char* kFontPath = "/assets/GameFont.otf";
 // Everything the page keeps between frames; lives until the page goes.
 struct WebGame {
     Engine engine{0};
-    std::unique_ptr<slicefall::WindowBackend> window;
-    std::unique_ptr<slicefall::SdlMixerAudio> speakers;
+    std::unique_ptr<slicefall::GameAssembly> assembly;
     // The save, owned by the engine; its problems are told on the page as they come.
     slicefall::BrowserPrefStore* store = nullptr;
     std::string toldWriteProblem;
-    slicefall::DrawList list;
     slicefall::VisibleFrameClock clock;
     long long frames = 0;
     // The frame rate the game asks for (the battery saver halves it), as animation frames taken.
@@ -103,6 +95,39 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// The page's backends: its storage and save transfer, the canvas at the viewport's size, a new
+// tab for web pages, the simulated ads, the speakers.
+slicefall::GameBackends PageBackends() {
+    slicefall::GameBackends backends;
+    backends.dataPath = kDataPath;
+    backends.openSave = [](Engine& engine) {
+        auto store = std::make_unique<slicefall::BrowserPrefStore>(
+            std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
+            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
+        game->store = store.get();
+        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
+            *store, slicefall::PrefKeys::IsGameKey));
+        return store;
+    };
+    backends.openWindow = [](Engine& engine) {
+        // The canvas's context without a depth buffer: the game draws in 2D, and the browser
+        // would clear one of the canvas's size every frame.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        }
+        return std::make_unique<slicefall::WindowBackend>(
+            engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
+            slicefall::BrowserPage::ViewportHeight());
+    };
+    backends.assetsPath = kAssetsPath;
+    backends.urlOpener = std::make_unique<slicefall::BrowserUrlOpener>();
+    backends.ads = slicefall::SimulatedAdsSetup::Backend(true, true);
+    backends.openSound = [](Engine& engine, slicefall::WindowBackend*) {
+        return std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
+    };
+    return backends;
+}
+
 }  // namespace
 
 // For the browser test: how many frames the game has stepped.
@@ -145,36 +170,8 @@ int main() {
     engine.GetLog().SetEcho(slicefall::Log::Echo::Problems);
     engine.GetClock().SetLocalTime(slicefall::BrowserLocalTime::Ticks);
     try {
-        const auto data =
-            std::make_shared<const slicefall::DataFile>(slicefall::DataFile::Load(kDataPath));
-        slicefall::GameScenes::Check(*data);
-        auto store = std::make_unique<slicefall::BrowserPrefStore>(
-            std::make_unique<slicefall::LocalStorage>(), engine.GetLog(),
-            [] { return emscripten_get_now() / 1000.0; }, slicefall::PrefKeys::IsGameKey);
-        game->store = store.get();
-        engine.SetSaveTransfer(std::make_unique<slicefall::BrowserSaveTransfer>(
-            *store, slicefall::PrefKeys::IsGameKey));
-        engine.SetPrefs(std::move(store));
-        // The canvas's context without a depth buffer: the game draws in 2D, and the browser
-        // would clear one of the canvas's size every frame.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        }
-        game->window = std::make_unique<slicefall::WindowBackend>(
-            engine, "Slicefall", kFontPath, slicefall::BrowserPage::ViewportWidth(),
-            slicefall::BrowserPage::ViewportHeight());
-        game->window->UseAtlas(kAssetsPath);
-        engine.SetRenderStage([] {
-            slicefall::Renderer::BuildDrawList(game->engine, game->list);
-            game->window->Draw(game->list, slicefall::Camera::Main(game->engine));
-        });
-        slicefall::GameSettings::SetResourcePath(engine, kDataPath);
-        engine.SetUrlOpener(std::make_unique<slicefall::BrowserUrlOpener>());
-        slicefall::DesktopAds::Install(engine, *data, true, true);
-        slicefall::GameScenes::Add(engine, data);
-        engine.StartScene(slicefall::GameScenes::STARTUP);
-        game->speakers = std::make_unique<slicefall::SdlMixerAudio>(engine.GetLog());
-        slicefall::Audio::Of(engine).SetBackend(game->speakers.get(), engine);
+        game->assembly = std::make_unique<slicefall::GameAssembly>(engine, PageBackends());
+        game->assembly->Start();
         slicefall::BrowserAudio::KeepResumed();
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << '\n';

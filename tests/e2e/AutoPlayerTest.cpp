@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/DesktopAds.h"
+#include "app/GameAssembly.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/sqlite/SqlitePrefStore.h"
-#include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsManager.h"
 #include "game/playfield/common/PlayfieldStats.h"
@@ -21,11 +21,11 @@
 #include "game/startup/RunSummary.h"
 #include "game/tutorials/TutorialManager.h"
 #include "support/Frame.h"
+#include "support/TestBackends.h"
 
 namespace slicefall {
 namespace {
 
-const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 const std::filesystem::path kLevel12Save =
     std::filesystem::path(SLICEFALL_TEST_DATA) / "level12-six-cutters.db";
@@ -36,17 +36,16 @@ class BotGame {
     // save in memory.
     explicit BotGame(std::uint64_t seed, const PlayerPolicy& policy = {},
                      const std::filesystem::path& save = {})
-        : engine(seed) {
+        : engine(seed), game(engine, Backends(save)) {
+        game.Start(policy);
+        player = game.Bot();
+    }
+    static GameBackends Backends(const std::filesystem::path& save) {
+        GameBackends backends = testing::TestBackends(SimulatedAdsSetup::Backend(true, true));
         if (!save.empty()) {
-            engine.SetPrefs(OpenPrefStore(save, engine.GetLog()));
+            backends.openSave = [save](Engine& on) { return OpenPrefStore(save, on.GetLog()); };
         }
-        const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        const DesktopAds ads = DesktopAds::Install(engine, *data, true, true);
-        GameScenes::Add(engine, data);
-        engine.StartScene(GameScenes::STARTUP);
-        auto bot = std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen(), policy);
-        player = bot.get();
-        engine.GetInput().AddSource(std::move(bot));
+        return backends;
     }
     void Minutes(int minutes) { testing::RunFrames(engine, minutes * 3600); }
     std::int32_t Upgrades() {
@@ -63,6 +62,7 @@ class BotGame {
     }
 
     Engine engine;
+    GameAssembly game;
     AutoPlayer* player = nullptr;
 };
 

@@ -5,23 +5,22 @@
 #include <string>
 
 #include "BrowserTextOfSave.h"
-#include "app/DesktopAds.h"
+#include "app/GameAssembly.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/web/BrowserPrefStore.h"
 #include "backends/web/BrowserSaveText.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataFile.h"
 #include "engine/scene/Engine.h"
 #include "game/progression/PrefKeys.h"
 #include "game/startup/AutoPlayer.h"
-#include "game/startup/GameScenes.h"
 #include "game/startup/PlayerPolicy.h"
 #include "support/Frame.h"
 #include "support/PageStorage.h"
+#include "support/TestBackends.h"
 
 namespace slicefall {
 namespace {
 
-const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 const std::filesystem::path kLevel12Save =
     std::filesystem::path(SLICEFALL_TEST_DATA) / "level12-six-cutters.db";
 
@@ -43,13 +42,11 @@ TEST(BrowserSave, EveryKeyAPlayedGameWritesIsKeptByTheNextStart) {
         };
         {
             Engine engine(3);
-            engine.SetPrefs(open(engine.GetLog()));
             engine.GetClock().SetOffsetSeconds(fresh ? 0.0 : 3600.0);
-            const auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-            const DesktopAds ads = DesktopAds::Install(engine, *data, true, true);
-            GameScenes::Add(engine, data);
-            engine.StartScene(GameScenes::STARTUP);
-            engine.GetInput().AddSource(std::make_unique<AutoPlayer>(engine, ads.VideoOnScreen()));
+            GameBackends backends = testing::TestBackends(SimulatedAdsSetup::Backend(true, true));
+            backends.openSave = [&](Engine& on) { return open(on.GetLog()); };
+            GameAssembly game(engine, std::move(backends));
+            game.Start(PlayerPolicy{});
             testing::RunFrames(engine, 4 * 3600);
             engine.Quit();
         }

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DesktopAds.h"
-#include "backends/sdl/SoftwareBackend.h"
+#include "app/FramePicture.h"
+#include "app/SimulatedAdsSetup.h"
 #include "backends/simulated_ads/SimulatedFallbackAdNetwork.h"
 #include "backends/simulated_ads/SimulatedPrimaryAdNetwork.h"
-#include "engine/data/DataFile.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Screen.h"
 #include "engine/store/MemoryPrefStore.h"
@@ -48,7 +45,6 @@
 namespace slicefall {
 namespace {
 
-const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 // Written out rather than taken from the game: the double space is part of the text.
 constexpr const char* kBasicMessage = "Tap the Cutter to increase the  cutting speed";
 
@@ -61,15 +57,12 @@ using ::testing::AssertionSuccess;
 class FirstRun : public testing::TappedGame {
   public:
     explicit FirstRun(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(7, std::move(save)) {
-        data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
         // Networks without videos, kept so that what the manager tells them can be read.
-        const DesktopAds ads = DesktopAds::Install(engine, *data, false, false);
+        SimulatedAdsSetup ads;
+        Assemble(testing::TestBackends(SimulatedAdsSetup::Backend(false, false, &ads)));
         primary = ads.primary;
         fallback = ads.fallback;
-        GameScenes::Add(engine, data);
     }
-
-    void Start() { engine.StartScene(GameScenes::STARTUP); }
 
     std::int64_t Frame() { return engine.GetTime().FrameCount(); }
     double Now() { return engine.GetTime().GameTime(); }
@@ -178,7 +171,6 @@ class FirstRun : public testing::TappedGame {
         Frames(22);
     }
 
-    std::shared_ptr<const DataFile> data;
     std::shared_ptr<SimulatedPrimaryAdNetwork> primary;
     std::shared_ptr<SimulatedFallbackAdNetwork> fallback;
 };
@@ -675,13 +667,7 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
         return true;
     }
     void SaveScreenshot(const std::string& path) {
-        const Screen& screen = Screen::Of(game.engine);
-        SoftwareBackend target(screen.width, screen.height,
-                               std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
-        DrawList list;
-        Renderer::BuildDrawList(game.engine, list);
-        target.Draw(list, Camera::Main(game.engine));
-        target.SaveScreenshot(path);
+        FramePicture::Save(game.engine, path, SLICEFALL_DATA_DIR "/fonts/DejaVuSans.ttf");
     }
 
     Vector2 dragFrom;

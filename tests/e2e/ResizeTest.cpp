@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DesktopAds.h"
+#include "app/SimulatedAdsSetup.h"
 #include "engine/data/DataFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -103,10 +103,8 @@ class Started : public testing::TappedGame {
   public:
     explicit Started(Size size) : TappedGame(7) {
         Screen::Of(engine) = {size.width, size.height};
-        auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        DesktopAds::Install(engine, *data, false, false);
-        GameScenes::Add(engine, data);
-        engine.StartScene(GameScenes::STARTUP);
+        Assemble(testing::TestBackends(SimulatedAdsSetup::Backend(false, false)));
+        Start();
     }
     ConsentPanel& Consent() {
         ConsentPanel& consent = SharedUIManager::GetConsentPanel(engine);

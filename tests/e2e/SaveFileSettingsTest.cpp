@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TappedGame.h"
-#include "engine/data/DataFile.h"
 #include "engine/store/SaveTransfer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/progression/PrefKeys.h"
@@ -17,7 +15,6 @@
 namespace slicefall {
 namespace {
 
-const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 struct CountedTransfer : SaveTransfer {
     explicit CountedTransfer(int& count) : opened(count) {}
@@ -35,8 +32,8 @@ class Game : public testing::TappedGame {
         TutorialManager::SetHasBasicTutorialCompleted(engine, true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
-        GameScenes::Add(engine, std::make_shared<const DataFile>(DataFile::Load(kGameData)));
-        engine.StartScene(GameScenes::STARTUP);
+        Assemble(testing::TestBackends(nullptr));
+        Start();
         EXPECT_TRUE(
             RunUntil([this] { return engine.ActiveSceneName() == GameScenes::MAIN; }, 1.0f));
         Frames(2);

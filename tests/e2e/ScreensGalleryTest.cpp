@@ -9,14 +9,10 @@
 #include <string>
 
 #include "TappedGame.h"
-#include "app/DesktopAds.h"
-#include "backends/sdl/SoftwareBackend.h"
+#include "app/SimulatedAdsSetup.h"
+#include "app/FramePicture.h"
 #include "backends/sqlite/SqlitePrefStore.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataFile.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Screen.h"
 #include "game/screens/popups/ConsentPanel.h"
 #include "game/screens/popups/LevelCompletePopUp.h"
@@ -34,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGameData = fs::path(SLICEFALL_DATA_DIR) / "game.json";
 const fs::path kAssets(SLICEFALL_ASSETS_DIR);
 // Level 12, six cutters, both lessons done.
 const fs::path kSave = fs::path(SLICEFALL_TEST_DATA) / "level12-six-cutters.db";
@@ -49,21 +44,15 @@ class Gallery : public testing::TappedGame {
     Gallery(Size size, std::unique_ptr<PrefStore> save)
         : TappedGame(7, std::move(save)), _size(size) {
         Screen::Of(engine) = {size.width, size.height};
-        auto data = std::make_shared<const DataFile>(DataFile::Load(kGameData));
-        DesktopAds::Install(engine, *data, true, true);
-        GameScenes::Add(engine, data);
-        engine.StartScene(GameScenes::STARTUP);
+        Assemble(testing::TestBackends(SimulatedAdsSetup::Backend(true, true)));
+        Start();
     }
 
     void Shot(const std::string& screen) {
-        SoftwareBackend target(_size.width, _size.height, (kAssets / "GameFont.otf").string());
-        target.UseAtlas(kAssets.string());
-        DrawList list;
-        Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main(engine));
         const fs::path folder = fs::path(SLICEFALL_PICTURES_DIR) / "screens";
         fs::create_directories(folder);
-        target.SaveScreenshot((folder / (_size.Name() + "-" + screen + ".png")).string());
+        FramePicture::Save(engine, (folder / (_size.Name() + "-" + screen + ".png")).string(),
+                           (kAssets / "GameFont.otf").string(), kAssets.string());
     }
 
     bool InMain() const { return engine.ActiveSceneName() == GameScenes::MAIN; }

@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "backends/sdl/SoftwareBackend.h"
+#include "app/FramePicture.h"
 #include "backends/wav_audio/WavFileAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Synth.h"
-#include "engine/data/DataFile.h"
-#include "engine/render/Camera.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Screen.h"
 #include "engine/store/MemoryPrefStore.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameSounds.h"
@@ -31,38 +25,35 @@
 namespace slicefall {
 namespace {
 
-const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json";
 
 // The Main scene of a player past the tutorials, its sound written the way --audio-out does.
 class Game : public testing::TappedGame {
   public:
     explicit Game(std::unique_ptr<PrefStore> save = nullptr)
-        : TappedGame(3, std::move(save)), wav("unused.wav", Synth::SAMPLE_RATE) {}
-    ~Game() { Audio::Of(engine).SetBackend(nullptr, engine); }
+        : TappedGame(3, std::move(save)) {}
 
     void Build() {
         TutorialManager::SetHasBasicTutorialCompleted(engine, true);
         TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
-        GameScenes::Add(engine, std::make_shared<const DataFile>(DataFile::Load(kGameData)));
+        GameBackends backends = testing::TestBackends(nullptr);
+        backends.openSound = [this](Engine&, WindowBackend*) {
+            auto file = std::make_unique<WavFileAudio>("unused.wav", Synth::SAMPLE_RATE);
+            wav = file.get();
+            return file;
+        };
+        Assemble(std::move(backends));
         // Through start-up, as the game opens: its shared panels serve the tutorials.
         if (!engine.GetPrefs().HasKey(PrefKeys::CONSENT_ACTIVE.name)) {
             engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
         }
-        engine.StartScene(GameScenes::STARTUP);
-        Audio::Of(engine).SetBackend(&wav, engine);
+        Start();
         ASSERT_TRUE(
             RunUntil([this] { return engine.ActiveSceneName() == GameScenes::MAIN; }, 1.0f));
         Frames(2);
     }
-    std::vector<float> Heard() { return wav.Mix(engine.GetTime().UnscaledTime()); }
+    std::vector<float> Heard() { return wav->Mix(engine.GetTime().UnscaledTime()); }
     void SaveScreenshot(const std::string& path) {
-        const Screen& screen = Screen::Of(engine);
-        SoftwareBackend target(screen.width, screen.height,
-                               std::string(SLICEFALL_DATA_DIR) + "/fonts/DejaVuSans.ttf");
-        DrawList list;
-        Renderer::BuildDrawList(engine, list);
-        target.Draw(list, Camera::Main(engine));
-        target.SaveScreenshot(path);
+        FramePicture::Save(engine, path, SLICEFALL_DATA_DIR "/fonts/DejaVuSans.ttf");
     }
     GearButton& Gear() { return *Object("Top Bar").GetBehaviour<GearButton>(); }
     bool SettingsOpen() {
@@ -77,7 +68,8 @@ class Game : public testing::TappedGame {
             dynamic_cast<const MemoryPrefStore&>(engine.GetPrefs()));
     }
 
-    WavFileAudio wav;
+    // The assembly's sound, written the way --audio-out writes it.
+    WavFileAudio* wav = nullptr;
 };
 
 TEST(Sound, ACutIsHeardFromTheFrameOfTheCut) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameAssembly.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
@@ -16,6 +17,7 @@
 #include "game/screens/widgets/ShowHidable.h"
 #include "support/Frame.h"
 #include "support/PointerScript.h"
+#include "support/TestBackends.h"
 
 namespace slicefall::testing {
 
@@ -44,6 +46,13 @@ class TappedGame {
     }
     TappedGame(const TappedGame&) = delete;
     TappedGame& operator=(const TappedGame&) = delete;
+
+    // The whole game on this engine, as every front-end assembles it; `Start` opens it.
+    GameAssembly& Assemble(GameBackends backends) {
+        assembly = std::make_unique<GameAssembly>(engine, std::move(backends));
+        return *assembly;
+    }
+    void Start() { assembly->Start(); }
 
     void Frames(int frames) { RunFrames(engine, frames); }
     void RunFor(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
@@ -112,6 +121,8 @@ class TappedGame {
 
     Engine engine;
     PointerScript* pointer = nullptr;
+    // Made after the engine and gone before it.
+    std::unique_ptr<GameAssembly> assembly;
 };
 
 }  // namespace slicefall::testing

@@ -320,12 +320,17 @@ AtlasLayout::Picture AtlasLayout::Read(const std::string& name, std::string_view
         picture.viewBox[2] = *width;
         picture.viewBox[3] = *height;
     }
-    picture.width = Cell(*width);
-    picture.height = Cell(*height);
-    if (picture.width + 2 * PAD > PAGE_WIDTH) {
-        Refuse(name, std::to_string(picture.width) + " pixels wide: the atlas page holds " +
+    if (*width > PAGE_WIDTH || Cell(*width) + 2 * PAD > PAGE_WIDTH) {
+        Refuse(name, NumberText::Shortest(std::ceil(*width - 1e-6)) +
+                         " pixels wide: the atlas page holds " +
                          std::to_string(PAGE_WIDTH - 2 * PAD) + " inside its margins");
     }
+    // No texture is that tall, and a whole number of pixels must hold it.
+    if (*height > MAX_HEIGHT) {
+        Refuse(name, "taller than " + std::to_string(MAX_HEIGHT) + " pixels");
+    }
+    picture.width = Cell(*width);
+    picture.height = Cell(*height);
     picture.tint = Flag(name, root, "data-tint");
     picture.opaque = Flag(name, root, "data-opaque");
     picture.spins = Flag(name, root, "data-spins");

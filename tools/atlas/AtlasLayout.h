@@ -15,6 +15,7 @@ class AtlasLayout {
   public:
     static constexpr int PAGE_WIDTH = 1024;
     static constexpr int PAD = 4;
+    static constexpr int MAX_HEIGHT = 16384;
 
     // What is wrong with a picture, naming it.
     struct Refused : std::runtime_error {

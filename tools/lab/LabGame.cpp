@@ -5,14 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/DesktopAds.h"
-#include "backends/sqlite/SqlitePrefStore.h"
-#include "engine/core/Ref.h"
-#include "engine/data/DataFile.h"
+#include "app/GameAssembly.h"
+#include "app/SimulatedAdsSetup.h"
 #include "engine/scene/Engine.h"
 #include "engine/store/MemoryPrefStore.h"
 #include "game/ads/AdsManager.h"
-#include "game/ads/GameSettings.h"
 #include "game/playfield/common/PlayfieldStats.h"
 #include "game/playfield/cutters/Cutter.h"
 #include "game/playfield/cutters/CuttersSystem.h"
@@ -20,7 +17,6 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/startup/AutoPlayer.h"
-#include "game/startup/GameScenes.h"
 #include "game/startup/RunSummary.h"
 
 namespace slicefall {
@@ -34,13 +30,6 @@ constexpr std::int64_t kReportEveryFrames = 3600;
 // plays the same visits; and a visit that never finds its end stops after this long.
 constexpr std::int64_t kVisitsStartTicks = 639'031'104'000'000'000;
 constexpr double kLongestVisitSeconds = 30.0 * 60.0;
-
-std::function<bool()> InstallAds(Engine& engine, const DataFile& data) {
-    const DesktopAds ads = DesktopAds::Install(engine, data, true, true);
-    engine.GetLog().Info(
-        "Simulated ads: primary network with videos, fallback network with videos");
-    return ads.VideoOnScreen();
-}
 
 void AddLevels(LabSample& sample, const std::string& prefix,
                const std::vector<SimpleSystemProperty>& properties) {
@@ -94,22 +83,9 @@ class LabEngine {
   public:
     LabEngine(const std::string& dataFile, std::uint64_t seed, const PlayerPolicy& policy,
               std::unique_ptr<PrefStore> save, std::optional<std::int64_t> clockTicks)
-        : engine(seed) {
-        engine.GetLog().SetEcho(Log::Echo::Problems);
-        // Before anything is built, so that whatever reads the clock at creation sees it.
-        if (clockTicks) {
-            engine.GetClock().Pin(*clockTicks);
-        }
-        const auto data = std::make_shared<const DataFile>(DataFile::Load(dataFile));
-        GameScenes::Check(*data);
-        engine.SetPrefs(save ? std::move(save) : OpenPrefStore(":memory:", engine.GetLog()));
-        GameSettings::SetResourcePath(engine, dataFile);
-        const std::function<bool()> videoOnScreen = InstallAds(engine, *data);
-        GameScenes::Add(engine, data);
-        engine.StartScene(GameScenes::STARTUP);
-        auto player = std::make_unique<AutoPlayer>(engine, videoOnScreen, policy);
-        bot = player.get();
-        engine.GetInput().AddSource(std::move(player));
+        : engine(seed), game(Prepared(engine, std::move(save), clockTicks), Backends(dataFile)) {
+        game.Start(policy);
+        bot = game.Bot();
     }
 
     // Quits the game and gives its save back.
@@ -119,7 +95,29 @@ class LabEngine {
     }
 
     Engine engine;
+    GameAssembly game;
     AutoPlayer* bot = nullptr;
+
+  private:
+    // The clock before anything is built, so that whatever reads it at creation sees it; the
+    // save is the last visit's, or a fresh one in memory.
+    static Engine& Prepared(Engine& engine, std::unique_ptr<PrefStore> save,
+                            std::optional<std::int64_t> clockTicks) {
+        engine.GetLog().SetEcho(Log::Echo::Problems);
+        if (clockTicks) {
+            engine.GetClock().Pin(*clockTicks);
+        }
+        if (save) {
+            engine.SetPrefs(std::move(save));
+        }
+        return engine;
+    }
+    static GameBackends Backends(const std::string& dataFile) {
+        GameBackends backends;
+        backends.dataPath = dataFile;
+        backends.ads = SimulatedAdsSetup::Backend(true, true);
+        return backends;
+    }
 };
 
 LabGame::Result PlayStaying(const std::string& dataFile, std::uint64_t seed, double gameSeconds,

@@ -59,6 +59,10 @@ class SdlPainter {
     // Clears to `clear` and draws every item; world items are skipped without a world map.
     void Paint(const DrawList& list, const SpaceMap* world, const SpaceMap& screen, Color clear);
 
+    // The target's pixels are no longer the last frame's (a new window surface): the next frame
+    // is drawn whole.
+    void ForgetPixels() { _seen.clear(); }
+
     std::size_t CachedTextCount() const { return _texts.size(); }
     // The pixels the last Paint wrote, on the target and on textures it composed.
     double PixelsWritten() const { return _written.Pixels(); }

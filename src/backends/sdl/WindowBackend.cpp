@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,30 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// The name of the GL renderer behind the window's renderer, or empty when it draws without GL.
+std::string GlRendererName() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string{};
+}
+
+// Mesa's rasterisers on the CPU (what a machine without a GPU, or a virtual display, offers).
+bool IsSoftwareGl(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* mark : {"llvmpipe", "softpipe", "software rasterizer", "swrast"}) {
+        if (name.find(mark) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct WindowBackend::Window {
@@ -37,8 +62,15 @@ struct WindowBackend::Window {
     std::optional<SdlPainter::SpaceMap> lastWorld;
     SdlPainter::SpaceMap lastScreen;
     bool drawn = false;
+    // A software renderer's window surface is made anew when the window changes size, holding
+    // nothing of the last frame.
+    bool surfaceReplaced = false;
+    bool watching = false;
 
     ~Window() {
+        if (watching) {
+            SDL_DelEventWatch(WindowBackend::OnWindowEvent, this);
+        }
         link->open = false;
         link->window = nullptr;
         link->renderer = nullptr;
@@ -95,6 +127,25 @@ WindowBackend::WindowBackend(Engine& engine, const std::string& title, const std
     SDL_RenderClear(_window->renderer);
     SDL_RenderPresent(_window->renderer);
     engine.GetLog().Info("First frame on screen");
+    // GL filled on the CPU draws every frame whole, a screen of textured triangles through its
+    // raster threads. SDL's own software renderer draws into the window's surface, which keeps
+    // its pixels, so the painter draws only where a frame changed. A GPU's GL is kept.
+    const std::string gl = GlRendererName();
+    if (IsSoftwareGl(gl) && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+        SDL_DestroyRenderer(_window->renderer);
+        // Or SDL would show the surface through GL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _window->renderer = SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_SOFTWARE);
+        if (_window->renderer == nullptr) {
+            _window->renderer = SDL_CreateRenderer(_window->window, -1, SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (_window->renderer == nullptr) {
+            throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        }
+        engine.GetLog().Info("GL is " + gl + " on the CPU: drawing in software, where changed");
+    }
+    SDL_AddEventWatch(OnWindowEvent, _window.get());
+    _window->watching = true;
     _window->painter = std::make_unique<SdlPainter>(_window->renderer, fontPath);
 
     Screen& screen = engine.Shared<Screen>();
@@ -135,12 +186,29 @@ void WindowBackend::Draw(const DrawList& list, const Camera* camera) {
     if (!Shown()) {
         return;
     }
+    if (w.surfaceReplaced) {
+        w.painter->ForgetPixels();
+        w.surfaceReplaced = false;
+    }
     w.painter->Paint(list, w.lastWorld ? &*w.lastWorld : nullptr, w.lastScreen, ClearColor());
     SDL_RenderPresent(w.renderer);
 }
 
+int WindowBackend::OnWindowEvent(void* data, SDL_Event* event) {
+    auto& w = *static_cast<Window*>(data);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        w.window != nullptr && event->window.windowID == SDL_GetWindowID(w.window)) {
+        w.surfaceReplaced = true;
+    }
+    return 0;
+}
+
 void WindowBackend::SaveScreenshot(const std::string& path) {
     Window& w = *_window;
+    if (w.surfaceReplaced) {
+        w.painter->ForgetPixels();
+        w.surfaceReplaced = false;
+    }
     if (!w.drawn) {
         throw std::runtime_error("cannot write screenshot " + path + ": no frame was drawn");
     }

@@ -6,6 +6,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
+union SDL_Event;
+
 namespace slicefall {
 
 class Engine;
@@ -42,6 +44,9 @@ class WindowBackend : public RenderBackend {
 
   private:
     struct Window;
+    // Hears the window's events as SDL queues them.
+    static int OnWindowEvent(void* data, SDL_Event* event);
+
     std::unique_ptr<Window> _window;
 };
 

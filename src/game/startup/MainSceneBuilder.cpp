@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/ShapeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/look/GameShapes.h"
-#include "game/look/Juice.h"
 #include "game/look/PlayfieldBackdrop.h"
 #include "game/playfield/common/AutoCameraSizer.h"
 #include "game/playfield/common/CameraController.h"
@@ -37,8 +34,8 @@
 #include "game/progression/ResourceManager.h"
 #include "game/progression/SystemManager.h"
 #include "game/progression/UpgradeTableLoader.h"
-#include "game/screens/settings/SoundSettings.h"
 #include "game/screens/widgets/ColliderButton.h"
+#include "game/startup/SceneSetUp.h"
 
 namespace slicefall {
 
@@ -220,13 +217,7 @@ void MainSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
 }
 
 void MainSceneBuilder::BuildPlayfield(Engine& engine, const DataFile::Node& root) {
-    // Here rather than in main, so that every engine with the scene can draw it.
-    GameShapes::Register(ShapeRegistry::Of(engine));
-    Juice::Of(engine).SetLook(JuiceLook::Read(root));
-    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
-        audio.Load(root.Object("sounds"), engine);
-    }
-    SoundSettings::Apply(engine);
+    SceneSetUp::Apply(engine, root);
     // First, so that its per-frame step sees the pointer before anything else does.
     engine.CreateObject("Event System").AddBehaviour<EventSystem>();
     BuildCamera(engine, root);

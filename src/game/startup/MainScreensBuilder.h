@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/data/DataFile.h"
-#include "engine/math/Vector2.h"
 
 namespace slicefall {
 
 class Engine;
 
-// Builds the screens of "Main" over the playfield: the play panel (money counter, 2x button,
-// reward tile, level display, cutter tiles, global upgrades), the effect layer, the three reward
-// pop-ups, the message pop-up and the screen manager.
+// Builds the screens of "Main" over the playfield from the builders of each: the play panel
+// (its tiles and bars), the effect layer, the pop-ups and the screen manager over them.
 class MainScreensBuilder {
   public:
     static void Build(Engine& engine, const DataFile::Node& root);

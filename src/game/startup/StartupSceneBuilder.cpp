@@ -3,9 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/Audio.h"
 #include "engine/render/BasicShapes.h"
-#include "engine/render/ShapeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,14 +12,13 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/look/GameShapes.h"
-#include "game/look/GameSounds.h"
 #include "game/look/Juice.h"
 #include "game/screens/popups/ConsentPanel.h"
-#include "game/screens/settings/SoundSettings.h"
 #include "game/startup/GameManager.h"
-#include "game/startup/ScreenLayout.h"
+#include "game/startup/SceneSetUp.h"
+#include "game/startup/screens/ScreenLayout.h"
+#include "game/startup/screens/UiFactory.h"
 #include "game/startup/Splash.h"
-#include "game/startup/UiFactory.h"
 #include "game/tutorials/core/GestureHighlightPanel.h"
 #include "game/tutorials/core/SharedUIManager.h"
 #include "game/tutorials/core/TutorialPanel.h"
@@ -201,18 +198,7 @@ class Builder {
 }  // namespace
 
 void StartupSceneBuilder::Build(Engine& engine, const DataFile::Node& root) {
-    // Here rather than in main, so that every engine with the scene can draw it.
-    GameShapes::Register(ShapeRegistry::Of(engine));
-    Juice::Of(engine).SetLook(JuiceLook::Read(root));
-    if (Audio& audio = Audio::Of(engine); !audio.Loaded()) {
-        audio.Load(root.Object("sounds"), engine);
-    }
-    SoundSettings::Apply(engine);
-    for (const char* name : GameSounds::ALL) {
-        if (!Audio::Of(engine).Has(name)) {
-            root.Object("sounds")[name].Fail("is missing");
-        }
-    }
+    SceneSetUp::Apply(engine, root);
     const ScreenLayout layout = ScreenLayout::Read(root);
     Builder(engine, layout).Build();
 }

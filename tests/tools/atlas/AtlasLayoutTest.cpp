@@ -67,6 +67,8 @@ TEST(AtlasLayoutTest, RefusesAPictureItCannotPlaceAndSaysWhy) {
         {Svg(R"(<svg width="10">)"), "no width and height in pixels, and no viewBox"},
         {Svg(R"(<svg width="1017" height="10">)"), "1017 pixels wide: the atlas page holds 1016"},
         {Svg(R"(<svg viewBox="0 0 2000 10">)"), "2000 pixels wide"},
+        {Svg(R"(<svg width="1e300" height="10">)"), "1e+300 pixels wide"},
+        {Svg(R"(<svg width="10" height="16385">)"), "taller than 16384 pixels"},
         {Svg(R"(<svg viewBox="0 0 0 10">)"), "has no area"},
         {Svg(R"(<svg viewBox="0 0 10">)"), "viewBox needs 4 numbers"},
         {Svg(R"(<svg width="2em" height="1">)"), "width \"2em\" is no length in pixels"},

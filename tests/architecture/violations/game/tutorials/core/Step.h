@@ -1,3 +1,3 @@
 #pragma once
-// A fixture for the layer check: a module nested in another, declaring a target that is none.
+// A fixture for the layer check: a module of headers only, nested in another.
 #include "game/ads/Offer.h"

@@ -1,4 +1,4 @@
-#include "game/startup/UiFactory.h"
+#include "game/startup/screens/UiFactory.h"
 
 #include "engine/render/BasicShapes.h"
 #include "engine/scene/Engine.h"

@@ -1,4 +1,4 @@
-#include "app/DesktopAds.h"
+#include "app/SimulatedAdsSetup.h"
 
 #include <string>
 
@@ -13,9 +13,9 @@
 
 namespace slicefall {
 
-DesktopAds DesktopAds::Install(Engine& engine, const DataFile& data, bool primaryFill,
-                               bool fallbackFill) {
-    DesktopAds ads;
+SimulatedAdsSetup SimulatedAdsSetup::Install(Engine& engine, const DataFile& data,
+                                             bool primaryFill, bool fallbackFill) {
+    SimulatedAdsSetup ads;
     ads.primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, primaryFill);
     ads.fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, fallbackFill);
     auto toast = std::make_shared<DesktopToast>();
@@ -33,10 +33,24 @@ DesktopAds DesktopAds::Install(Engine& engine, const DataFile& data, bool primar
     });
     ads.overlay = overlay;
     ads.toastOverlay = toastOverlay;
+    engine.GetLog().Info(std::string("Simulated ads: primary network ") +
+                         (primaryFill ? "with" : "without") + " videos, fallback network " +
+                         (fallbackFill ? "with" : "without") + " videos");
     return ads;
 }
 
-std::function<bool()> DesktopAds::VideoOnScreen() const {
+GameBackends::Ads SimulatedAdsSetup::Backend(bool primaryFill, bool fallbackFill,
+                                             SimulatedAdsSetup* kept) {
+    return [=](Engine& engine, const DataFile& data) {
+        const SimulatedAdsSetup ads = Install(engine, data, primaryFill, fallbackFill);
+        if (kept != nullptr) {
+            *kept = ads;
+        }
+        return ads.VideoOnScreen();
+    };
+}
+
+std::function<bool()> SimulatedAdsSetup::VideoOnScreen() const {
     return [shown = overlay] { return shown && shown->IsVisible(); };
 }
 

@@ -1,4 +1,4 @@
-#include "game/startup/ScreenLayout.h"
+#include "game/startup/screens/ScreenLayout.h"
 
 #include "game/playfield/fruit/FruitData.h"
 
