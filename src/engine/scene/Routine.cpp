@@ -48,8 +48,13 @@ void Wait::Awaiter::await_suspend(Routine::Handle routine) {
     if (kind == WaitKind::Seconds) {
         state->resumeAt = state->scheduler->GetTime().GameTime() + seconds;
     }
-    state->condition = std::move(condition);
-    state->object = std::move(object);
+    // Most waits carry neither; moving empty ones each frame is most of a plain wait's cost.
+    if (condition || state->condition) {
+        state->condition = std::move(condition);
+    }
+    if (object || state->object) {
+        state->object = std::move(object);
+    }
     state->BeginWait(kind);
 }
 

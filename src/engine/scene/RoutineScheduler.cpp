@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -73,6 +74,9 @@ void RoutineScheduler::File(RoutineState& state) {
         case WaitKind::NextFrame:
         case WaitKind::Condition:
         case WaitKind::Object:
+            _everyFrameInOrder =
+                _everyFrameInOrder && (_everyFrame.empty() || _everyFrameLast < state.sequence);
+            _everyFrameLast = state.sequence;
             _everyFrame.push_back(&state);
             break;
         case WaitKind::Seconds:
@@ -80,6 +84,9 @@ void RoutineScheduler::File(RoutineState& state) {
             _earliestTimed = std::min(_earliestTimed, state.resumeAt);
             break;
         case WaitKind::EndOfFrame:
+            _endOfFrameInOrder =
+                _endOfFrameInOrder && (_endOfFrame.empty() || _endOfFrameLast < state.sequence);
+            _endOfFrameLast = state.sequence;
             _endOfFrame.push_back(&state);
             break;
         case WaitKind::None:
@@ -112,7 +119,9 @@ void RoutineScheduler::RunDuePass() {
     std::vector<RoutineState*> visiting = std::move(_visiting);
     visiting.clear();
     visiting.swap(_everyFrame);
-    SortByStart(visiting);
+    if (!std::exchange(_everyFrameInOrder, true)) {
+        SortByStart(visiting);
+    }
     std::vector<RoutineState*> dueTimed = std::move(_dueTimed);
     dueTimed.clear();
     const double now = _time.GameTime() + kTimeTolerance;
@@ -153,7 +162,9 @@ void RoutineScheduler::RunEndOfFramePass() {
     std::vector<RoutineState*> visiting = std::move(_visiting);
     visiting.clear();
     visiting.swap(_endOfFrame);
-    SortByStart(visiting);
+    if (!std::exchange(_endOfFrameInOrder, true)) {
+        SortByStart(visiting);
+    }
     for (RoutineState* state : visiting) {
         Visit(*state, Pass::EndOfFrame);
     }

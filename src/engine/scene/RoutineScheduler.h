@@ -62,6 +62,12 @@ class RoutineScheduler {
     std::vector<Timed> _timed;
     double _earliestTimed = std::numeric_limits<double>::infinity();
     std::vector<RoutineState*> _endOfFrame;
+    // Whether each list is still in start order as filed (it mostly is), so a pass need not
+    // read every routine's number to know; and the number filed last.
+    bool _everyFrameInOrder = true;
+    bool _endOfFrameInOrder = true;
+    std::uint64_t _everyFrameLast = 0;
+    std::uint64_t _endOfFrameLast = 0;
     std::vector<RoutineState*> _visiting;  // the pass's own list, kept for its memory
     std::vector<RoutineState*> _dueTimed;
     std::uint64_t _nextSequence = 0;
