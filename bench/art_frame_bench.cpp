@@ -38,9 +38,9 @@ void BM_ArtFrame(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     Engine engine(7);
     Screen::Of(engine) = {width, height};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(engine, DataFile::Load(data / "game.json").Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
     for (int i = 0; i < 20 * 60; ++i) {
@@ -117,9 +117,9 @@ double StartUp(int width, int height, bool withArt) {
     }
     Engine engine(7);
     Screen::Of(engine) = {width, height};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     const DataFile file = DataFile::Load(data / "game.json");
     GameScenes::Check(file);
     MainSceneBuilder::Build(engine, file.Root());

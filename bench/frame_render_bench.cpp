@@ -30,9 +30,9 @@ void BM_MainFrameRender(benchmark::State& state) {
     const std::filesystem::path data(SLICEFALL_DATA_DIR);
     Engine engine(7);
     Screen::Of(engine) = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(engine, DataFile::Load(data / "game.json").Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
     for (int i = 0; i < 20 * 60; ++i) {

@@ -43,13 +43,13 @@ void BM_Overdraw(benchmark::State& state) {
     const bool welcomeBack = state.range(2) != 0;
     Engine engine(7);
     Screen::Of(engine) = {width, height};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     if (welcomeBack) {
-        UIManager::SetFirstTime(false);
-        UIManager::SetLastPlayedTime(engine.GetClock().NowTicks() -
-                                     3 * 3600 * ::slicefall::Clock::TICKS_PER_SECOND);
+        UIManager::SetFirstTime(engine, false);
+        UIManager::SetLastPlayedTime(
+            engine, engine.GetClock().NowTicks() - 3 * 3600 * ::slicefall::Clock::TICKS_PER_SECOND);
     }
     MainSceneBuilder::Build(engine, DataFile::Load(data / "game.json").Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();

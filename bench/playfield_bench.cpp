@@ -314,7 +314,7 @@ void TimeBare(Engine& engine, const PlacementLog& placements, BareTiming& timing
 // target is out of reach and the manager gets that many more spawn attempts a frame.
 void RunMainFrames(benchmark::State& state, std::int32_t cutters, int extraSpawns) {
     Engine engine(kSeed);
-    PrefManager::SetInt("ActiveCutterCount", cutters);
+    PrefManager::SetInt(engine, "ActiveCutterCount", cutters);
     MainSceneBuilder::BuildPlayfield(engine, DataFile::Load(kGameData).Root());
     engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
     PlacementLog placements;

@@ -51,9 +51,9 @@ FrameCost Measure(bool screens, int width, int height) {
     const DataFile file = DataFile::Load(data / "game.json");
     Engine engine(7);
     Screen::Of(engine) = {width, height};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     if (screens) {
         MainSceneBuilder::Build(engine, file.Root());
     } else {

@@ -48,7 +48,7 @@ GameAssembly::GameAssembly(Engine& engine, GameBackends backends)
     if (windowFirst) {
         CheckData();
     }
-    GameSettings::SetResourcePath(_backends.dataPath);
+    GameSettings::SetResourcePath(engine, _backends.dataPath);
     engine.SetUrlOpener(std::move(_backends.urlOpener));
     // The ads manager and its overlays survive every scene; they come first.
     if (_backends.ads) {

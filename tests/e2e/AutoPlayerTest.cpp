@@ -48,12 +48,12 @@ class BotGame {
         return backends;
     }
     void Minutes(int minutes) { testing::RunFrames(engine, minutes * 3600); }
-    std::int32_t Upgrades() const {
+    std::int32_t Upgrades() {
         std::int32_t levels = 0;
-        for (const SimpleSystemProperty& property : SystemManager::Properties()) {
+        for (const SimpleSystemProperty& property : SystemManager::Properties(engine)) {
             levels += property.Index();
         }
-        for (Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+        for (Cutter* cutter : CuttersSystem::Instance(engine)->ActiveCutters()) {
             for (const SimpleSystemProperty& property : cutter->Properties()) {
                 levels += property.Index();
             }
@@ -73,14 +73,15 @@ TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
     BotGame game(1);
     game.Minutes(5);
     EXPECT_EQ(game.engine.ActiveSceneName(), GameScenes::MAIN);
-    EXPECT_TRUE(AdsManager::ConsentActive());
-    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
-    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
-    EXPECT_GE(SystemManager::CompletedLevel(), 3);
-    EXPECT_GE(CuttersSystem::Instance()->ActiveCutters().size(), 3u);
+    EXPECT_TRUE(AdsManager::ConsentActive(game.engine));
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
+    EXPECT_GE(SystemManager::CompletedLevel(game.engine), 3);
+    EXPECT_GE(CuttersSystem::Instance(game.engine)->ActiveCutters().size(), 3u);
     const GamePlayPanel* panel = game.engine.FindFirst<GamePlayPanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->Cutters().size(), CuttersSystem::Instance()->ActiveCutters().size());
+    EXPECT_EQ(panel->Cutters().size(),
+              CuttersSystem::Instance(game.engine)->ActiveCutters().size());
     EXPECT_GT(game.Upgrades(), 5);
     EXPECT_GT(game.player->Taps(), 40);
     // Money was collected (the first cutter fills within seconds) and spent.
@@ -88,8 +89,9 @@ TEST(AutoPlayer, PlaysThroughTheScreensAlone) {
 }
 
 // Late in the game money comes faster than one cheap upgrade a pass could spend it: the bot
-// buys what it can afford, unfolding tiles and scrolling to reach them, and still collects. Five game-minutes from the level-12 save, where the bot that bought only
-// what was on screen ended with millions unspent.
+// buys what it can afford, unfolding tiles and scrolling to reach them, and still collects. Five
+// game-minutes from the level-12 save, where the bot that bought only what was on screen ended with
+// millions unspent.
 TEST(AutoPlayer, LateInTheGameEveryPolicyThatStaysSpends) {
     for (const char* name : {"cheapest", "best-value", "no-videos"}) {
         SCOPED_TRACE(name);
@@ -106,7 +108,7 @@ TEST(AutoPlayer, LateInTheGameEveryPolicyThatStaysSpends) {
             // The bot that bought only what was on screen got 3 levels in ten minutes.
             EXPECT_GE(game.Upgrades() - levelsBefore, 30);
             // Every cheap offer bought: less is left than the dearer upgrades on offer cost.
-            EXPECT_LT(ResourceManager::Money(), 1'000'000);
+            EXPECT_LT(ResourceManager::Money(game.engine), 1'000'000);
             EXPECT_GT(PlayfieldStats::Of(game.engine).Cut() - cutBefore, 1000);
             game.engine.Quit();
         }

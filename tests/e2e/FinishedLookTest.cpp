@@ -30,9 +30,9 @@ class Look : public testing::TappedGame {
   public:
     Look() : TappedGame(7) {
         Screen::Of(engine) = {540, 960};
-        PrefManager::SetInt("ActiveCutterCount", 2);
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        PrefManager::SetInt(engine, "ActiveCutterCount", 2);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         Frames(2);
     }
@@ -96,7 +96,7 @@ TEST(FinishedLook, AFoldDrawsItsSignAndNoGlyphs) {
 
 TEST(FinishedLook, TheLevelsClaimThrowsConfettiAndABurstOfLight) {
     Look game;
-    LevelCompletePopUp& popUp = *UIManager::Instance()->GetLevelCompletePopUp();
+    LevelCompletePopUp& popUp = *UIManager::Instance(game.engine)->GetLevelCompletePopUp();
     popUp.SetLevel(1);
     popUp.Show(false, nullptr);
     SceneObject& claim = game.Object("Claim Button", &popUp.Object());

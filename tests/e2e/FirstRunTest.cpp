@@ -82,15 +82,16 @@ class FirstRun : public testing::TappedGame {
     }
     AssertionResult Tap(SceneObject& widget) { return TapWidget(widget); }
 
-    static Cutter& FirstCutter() { return *CuttersSystem::Instance()->Cutters().at(0); }
+    Cutter& FirstCutter() { return *CuttersSystem::Instance(engine)->Cutters().at(0); }
     // Where the main camera shows the first cutter: its tap area is centred there.
     void TapFirstCutter() {
         const Vector3 world = FirstCutter().GetTransform().Position();
         const Vector3 pixels = Camera::Main(engine)->WorldToScreen(world);
         TapAt({pixels.x, pixels.y});
     }
-    static CutterTileUI& FirstTile() {
-        for (const Ref<CutterTileUI>& tile : UIManager::Instance()->GetGamePlayPanel()->Cutters()) {
+    CutterTileUI& FirstTile() {
+        for (const Ref<CutterTileUI>& tile :
+             UIManager::Instance(engine)->GetGamePlayPanel()->Cutters()) {
             if (tile && tile->GetCutter() == &FirstCutter()) {
                 return *tile.Get();
             }
@@ -98,13 +99,13 @@ class FirstRun : public testing::TappedGame {
         throw std::runtime_error("no tile for the first cutter");
     }
 
-    static ConsentPanel& Consent() { return SharedUIManager::GetConsentPanel(); }
-    static TutorialPanel& Message() { return SharedUIManager::GetTutorialPanel(); }
-    static UIHighlightPanel& Overlay() { return SharedUIManager::GetUIHighlightPanel(); }
-    static GestureHighlightPanel& Hand() { return SharedUIManager::GetGestureHighlightPanel(); }
+    ConsentPanel& Consent() { return SharedUIManager::GetConsentPanel(engine); }
+    TutorialPanel& Message() { return SharedUIManager::GetTutorialPanel(engine); }
+    UIHighlightPanel& Overlay() { return SharedUIManager::GetUIHighlightPanel(engine); }
+    GestureHighlightPanel& Hand() { return SharedUIManager::GetGestureHighlightPanel(engine); }
 
     AssertionResult AnswerConsent(bool yes) {
-        if (!RunUntil([] { return Settled(Consent()); }, 2.0f)) {
+        if (!RunUntil([&] { return Settled(Consent()); }, 2.0f)) {
             return AssertionFailure() << "the consent question never settled";
         }
         if (AssertionResult tapped =
@@ -119,7 +120,7 @@ class FirstRun : public testing::TappedGame {
     }
     // A later start: the offline reward greets the player first.
     AssertionResult ClaimOfflineReward() {
-        OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+        OfflineRewardsPopUp& popUp = *UIManager::Instance(engine)->GetOfflineRewardPopUp();
         if (!RunUntil([&] { return popUp.Showing(); }, 1.0f)) {
             return AssertionFailure() << "no offline reward on a later start";
         }
@@ -136,7 +137,7 @@ class FirstRun : public testing::TappedGame {
         return AssertionSuccess();
     }
     AssertionResult PressNext() {
-        if (!RunUntil([] { return Settled(Message()); }, 3.0f)) {
+        if (!RunUntil([&] { return Settled(Message()); }, 3.0f)) {
             return AssertionFailure() << "the tutorial message never settled";
         }
         return Tap(Object("Next Button", Message().Object()));
@@ -201,21 +202,21 @@ TEST(FirstRunConsent, EitherAnswerIsStoredStartsBothNetworksAndMainOpensTheFrame
         FirstRun game;
         game.Start();
         game.Frames(1);
-        ConsentPanel& consent = FirstRun::Consent();
+        ConsentPanel& consent = game.Consent();
         ASSERT_TRUE(consent.Showing());
-        EXPECT_FALSE(AdsManager::HaveSetupConsent());
+        EXPECT_FALSE(AdsManager::HaveSetupConsent(game.engine));
         ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(consent); }, 2.0f));
         // Nothing is started before the player has answered.
-        EXPECT_FALSE(AdsManager::Instance()->Initialized());
+        EXPECT_FALSE(AdsManager::Instance(game.engine)->Initialized());
         EXPECT_FALSE(game.fallback->IsInitialized());
         EXPECT_TRUE(game.primary->AppId().empty());
         EXPECT_EQ(game.engine.ActiveSceneName(), GameScenes::STARTUP);
 
         ASSERT_TRUE(
             game.Tap(FirstRun::Object(answer.yes ? "Yes Button" : "No Button", consent.Object())));
-        EXPECT_TRUE(AdsManager::HaveSetupConsent());
-        EXPECT_EQ(AdsManager::ConsentActive(), answer.yes);
-        EXPECT_TRUE(AdsManager::Instance()->Initialized());
+        EXPECT_TRUE(AdsManager::HaveSetupConsent(game.engine));
+        EXPECT_EQ(AdsManager::ConsentActive(game.engine), answer.yes);
+        EXPECT_TRUE(AdsManager::Instance(game.engine)->Initialized());
         EXPECT_TRUE(game.fallback->IsInitialized());
         EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
         EXPECT_FALSE(game.primary->AppId().empty());
@@ -253,7 +254,7 @@ TEST(FirstRunConsent, ASecondAnswerWhileThePanelLeavesIsTheOneStoredAndSent) {
         {
             FirstRun game;
             game.Start();
-            ConsentPanel& consent = FirstRun::Consent();
+            ConsentPanel& consent = game.Consent();
             ASSERT_TRUE(game.RunUntil([&] { return FirstRun::Settled(consent); }, 2.0f));
             const auto button = [&](bool yes) -> SceneObject& {
                 return FirstRun::Object(yes ? "Yes Button" : "No Button", consent.Object());
@@ -262,7 +263,7 @@ TEST(FirstRunConsent, ASecondAnswerWhileThePanelLeavesIsTheOneStoredAndSent) {
             ASSERT_EQ(consent.CurrentShowState(), ShowState::HideAnimation)
                 << "the case needs the panel still leaving";
             ASSERT_TRUE(game.Tap(button(answer.last)));
-            EXPECT_EQ(AdsManager::ConsentActive(), answer.last);
+            EXPECT_EQ(AdsManager::ConsentActive(game.engine), answer.last);
             EXPECT_EQ(game.fallback->MetaData("gdpr", "consent"), answer.metaData);
 
             // The second answer does not hold the game back: Main still opens the frame after
@@ -296,7 +297,7 @@ TEST(FirstRunConsent, ASecondStartOpensMainOnTheSplashsFirstFrameWithoutAsking) 
     }
     FirstRun second(std::move(save));
     second.Start();
-    ShowCounter asked(FirstRun::Consent());
+    ShowCounter asked(second.Consent());
     EXPECT_EQ(second.engine.ActiveSceneName(), GameScenes::STARTUP);
     second.Frames(1);
     EXPECT_TRUE(second.InMain());
@@ -305,7 +306,7 @@ TEST(FirstRunConsent, ASecondStartOpensMainOnTheSplashsFirstFrameWithoutAsking) 
     EXPECT_EQ(second.fallback->MetaData("gdpr", "consent"), "False");
     second.Frames(60);
     EXPECT_EQ(asked.Shows(), 0);
-    EXPECT_FALSE(FirstRun::Consent().Showing());
+    EXPECT_FALSE(second.Consent().Showing());
 }
 
 // From a fresh save to the hand on the first cutter.
@@ -314,32 +315,32 @@ class BasicTutorial : public ::testing::Test {
     void SetUp() override {
         game.Start();
         ASSERT_TRUE(game.AnswerConsent(true));
-        ASSERT_TRUE(game.RunUntil([] { return FirstRun::Message().Showing(); }, 2.0f));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Message().Showing(); }, 2.0f));
     }
     FirstRun game;
 };
 
 TEST_F(BasicTutorial, TheMessageComesFirstAndTheHandOnlyAfterNext) {
-    TutorialPanel& message = FirstRun::Message();
+    TutorialPanel& message = game.Message();
     EXPECT_EQ(message.Message(), kBasicMessage);
     EXPECT_EQ(FirstRun::Object("Message", message.Object()).GetBehaviour<UiText>()->Text(),
               kBasicMessage);
-    UIHighlightPanel& overlay = FirstRun::Overlay();
+    UIHighlightPanel& overlay = game.Overlay();
     EXPECT_TRUE(overlay.Showing());
     EXPECT_EQ(overlay.Target(), nullptr);
     EXPECT_FLOAT_EQ(overlay.Opacity(), 0.1f);
-    ShowCounter hand(FirstRun::Hand());
+    ShowCounter hand(game.Hand());
     game.Frames(120);
     EXPECT_TRUE(message.Showing()) << "the message waits for the player";
     EXPECT_EQ(hand.Shows(), 0);
-    EXPECT_FALSE(FirstRun::Hand().Showing());
+    EXPECT_FALSE(game.Hand().Showing());
 
     ASSERT_TRUE(game.PressNext());
-    EXPECT_TRUE(FirstRun::Hand().Showing());
-    EXPECT_TRUE(FirstRun::Hand().IsTap());
-    const Vector3 cutter = FirstRun::FirstCutter().GetTransform().Position();
-    EXPECT_FLOAT_EQ(FirstRun::Hand().TargetPosition().x, cutter.x - 1.5f);
-    EXPECT_FLOAT_EQ(FirstRun::Hand().TargetPosition().y, cutter.y);
+    EXPECT_TRUE(game.Hand().Showing());
+    EXPECT_TRUE(game.Hand().IsTap());
+    const Vector3 cutter = game.FirstCutter().GetTransform().Position();
+    EXPECT_FLOAT_EQ(game.Hand().TargetPosition().x, cutter.x - 1.5f);
+    EXPECT_FLOAT_EQ(game.Hand().TargetPosition().y, cutter.y);
     EXPECT_TRUE(overlay.Showing());
     EXPECT_FLOAT_EQ(overlay.Opacity(), 0.0f);
     EXPECT_TRUE(game.RunUntil([&] { return !message.Showing(); }, 2.0f));
@@ -347,17 +348,17 @@ TEST_F(BasicTutorial, TheMessageComesFirstAndTheHandOnlyAfterNext) {
 
 TEST_F(BasicTutorial, TheTransparentOverlayKeepsButtonsFromTapsAndTheThirdCutterTapEndsIt) {
     ASSERT_TRUE(game.PressNext());
-    UIManager& screens = *UIManager::Instance();
+    UIManager& screens = *UIManager::Instance(game.engine);
     SceneObject& upgrade =
         FirstRun::Object("Speed Multiplier Upgrade", screens.GetGamePlayPanel()->Object());
     ASSERT_TRUE(upgrade.GetBehaviour<MainUpgradeBtn>()->Intractable())
         << "the upgrade must be affordable for this to show";
-    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t money = ResourceManager::Money(game.engine);
     const struct {
         SceneObject* widget;
         std::function<bool()> reacted;
     } controls[] = {
-        {&upgrade, [&] { return ResourceManager::Money() != money; }},
+        {&upgrade, [&] { return ResourceManager::Money(game.engine) != money; }},
         // With no video to offer it answers with a message box.
         {&FirstRun::Object("2x Button", screens.Object()), [&] { return screens.ShowingPopUp(); }},
     };
@@ -368,23 +369,23 @@ TEST_F(BasicTutorial, TheTransparentOverlayKeepsButtonsFromTapsAndTheThirdCutter
         EXPECT_FALSE(control.reacted());
     }
 
-    Cutter& cutter = FirstRun::FirstCutter();
+    Cutter& cutter = game.FirstCutter();
     int clicks = 0;
     cutter.Clicked().Subscribe([&](Cutter&) { ++clicks; });
     for (int tap = 1; tap <= 2; ++tap) {
         game.TapFirstCutter();
         game.Frames(5);
         EXPECT_EQ(clicks, tap);
-        EXPECT_FALSE(TutorialManager::HasBasicTutorialCompleted());
-        EXPECT_TRUE(FirstRun::Hand().Showing());
-        EXPECT_TRUE(FirstRun::Overlay().Showing());
+        EXPECT_FALSE(TutorialManager::HasBasicTutorialCompleted(game.engine));
+        EXPECT_TRUE(game.Hand().Showing());
+        EXPECT_TRUE(game.Overlay().Showing());
     }
     game.TapFirstCutter();
     EXPECT_EQ(clicks, 3);
-    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
-    EXPECT_FALSE(FirstRun::Hand().Showing());
-    EXPECT_FALSE(FirstRun::Overlay().Showing());
-    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
+    EXPECT_FALSE(game.Hand().Showing());
+    EXPECT_FALSE(game.Overlay().Showing());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
 
     // With the overlay gone the same taps work: the first ones were kept away, not misplaced.
     for (const auto& control : controls) {
@@ -399,24 +400,24 @@ TEST_F(BasicTutorial, TwoTapsThenARestartBeginAgainFromTheMessage) {
     game.TapFirstCutter();
     game.TapFirstCutter();
     game.Frames(5);
-    ASSERT_TRUE(FirstRun::Hand().Showing());
-    ASSERT_FALSE(TutorialManager::HasBasicTutorialCompleted());
+    ASSERT_TRUE(game.Hand().Showing());
+    ASSERT_FALSE(TutorialManager::HasBasicTutorialCompleted(game.engine));
 
     FirstRun again(game.CopySave());
     again.Start();
-    ShowCounter hand(FirstRun::Hand());
+    ShowCounter hand(again.Hand());
     again.Frames(1);
     ASSERT_TRUE(again.InMain()) << "consent is not asked again";
     ASSERT_TRUE(again.ClaimOfflineReward());
-    ASSERT_TRUE(again.RunUntil([] { return FirstRun::Message().Showing(); }, 2.0f));
-    EXPECT_EQ(FirstRun::Message().Message(), kBasicMessage);
+    ASSERT_TRUE(again.RunUntil([&] { return again.Message().Showing(); }, 2.0f));
+    EXPECT_EQ(again.Message().Message(), kBasicMessage);
     EXPECT_EQ(hand.Shows(), 0);
     ASSERT_TRUE(again.PressNext());
-    EXPECT_TRUE(FirstRun::Hand().Showing());
+    EXPECT_TRUE(again.Hand().Showing());
     for (int tap = 0; tap < 3; ++tap) {
         again.TapFirstCutter();
     }
-    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted(again.engine));
 }
 
 TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterOffTheScreen) {
@@ -424,13 +425,13 @@ TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterO
     game.Start();
     ASSERT_TRUE(game.AnswerConsent(true));
     game.Frames(1);
-    ASSERT_FALSE(FirstRun::Message().Showing()) << "the drag must begin before the message";
+    ASSERT_FALSE(game.Message().Showing()) << "the drag must begin before the message";
     // The finger goes down on the playfield and is still moving when the dim comes up.
     game.DragDown(game.PlayfieldPoint());
-    ASSERT_TRUE(FirstRun::Message().Showing());
+    ASSERT_TRUE(game.Message().Showing());
     const auto cutterOnScreen = [&game] {
-        const Vector3 at = Camera::Main(game.engine)
-                               ->WorldToScreen(FirstRun::FirstCutter().GetTransform().Position());
+        const Vector3 at =
+            Camera::Main(game.engine)->WorldToScreen(game.FirstCutter().GetTransform().Position());
         const Screen& screen = Screen::Of(game.engine);
         return at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(screen.width) &&
                at.y <= static_cast<float>(screen.height);
@@ -442,8 +443,8 @@ TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterO
     bool handOffScreen = false;
     ASSERT_TRUE(game.RunUntil(
         [&] {
-            handOffScreen = handOffScreen || (FirstRun::Hand().Showing() && !cutterOnScreen());
-            return FirstRun::Hand().Showing();
+            handOffScreen = handOffScreen || (game.Hand().Showing() && !cutterOnScreen());
+            return game.Hand().Showing();
         },
         3.0f));
     EXPECT_FALSE(handOffScreen);
@@ -451,8 +452,8 @@ TEST(FirstRunBasicTutorial, ADragHeldWhileTheMessageComesUpCannotLeaveTheCutterO
     for (int tap = 0; tap < 3; ++tap) {
         game.TapFirstCutter();
     }
-    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted());
-    EXPECT_FALSE(FirstRun::Overlay().Showing());
+    EXPECT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
+    EXPECT_FALSE(game.Overlay().Showing());
 }
 
 TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrollUnderIt) {
@@ -460,11 +461,11 @@ TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrol
     for (int tap = 0; tap < 3; ++tap) {
         game.TapFirstCutter();
     }
-    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
-    CollectButton& collect = *FirstRun::FirstTile().CollectBtn();
+    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
+    CollectButton& collect = *game.FirstTile().CollectBtn();
     const auto lesson = [&] {
-        return FirstRun::Overlay().Showing() &&
-               FirstRun::Overlay().Target() == collect.GetBehaviour<RectTransform>();
+        return game.Overlay().Showing() &&
+               game.Overlay().Target() == collect.GetBehaviour<RectTransform>();
     };
     ASSERT_FALSE(lesson());
     const Vector2 from = game.PlayfieldPoint();
@@ -483,7 +484,7 @@ TEST_F(BasicTutorial, AFingerHeldOnThePlayfieldAsTheCollectDimComesUpCannotScrol
     EXPECT_NEAR(Camera::Main(game.engine)->GetTransform().Position().y, cameraY, 1e-3f);
     EXPECT_TRUE(lesson());
     ASSERT_TRUE(game.Tap(collect.Object()));
-    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
 }
 
 // What is in the collect tutorial's way when the basic one ends: only the runner's pause (the
@@ -495,7 +496,7 @@ class CollectTutorial : public BasicTutorial, public ::testing::WithParamInterfa
 TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects) {
     const InTheWay way = GetParam();
     ASSERT_TRUE(game.PressNext());
-    Cutter& cutter = FirstRun::FirstCutter();
+    Cutter& cutter = game.FirstCutter();
     const auto full = [&] { return cutter.CurrentState() == Cutter::State::Wait; };
     if (way == InTheWay::Pause) {
         ASSERT_TRUE(game.RunUntil(full, 60.0f));
@@ -503,16 +504,16 @@ TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects)
     for (int tap = 0; tap < 3; ++tap) {
         game.TapFirstCutter();
     }
-    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+    ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
     ASSERT_EQ(full(), way == InTheWay::Pause) << "the case needs another timing";
     // The routine ended in the frame of the third tap's release, the last one stepped.
     const double completedTime = game.Now();
 
-    UIManager& screens = *UIManager::Instance();
-    auto* manager = dynamic_cast<TutorialManager*>(Core::TutorialManager::Instance());
+    UIManager& screens = *UIManager::Instance(game.engine);
+    auto* manager = dynamic_cast<TutorialManager*>(Core::TutorialManager::Instance(game.engine));
     ASSERT_NE(manager, nullptr);
-    CollectButton& collect = *FirstRun::FirstTile().CollectBtn();
-    UIHighlightPanel& overlay = FirstRun::Overlay();
+    CollectButton& collect = *game.FirstTile().CollectBtn();
+    UIHighlightPanel& overlay = game.Overlay();
     const auto started = [&] {
         return overlay.Showing() && overlay.Target() == collect.GetBehaviour<RectTransform>();
     };
@@ -572,8 +573,8 @@ TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects)
     EXPECT_FLOAT_EQ(overlay.Opacity(), 0.3f);
     ASSERT_NE(overlay.TargetFill(), nullptr);
     EXPECT_TRUE(overlay.TargetFill()->Object().ActiveInHierarchy());
-    EXPECT_TRUE(FirstRun::Hand().Showing());
-    EXPECT_TRUE(FirstRun::Hand().IsTap());
+    EXPECT_TRUE(game.Hand().Showing());
+    EXPECT_TRUE(game.Hand().IsTap());
     const auto area = [](const std::array<Vector3, 4>& c) {
         return (c[2].x - c[0].x) * (c[2].y - c[0].y);
     };
@@ -593,17 +594,17 @@ TEST_P(CollectTutorial, StartsOnTheFirstFrameItMayAndItsButtonEndsItAndCollects)
     // It waits for the button, whatever else happens.
     game.Frames(120);
     EXPECT_TRUE(started());
-    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
 
-    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t money = ResourceManager::Money(game.engine);
     const std::int32_t balance = cutter.CollectedBalance();
     ASSERT_GT(balance, 0);
     ASSERT_TRUE(game.Tap(collect.Object()));
-    EXPECT_EQ(ResourceManager::Money(), money + balance);
+    EXPECT_EQ(ResourceManager::Money(game.engine), money + balance);
     EXPECT_EQ(cutter.CollectedBalance(), 0);
-    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
     EXPECT_FALSE(overlay.Showing());
-    EXPECT_FALSE(FirstRun::Hand().Showing());
+    EXPECT_FALSE(game.Hand().Showing());
     // Full again later, it is not shown again.
     ASSERT_TRUE(game.RunUntil(full, 60.0f));
     game.Frames(30);
@@ -629,7 +630,7 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
         for (int tap = 0; tap < 3; ++tap) {
             game.TapFirstCutter();
         }
-        ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted());
+        ASSERT_TRUE(TutorialManager::HasBasicTutorialCompleted(game.engine));
         ASSERT_FALSE(Full()) << "the case needs the cutter still filling";
         dragFrom = game.PlayfieldPoint();
         for (int drag = 0; drag < 3 && OnScreen(Collect()); ++drag) {
@@ -640,22 +641,22 @@ class CollectTutorialAfterScrolling : public BasicTutorial {
         ASSERT_FALSE(Full());
     }
 
-    static bool Full() { return FirstRun::FirstCutter().CurrentState() == Cutter::State::Wait; }
-    static CollectButton& Collect() { return *FirstRun::FirstTile().CollectBtn(); }
-    static bool OnScreen(const CollectButton& button) {
+    bool Full() { return game.FirstCutter().CurrentState() == Cutter::State::Wait; }
+    CollectButton& Collect() { return *game.FirstTile().CollectBtn(); }
+    bool OnScreen(const CollectButton& button) {
         const auto c = button.GetBehaviour<RectTransform>()->GetWorldCorners();
         const Screen& screen = Screen::Of(button.GetEngine());
         return c[0].x >= 0.0f && c[0].y >= 0.0f && c[2].x <= static_cast<float>(screen.width) &&
                c[2].y <= static_cast<float>(screen.height);
     }
-    static bool Lesson() {
-        return FirstRun::Overlay().Showing() &&
-               FirstRun::Overlay().Target() == Collect().GetBehaviour<RectTransform>();
+    bool Lesson() {
+        return game.Overlay().Showing() &&
+               game.Overlay().Target() == Collect().GetBehaviour<RectTransform>();
     }
     // The dim leaves exactly the button open: no fill covers any of it.
-    static bool HoleOverButton() {
+    bool HoleOverButton() {
         const auto button = Collect().GetBehaviour<RectTransform>()->GetWorldCorners();
-        for (const Ref<UiImage>& fill : FirstRun::Overlay().OutSideFills()) {
+        for (const Ref<UiImage>& fill : game.Overlay().OutSideFills()) {
             const auto c = fill->GetRectTransform()->GetWorldCorners();
             const float w = std::min(c[2].x, button[2].x) - std::max(c[0].x, button[0].x);
             const float h = std::min(c[2].y, button[2].y) - std::max(c[0].y, button[0].y);
@@ -678,7 +679,7 @@ TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheD
     bool glided = false;
     ASSERT_TRUE(game.RunUntil(
         [&] {
-            dimOffScreen = dimOffScreen || (FirstRun::Overlay().Showing() && !OnScreen(Collect()));
+            dimOffScreen = dimOffScreen || (game.Overlay().Showing() && !OnScreen(Collect()));
             glided = glided ||
                      Camera::Main(game.engine)->GetTransform().Position().y < scrolledTo - 0.5f;
             return Lesson();
@@ -688,7 +689,7 @@ TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheD
     EXPECT_TRUE(glided) << "the camera did not move toward the button";
     EXPECT_TRUE(OnScreen(Collect()));
     EXPECT_TRUE(HoleOverButton());
-    EXPECT_TRUE(FirstRun::Hand().Showing());
+    EXPECT_TRUE(game.Hand().Showing());
     SaveScreenshot(SLICEFALL_PICTURES_DIR "/collect-lesson-after-glide.png");
 
     // The same drag on the dim moves nothing: the button stays where the hole is.
@@ -698,26 +699,26 @@ TEST_F(CollectTutorialAfterScrolling, TheCameraBringsTheButtonIntoViewBeforeTheD
     EXPECT_TRUE(OnScreen(Collect()));
     EXPECT_TRUE(HoleOverButton());
 
-    const std::int32_t money = ResourceManager::Money();
-    const std::int32_t balance = FirstRun::FirstCutter().CollectedBalance();
+    const std::int32_t money = ResourceManager::Money(game.engine);
+    const std::int32_t balance = game.FirstCutter().CollectedBalance();
     ASSERT_TRUE(game.Tap(Collect().Object()));
-    EXPECT_EQ(ResourceManager::Money(), money + balance);
-    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
-    EXPECT_FALSE(FirstRun::Overlay().Showing());
-    EXPECT_FALSE(FirstRun::Hand().Showing());
+    EXPECT_EQ(ResourceManager::Money(game.engine), money + balance);
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
+    EXPECT_FALSE(game.Overlay().Showing());
+    EXPECT_FALSE(game.Hand().Showing());
 }
 
 TEST_F(CollectTutorialAfterScrolling, ADimWhoseButtonIsCoveredGoesAndTheLessonComesBackLater) {
-    ASSERT_TRUE(game.RunUntil(Lesson, 60.0f));
+    ASSERT_TRUE(game.RunUntil([this] { return Lesson(); }, 60.0f));
     // Something drawn over the button while the dim is up: the message box.
-    UIManager& screens = *UIManager::Instance();
+    UIManager& screens = *UIManager::Instance(game.engine);
     bool closed = false;
     screens.GetPopUpPanel()->ShowAsInfo("No Ads", "Please turn on your internet connection!",
                                         [&] { closed = true; });
     game.Frames(2);
-    EXPECT_FALSE(FirstRun::Overlay().Showing()) << "a dim with no way through is left up";
-    EXPECT_FALSE(FirstRun::Hand().Showing());
-    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted());
+    EXPECT_FALSE(game.Overlay().Showing()) << "a dim with no way through is left up";
+    EXPECT_FALSE(game.Hand().Showing());
+    EXPECT_FALSE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
 
     // The player can use the screen: the box closes with its button.
     SceneObject& ok = FirstRun::Object("First Button", screens.GetPopUpPanel()->Object());
@@ -727,41 +728,41 @@ TEST_F(CollectTutorialAfterScrolling, ADimWhoseButtonIsCoveredGoesAndTheLessonCo
     ASSERT_TRUE(game.RunUntil([&] { return !screens.ShowingPopUp(); }, 3.0f));
     // Still full, the cutter does not bring the lesson straight back.
     game.Frames(60);
-    EXPECT_FALSE(FirstRun::Overlay().Showing());
+    EXPECT_FALSE(game.Overlay().Showing());
 
     // Collected by hand, the next time it is full the lesson comes again and a tap ends it.
     ASSERT_TRUE(game.Tap(Collect().Object()));
     EXPECT_FALSE(Full());
-    ASSERT_TRUE(game.RunUntil(Lesson, 60.0f));
+    ASSERT_TRUE(game.RunUntil([this] { return Lesson(); }, 60.0f));
     EXPECT_TRUE(HoleOverButton());
     ASSERT_TRUE(game.Tap(Collect().Object()));
-    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted());
-    EXPECT_FALSE(FirstRun::Overlay().Showing());
+    EXPECT_TRUE(TutorialManager::HasCollectButtonTutorialCompleted(game.engine));
+    EXPECT_FALSE(game.Overlay().Showing());
 }
 
 TEST(FirstRunDone, WithBothTutorialsDoneNoneOfTheirPanelsShowsInAMinuteOfPlay) {
     FirstRun game;
-    AdsManager::SetConsentActive(true);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    AdsManager::SetConsentActive(game.engine, true);
+    TutorialManager::SetHasBasicTutorialCompleted(game.engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(game.engine, true);
     game.Start();
-    ShowCounter message(FirstRun::Message());
-    ShowCounter overlay(FirstRun::Overlay());
-    ShowCounter hand(FirstRun::Hand());
-    ShowCounter consent(FirstRun::Consent());
+    ShowCounter message(game.Message());
+    ShowCounter overlay(game.Overlay());
+    ShowCounter hand(game.Hand());
+    ShowCounter consent(game.Consent());
     game.Frames(1);
     ASSERT_TRUE(game.InMain());
     bool filled = false;
     for (int frame = 0; frame < 3600; ++frame) {
         game.Frames(1);
-        filled = filled || FirstRun::FirstCutter().CurrentState() == Cutter::State::Wait;
+        filled = filled || game.FirstCutter().CurrentState() == Cutter::State::Wait;
     }
     EXPECT_TRUE(filled) << "the cutter never filled, so the collect trigger was never tried";
     EXPECT_EQ(message.Shows(), 0);
     EXPECT_EQ(overlay.Shows(), 0);
     EXPECT_EQ(hand.Shows(), 0);
     EXPECT_EQ(consent.Shows(), 0);
-    EXPECT_FALSE(UIManager::Instance()->ShowingPopUp());
+    EXPECT_FALSE(UIManager::Instance(game.engine)->ShowingPopUp());
 }
 
 }  // namespace

@@ -35,22 +35,23 @@ struct Played {
 // The level-12 game for the same stretch of real time in frames of 1/framesPerSecond, its
 // cutters collected as they fill.
 Played Play(int framesPerSecond, double wallSeconds) {
-    const fs::path folder = fs::temp_directory_path() / ("slicefall-frame-rate-" +
-                                                         std::to_string(::getpid()) + "-" +
-                                                         std::to_string(framesPerSecond));
+    const fs::path folder =
+        fs::temp_directory_path() / ("slicefall-frame-rate-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(framesPerSecond));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(kSave, folder / "save.db");
     Played played;
     {
         Log storeLog;
-        testing::TappedGame game(7, std::make_unique<SqlitePrefStore>(folder / "save.db", storeLog));
+        testing::TappedGame game(7,
+                                 std::make_unique<SqlitePrefStore>(folder / "save.db", storeLog));
         MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
         game.engine.CreateObject("Auto Collector").AddBehaviour<AutoCollector>();
         const float frame = 1.0f / static_cast<float>(framesPerSecond);
-        const auto coins = [] {
-            double total = ResourceManager::Money();
-            for (Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+        const auto coins = [&] {
+            double total = ResourceManager::Money(game.engine);
+            for (Cutter* cutter : CuttersSystem::Instance(game.engine)->ActiveCutters()) {
                 total += cutter->CollectedBalance();
             }
             return total;

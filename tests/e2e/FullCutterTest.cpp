@@ -41,8 +41,8 @@ class FullCutter : public ::testing::Test {
   protected:
     void SetUp() override {
         game.engine.GetPrefs().SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 4);
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(game.engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(game.engine, true);
         game.engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
         GameScenes::Add(game.engine, std::make_shared<const DataFile>(DataFile::Load(
                                          std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json")));
@@ -52,9 +52,12 @@ class FullCutter : public ::testing::Test {
         game.Frames(2);
     }
 
-    static Cutter& CutterAt(int index) { return *CuttersSystem::Instance()->Cutters().at(index); }
-    static CollectButton& CollectOf(const Cutter& cutter) {
-        for (const Ref<CutterTileUI>& tile : UIManager::Instance()->GetGamePlayPanel()->Cutters()) {
+    Cutter& CutterAt(int index) {
+        return *CuttersSystem::Instance(game.engine)->Cutters().at(index);
+    }
+    CollectButton& CollectOf(const Cutter& cutter) {
+        for (const Ref<CutterTileUI>& tile :
+             UIManager::Instance(game.engine)->GetGamePlayPanel()->Cutters()) {
             if (tile->GetCutter() == &cutter) {
                 return *tile->CollectBtn();
             }

@@ -100,7 +100,7 @@ TEST(GameAssembly, StartsWithTheAdsTheBotAndTheSoundAndLetsTheSoundGo) {
             return file;
         };
         GameAssembly game(engine, std::move(backends));
-        EXPECT_NE(AdsManager::Instance(), nullptr);
+        EXPECT_NE(AdsManager::Instance(engine), nullptr);
         EXPECT_EQ(game.Bot(), nullptr);
         EXPECT_EQ(game.Sound(), nullptr);
         game.Start(PlayerPolicy{});

@@ -48,8 +48,8 @@ class Game : public testing::TappedGame {
     explicit Game(std::unique_ptr<PrefStore> save = nullptr) : TappedGame(3, std::move(save)) {}
 
     void Build(int frames = 3) {
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         Frames(frames);
     }
@@ -58,7 +58,7 @@ class Game : public testing::TappedGame {
         return std::make_unique<MemoryPrefStore>(
             dynamic_cast<const MemoryPrefStore&>(engine.GetPrefs()));
     }
-    std::vector<Cutter*> Cutters() { return CuttersSystem::Instance()->Cutters(); }
+    std::vector<Cutter*> Cutters() { return CuttersSystem::Instance(engine)->Cutters(); }
     std::int32_t StoredBalance(const Cutter& cutter) {
         return engine.GetPrefs().GetInt(PrefKey::CutterBalance(cutter.Index()), -1);
     }
@@ -71,7 +71,7 @@ TEST(KeptAcrossRuns, CoinsWaitingInTheCuttersAreThereAfterAClose) {
         Game first;
         first.engine.GetPrefs().SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 3);
         first.Build();
-        ASSERT_EQ(CuttersSystem::ActiveCutterCount(), 3);
+        ASSERT_EQ(CuttersSystem::ActiveCutterCount(first.engine), 3);
         for (Cutter* cutter : first.Cutters()) {
             EXPECT_EQ(cutter->CollectedBalance(), 0);
             EXPECT_EQ(first.StoredBalance(*cutter), -1) << "nothing is written before a change";
@@ -99,16 +99,16 @@ TEST(KeptAcrossRuns, CoinsWaitingInTheCuttersAreThereAfterAClose) {
     Cutter& first = *second.Cutters().front();
     EXPECT_EQ(first.CurrentState(), Cutter::State::Wait) << "still full, still waiting";
     // The offline reward greets the second start; out of the way first.
-    UIManager& screens = *UIManager::Instance();
+    UIManager& screens = *UIManager::Instance(second.engine);
     SceneObject& claim = second.Object("Claim Button", &screens.GetOfflineRewardPopUp()->Object());
     ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
     EXPECT_TRUE(second.TapWidget(claim));
     ASSERT_TRUE(second.RunUntil([&] { return !screens.ShowingPopUp(); }, 1.0f));
-    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t money = ResourceManager::Money(second.engine);
     GamePlayPanel& panel = *screens.GetGamePlayPanel();
     EXPECT_TRUE(
         second.TapWidget(second.Object("Collect Button", &panel.Cutters().at(0)->Object())));
-    EXPECT_EQ(ResourceManager::Money(), money + balances[0]);
+    EXPECT_EQ(ResourceManager::Money(second.engine), money + balances[0]);
     EXPECT_EQ(second.StoredBalance(first), first.CollectedBalance());
     EXPECT_LT(first.CollectedBalance(), balances[0]);
     EXPECT_EQ(second.StoredBalance(*second.Cutters().at(1)), balances[1]);
@@ -154,10 +154,10 @@ TEST(KeptAcrossRuns, TheVideoBoostResumesWithWhatWasLeftHoweverLongTheGameWasClo
         Game first;
         first.Build();
         EXPECT_FALSE(first.engine.GetPrefs().HasKey(key)) << "no boost, nothing written";
-        SystemManager::ActivateEarningsMultiplexer();
+        SystemManager::ActivateEarningsMultiplexer(first.engine);
         EXPECT_EQ(first.engine.GetPrefs().GetFloat(key, 0.0f), 120.0f) << "kept as it starts";
         first.RunFor(85.0f);
-        left = SystemManager::TimeLeftToEarningMultiplexerEnd();
+        left = SystemManager::TimeLeftToEarningMultiplexerEnd(first.engine);
         ASSERT_GT(left, 30.0f);
         ASSERT_LT(left, 40.0f);
         EXPECT_EQ(first.engine.GetPrefs().GetFloat(key, 0.0f), left);
@@ -168,22 +168,22 @@ TEST(KeptAcrossRuns, TheVideoBoostResumesWithWhatWasLeftHoweverLongTheGameWasClo
     Game second(std::move(save));
     second.engine.GetClock().Pin(kSomeTime + 3600 * Clock::TICKS_PER_SECOND);
     second.Build(0);
-    EXPECT_TRUE(SystemManager::EarningMultiplexerOfferActive());
-    EXPECT_EQ(SystemManager::TimeLeftToEarningMultiplexerEnd(), left);
+    EXPECT_TRUE(SystemManager::EarningMultiplexerOfferActive(second.engine));
+    EXPECT_EQ(SystemManager::TimeLeftToEarningMultiplexerEnd(second.engine), left);
     second.Frames(3);
     SceneObject& twoX = second.Object("2x Button");
     EXPECT_TRUE(second.Object("Timer", &twoX).ActiveInHierarchy());
-    EXPECT_EQ(
-        second.Object("Timer", &twoX).GetBehaviour<UiText>()->Text(),
-        CoinsMultiplexerButton::ToTimeString(SystemManager::TimeLeftToEarningMultiplexerEnd()));
+    EXPECT_EQ(second.Object("Timer", &twoX).GetBehaviour<UiText>()->Text(),
+              CoinsMultiplexerButton::ToTimeString(
+                  SystemManager::TimeLeftToEarningMultiplexerEnd(second.engine)));
 
     // Run out, the save says so and the next start has no boost.
-    ASSERT_TRUE(second.RunUntil([] { return !SystemManager::EarningMultiplexerOfferActive(); },
-                                left + 1.0f));
+    ASSERT_TRUE(second.RunUntil(
+        [&] { return !SystemManager::EarningMultiplexerOfferActive(second.engine); }, left + 1.0f));
     EXPECT_EQ(second.engine.GetPrefs().GetFloat(key, -1.0f), 0.0f);
     Game third(second.Closed());
     third.Build(0);
-    EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
+    EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive(third.engine));
 }
 
 // A game that ends with the Welcome Back pop-up still open (a close, a crash) loses nothing: the
@@ -200,7 +200,7 @@ TEST(KeptAcrossRuns, AnOfflineRewardNotClaimedIsOfferedAgainUntilAClaimPaysIt) {
     {
         Game first(std::move(away));
         first.Build();
-        OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+        OfflineRewardsPopUp& popUp = *UIManager::Instance(first.engine)->GetOfflineRewardPopUp();
         ASSERT_TRUE(popUp.Showing());
         offered = popUp.Money();
         EXPECT_EQ(offered, 38000) << "three hours away at level 12";
@@ -212,23 +212,23 @@ TEST(KeptAcrossRuns, AnOfflineRewardNotClaimedIsOfferedAgainUntilAClaimPaysIt) {
 
     Game second(std::move(save));
     second.Build();
-    OfflineRewardsPopUp& popUp = *UIManager::Instance()->GetOfflineRewardPopUp();
+    OfflineRewardsPopUp& popUp = *UIManager::Instance(second.engine)->GetOfflineRewardPopUp();
     ASSERT_TRUE(popUp.Showing());
     // The same moment on the clock: no time away, which pays the curve's least amount.
-    const std::int32_t again = offered + SystemManager::GetOfflineRewards(0.0f);
+    const std::int32_t again = offered + SystemManager::GetOfflineRewards(second.engine, 0.0f);
     EXPECT_EQ(popUp.Money(), again);
     EXPECT_EQ(second.engine.GetPrefs().GetInt(key, -1), again);
-    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t money = ResourceManager::Money(second.engine);
     SceneObject& claim = second.Object("Claim Button", &popUp.Object());
     ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
     EXPECT_TRUE(second.TapWidget(claim));
-    EXPECT_EQ(ResourceManager::Money(), money + again);
+    EXPECT_EQ(ResourceManager::Money(second.engine), money + again);
     EXPECT_EQ(second.engine.GetPrefs().GetInt(key, -1), 0) << "paid in the same frame";
 
     Game third(second.Closed());
     third.Build();
-    EXPECT_EQ(UIManager::Instance()->GetOfflineRewardPopUp()->Money(),
-              SystemManager::GetOfflineRewards(0.0f))
+    EXPECT_EQ(UIManager::Instance(third.engine)->GetOfflineRewardPopUp()->Money(),
+              SystemManager::GetOfflineRewards(third.engine, 0.0f))
         << "what was paid is not offered again";
 }
 

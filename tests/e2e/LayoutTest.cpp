@@ -160,11 +160,11 @@ class Game : public TappedGame {
   public:
     Game(Size size, int cutters) : TappedGame(7) {
         Screen::Of(engine) = {size.width, size.height};
-        PrefManager::SetInt("ActiveCutterCount", cutters);
-        PrefManager::SetInt("CompletedLevel", 98);
-        PrefManager::SetInt("Money", std::numeric_limits<std::int32_t>::max());
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        PrefManager::SetInt(engine, "ActiveCutterCount", cutters);
+        PrefManager::SetInt(engine, "CompletedLevel", 98);
+        PrefManager::SetInt(engine, "Money", std::numeric_limits<std::int32_t>::max());
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         const DataFile data = DataFile::Load(kData);
         const DataFile::Node camera = data.Root().Object("camera");
         playfieldBottom = camera.Float("playfieldBottom");
@@ -176,7 +176,7 @@ class Game : public TappedGame {
         MainSceneBuilder::Build(engine, data.Root());
         Frames(2);
         // The longest amounts the tiles show.
-        for (Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+        for (Cutter* cutter : CuttersSystem::Instance(engine)->ActiveCutters()) {
             cutter->SetCollectedBalance(std::numeric_limits<std::int32_t>::max());
         }
         Frames(1);
@@ -238,7 +238,7 @@ class Game : public TappedGame {
                 view.widgets.emplace_back(object, BoxOf(*object->GetBehaviour<RectTransform>()));
             }
         }
-        for (const Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+        for (const Cutter* cutter : CuttersSystem::Instance(engine)->ActiveCutters()) {
             // Where the blade can be, and the cutter's own tap area.
             const Vector3 at = cutter->GetTransform().Position();
             const float half = 0.5f * cutter->Width() + bladeRadius;
@@ -264,7 +264,7 @@ class Game : public TappedGame {
 
     // The tile of the first, second, ... cutter.
     SceneObject& TileOf(std::size_t cutter) {
-        const auto& tiles = UIManager::Instance()->GetGamePlayPanel()->Cutters();
+        const auto& tiles = UIManager::Instance(engine)->GetGamePlayPanel()->Cutters();
         EXPECT_GT(tiles.size(), cutter);
         return tiles.at(cutter)->Object();
     }

@@ -32,10 +32,10 @@ bool Draws(const DrawList& list, const SceneObject& object) {
 
 TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
     Engine engine(3);
-    PrefManager::SetInt("Money", 1234);
-    PrefManager::SetInt("ActiveCutterCount", 3);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "Money", 1234);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 3);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(
         engine, DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());
     // Play a while, then on to a frame with fruit in the air.
@@ -50,7 +50,7 @@ TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
     for (const Fruit* one : fruit) {
         EXPECT_TRUE(Draws(list, one->Object())) << one->Object().Name();
     }
-    const auto cutters = CuttersSystem::Instance()->ActiveCutters();
+    const auto cutters = CuttersSystem::Instance(engine)->ActiveCutters();
     ASSERT_EQ(cutters.size(), 3u);
     for (const Cutter* cutter : cutters) {
         EXPECT_TRUE(Draws(list, cutter->Handle()->Object())) << cutter->Index();
@@ -80,9 +80,9 @@ TEST(MainDrawList, EveryFruitBladeAndTrackIsDrawnInOrderUnderTheMoneyCounter) {
 // and the lock over the next cutter, each drawn once, above whatever its parent draws.
 TEST(MainDrawList, TheScreensPicturesAreDrawnOverTheirWidgets) {
     Engine engine(3);
-    PrefManager::SetInt("ActiveCutterCount", 2);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 2);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(
         engine, DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());
     testing::RunFrames(engine, 60);

@@ -27,8 +27,8 @@ Box BoxOf(const SceneObject& object) {
 
 TEST(MoneyTexts, StayInThePlayfieldsMiddleAndAYoungOneTakesInTheNextEarningNearIt) {
     TappedGame game(3);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    TutorialManager::SetHasBasicTutorialCompleted(game.engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(game.engine, true);
     MainSceneBuilder::Build(
         game.engine,
         DataFile::Load(std::filesystem::path(SLICEFALL_DATA_DIR) / "game.json").Root());

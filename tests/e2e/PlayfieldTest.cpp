@@ -31,8 +31,8 @@ const std::filesystem::path kGameData = std::filesystem::path(SLICEFALL_DATA_DIR
 
 void BuildMain(Engine& engine) {
     // Past the tutorials, which would wait for a player.
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
 }
 
@@ -40,10 +40,10 @@ void BuildMain(Engine& engine) {
 // switched off: the fruit must cross that cutter's height inside its track.
 TEST(Playfield, LaunchesReachTheTrackTheyAimAt) {
     Engine engine(11);
-    PrefManager::SetInt("ActiveCutterCount", 6);
+    PrefManager::SetInt(engine, "ActiveCutterCount", 6);
     BuildMain(engine);
     engine.FindFirst<FruitSpawnManager>()->SetEnabled(false);
-    std::vector<Cutter*> cutters = CuttersSystem::Instance()->ActiveCutters();
+    std::vector<Cutter*> cutters = CuttersSystem::Instance(engine)->ActiveCutters();
     ASSERT_EQ(cutters.size(), 6u);
     for (Cutter* cutter : cutters) {
         cutter->Handle()->SetEnabled(false);
@@ -153,7 +153,7 @@ TEST(Playfield, AFruitsFlightTakesTheSameGameTimeAtFifteenFramesAndTimeScaleThre
         Engine engine(5);
         BuildMain(engine);
         engine.FindFirst<FruitSpawnManager>()->SetEnabled(false);
-        const std::vector<Cutter*> cutters = CuttersSystem::Instance()->ActiveCutters();
+        const std::vector<Cutter*> cutters = CuttersSystem::Instance(engine)->ActiveCutters();
         for (Cutter* cutter : cutters) {
             cutter->Handle()->SetEnabled(false);
         }
@@ -218,9 +218,9 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
     // The screens and the first tile; fruit, slices and effects come and go above that.
     const std::size_t built = engine.ObjectCount();
     RunFrames(engine, 30 * 60 - 2);
-    EXPECT_LT(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_LT(SystemManager::LevelProgress(engine), 1.0f);
     RunFrames(engine, 2);
-    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(engine), 1.0f);
 
     std::size_t mostObjects = 0;
     for (int minute = 0; minute < 10; ++minute) {
@@ -235,7 +235,7 @@ TEST(Playfield, TenHeadlessMinutesCutMostFruitAndLeakNothing) {
     EXPECT_EQ(stats.Cut() + stats.lost + static_cast<std::int64_t>(engine.FindAll<Fruit>().size()),
               stats.launched);
     EXPECT_LT(mostObjects - built, 150u);
-    EXPECT_GT(ResourceManager::Money(), 1000);
+    EXPECT_GT(ResourceManager::Money(engine), 1000);
 }
 
 TEST(Playfield, TheSameSeedPlaysTheSameGame) {

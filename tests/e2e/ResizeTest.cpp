@@ -107,7 +107,7 @@ class Started : public testing::TappedGame {
         Start();
     }
     ConsentPanel& Consent() {
-        ConsentPanel& consent = SharedUIManager::GetConsentPanel();
+        ConsentPanel& consent = SharedUIManager::GetConsentPanel(engine);
         EXPECT_TRUE(RunUntil([&] { return Settled(consent); }, 2.0f));
         return consent;
     }
@@ -136,7 +136,7 @@ TEST_P(ResizeTest, TheConsentQuestionLaysOutAgainAndYesIsWhereTheNewLayoutPutsIt
     ExpectSamePlaces(Place(game.engine, consent), fresh);
     // A tap alone, with nothing asked of the rectangles first: they must already be laid out.
     game.TapAt(yes);
-    EXPECT_TRUE(AdsManager::HaveSetupConsent()) << "Yes at " << yes.x << ", " << yes.y;
+    EXPECT_TRUE(AdsManager::HaveSetupConsent(game.engine)) << "Yes at " << yes.x << ", " << yes.y;
     EXPECT_TRUE(
         game.RunUntil([&] { return game.engine.ActiveSceneName() == GameScenes::MAIN; }, 3.0f));
 }
@@ -146,9 +146,9 @@ class Playing : public testing::TappedGame {
   public:
     explicit Playing(Size size) : TappedGame(7) {
         Screen::Of(engine) = {size.width, size.height};
-        PrefManager::SetInt("ActiveCutterCount", 6);
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        PrefManager::SetInt(engine, "ActiveCutterCount", 6);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         Frames(2);
     }

@@ -29,8 +29,8 @@ class Game : public testing::TappedGame {
         if (opened != nullptr) {
             engine.SetSaveTransfer(std::make_unique<CountedTransfer>(*opened));
         }
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         engine.GetPrefs().SetInt(PrefKeys::CONSENT_ACTIVE.name, 1);
         Assemble(testing::TestBackends(nullptr));
         Start();
@@ -71,7 +71,8 @@ TEST(SaveFileSettings, TheRowOpensThePlatformsTransferAndTheRowsStayApart) {
             EXPECT_LT(rows[i].second, rows[i - 1].first) << i;
         }
     }
-    for (const char* name : {"Sound Button", "Music Button", "Battery Saver Button", "Reset Button"}) {
+    for (const char* name :
+         {"Sound Button", "Music Button", "Battery Saver Button", "Reset Button"}) {
         EXPECT_TRUE(game.TapWidget(game.Object(name))) << name;
         if (std::string(name) == "Reset Button") {
             ASSERT_TRUE(game.TapWidget(game.Object("Keep Button")));

@@ -73,8 +73,8 @@ TEST(SceneShapes, EveryShapeAGameSceneUsesIsRegisteredByItsBuilder) {
         ExpectEveryShapeRegistered(engine, {GameShapes::HAND});
     }
     Engine engine(3);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
     MainSceneBuilder::Build(engine, GameData().Root());
     // Until fruit flies, so its pictures count too.
     for (int i = 0; i < 5 * 60 || (engine.FindAll<Fruit>().empty() && i < 60 * 60); ++i) {

@@ -79,19 +79,19 @@ TEST_P(ScreensGallery, EveryScreenSettlesAndIsDrawn) {
     const Size size = GetParam();
     {
         Gallery first(size, nullptr);
-        ConsentPanel& consent = SharedUIManager::GetConsentPanel();
+        ConsentPanel& consent = SharedUIManager::GetConsentPanel(first.engine);
         ASSERT_TRUE(first.RunUntil([&] { return testing::TappedGame::Settled(consent); }, 2.0f));
         first.Shot("consent");
         ASSERT_TRUE(first.TapWidget(first.Object("Yes Button", &consent.Object())));
         ASSERT_TRUE(first.RunUntil([&] { return first.InMain(); }, 3.0f));
-        TutorialPanel& message = SharedUIManager::GetTutorialPanel();
+        TutorialPanel& message = SharedUIManager::GetTutorialPanel(first.engine);
         ASSERT_TRUE(first.RunUntil([&] { return testing::TappedGame::Settled(message); }, 3.0f));
         first.Shot("tutorial");
     }
 
     Gallery game(size, Level12());
     ASSERT_TRUE(game.RunUntil([&] { return game.InMain(); }, 3.0f));
-    UIManager& ui = *UIManager::Instance();
+    UIManager& ui = *UIManager::Instance(game.engine);
     OfflineRewardsPopUp& away = *ui.GetOfflineRewardPopUp();
     SceneObject& claimAway = game.Object("Claim Button", &away.Object());
     ASSERT_TRUE(game.RunUntil(

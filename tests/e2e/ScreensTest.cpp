@@ -62,18 +62,18 @@ class Game : public testing::TappedGame {
     // Before Build: both simulated networks, with videos when `fill`, and the consent answer
     // already stored so that the manager starts them on its first frame.
     void WithAds(bool fill) {
-        AdsManager::SetSettings(GameSettings::FromData(DataFile::Load(kGameData)));
+        AdsManager::SetSettings(engine, GameSettings::FromData(DataFile::Load(kGameData)));
         primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, fill, kAdTiming);
         fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, fill, kAdTiming);
-        AdsManager::SetNetworks(primary, fallback);
-        AdsManager::SetConsentActive(true);
+        AdsManager::SetNetworks(engine, primary, fallback);
+        AdsManager::SetConsentActive(engine, true);
         engine.CreateObject("Ads Manager").AddBehaviour<AdsManager>();
     }
 
     void Build() {
         // A player past both tutorials: their overlays would keep the screens from taps.
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         MainSceneBuilder::Build(engine, DataFile::Load(kGameData).Root());
         // The tiles start on the second frame and unfold on the next.
         Frames(3);
@@ -93,10 +93,10 @@ class Game : public testing::TappedGame {
     void Tap(SceneObject& widget) { EXPECT_TRUE(TapWidget(widget)); }
     void Tap(const std::string& name, SceneObject* under = nullptr) { Tap(Object(name, under)); }
 
-    UIManager& Screens() { return *UIManager::Instance(); }
+    UIManager& Screens() { return *UIManager::Instance(engine); }
     GamePlayPanel& Panel() { return *Screens().GetGamePlayPanel(); }
     CutterTileUI& Tile(std::size_t index) { return *Panel().Cutters().at(index).Get(); }
-    Cutter& FirstCutter() { return *CuttersSystem::Instance()->Cutters().front(); }
+    Cutter& FirstCutter() { return *CuttersSystem::Instance(engine)->Cutters().front(); }
     SceneObject& MessagePopUp() { return Screens().GetPopUpPanel()->Object(); }
     bool VideoPlaying() const {
         return (primary != nullptr && primary->IsShowing()) ||
@@ -201,7 +201,7 @@ TEST_F(ScreensTest, CollectingPaysTheBalanceEmptiesTheCutterAndFliesItsCoins) {
             game.Frames(1);
         }
         const std::int32_t balance = cutter.CollectedBalance();
-        const std::int32_t money = ResourceManager::Money();
+        const std::int32_t money = ResourceManager::Money(game.engine);
         std::vector<Ref<SceneObject>> seen;
         const auto countNew = [&] {
             for (Transform* child : coins.GetTransform().Children()) {
@@ -215,7 +215,7 @@ TEST_F(ScreensTest, CollectingPaysTheBalanceEmptiesTheCutterAndFliesItsCoins) {
         };
 
         game.Tap("Collect Button", &game.Tile(0).Object());
-        EXPECT_EQ(ResourceManager::Money(), money + balance);
+        EXPECT_EQ(ResourceManager::Money(game.engine), money + balance);
         EXPECT_EQ(cutter.CollectedBalance(), 0);
         countNew();
         EXPECT_EQ(seen.size(), 1u) << "the first coin leaves with the collect";
@@ -225,7 +225,7 @@ TEST_F(ScreensTest, CollectingPaysTheBalanceEmptiesTheCutterAndFliesItsCoins) {
         }
         EXPECT_EQ(static_cast<int>(seen.size()), std::clamp(balance / 50, 2, 10));
         EXPECT_TRUE(coins.GetTransform().Children().empty()) << "every coin has landed";
-        EXPECT_EQ(ResourceManager::Money(), money + balance);
+        EXPECT_EQ(ResourceManager::Money(game.engine), money + balance);
     }
 }
 
@@ -250,26 +250,26 @@ TEST_F(ScreensTest, AnUpgradeTakesItsPriceAndRaisesItsLevelOnlyWhenAffordable) {
         };
         EXPECT_EQ(game.Text(row.levelText, &button), "Level 1");
         const std::int32_t cost = price();
-        const std::int32_t money = ResourceManager::Money();
+        const std::int32_t money = ResourceManager::Money(game.engine);
         ASSERT_GE(money, cost);
         EXPECT_EQ(game.Text("Price Text", &button), std::to_string(cost));
 
         game.Tap(button);
-        EXPECT_EQ(ResourceManager::Money(), money - cost);
+        EXPECT_EQ(ResourceManager::Money(game.engine), money - cost);
         EXPECT_EQ(game.Text(row.levelText, &button), "Level 2");
         EXPECT_NE(price(), cost);
 
         // One coin short of the next level: the tap is swallowed.
-        ResourceManager::SetMoney(price() - 1);
+        ResourceManager::SetMoney(game.engine, price() - 1);
         game.Frames(1);
         EXPECT_FALSE(button.GetBehaviour<Button>()->Interactable());
         game.Tap(button);
-        EXPECT_EQ(ResourceManager::Money(), price() - 1);
+        EXPECT_EQ(ResourceManager::Money(game.engine), price() - 1);
         EXPECT_EQ(game.Text(row.levelText, &button), "Level 2");
-        ResourceManager::SetMoney(money);
+        ResourceManager::SetMoney(game.engine, money);
     }
     EXPECT_EQ(game.FirstCutter().GetUpgradeProperty("Speed").Index(), 2);
-    EXPECT_EQ(SystemManager::GetUpgradeProperty("SpeedMultiplexer").Index(), 2);
+    EXPECT_EQ(SystemManager::GetUpgradeProperty(game.engine, "SpeedMultiplexer").Index(), 2);
 }
 
 // The builder makes a button for every row of both tables, with the row's picture, and the
@@ -315,7 +315,8 @@ TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutt
         EXPECT_EQ(game.Text("Level Caption"), "Level 1");
         ASSERT_EQ(game.Panel().Cutters().size(), 1u);
         if (video) {
-            ASSERT_TRUE(game.RunUntil(AdsManager::IsVideoAvailable, 2.0f));
+            ASSERT_TRUE(
+                game.RunUntil([&] { return AdsManager::IsVideoAvailable(game.engine); }, 2.0f));
         }
 
         game.Tap(complete);
@@ -323,7 +324,7 @@ TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutt
         SceneObject& window = popUp.Object();
         ASSERT_TRUE(popUp.Showing());
         EXPECT_TRUE(game.Screens().ShowingPopUp());
-        const std::int32_t reward = SystemManager::GetRewardForLevel(1);
+        const std::int32_t reward = SystemManager::GetRewardForLevel(game.engine, 1);
         EXPECT_EQ(game.Text("Level", &window), "Level 1");
         EXPECT_EQ(game.Text("Amount", &window), std::to_string(reward));
         EXPECT_EQ(popUp.Money(), reward);
@@ -334,14 +335,15 @@ TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutt
         game.RunFor(0.15f);
         EXPECT_TRUE(claim.ActiveInHierarchy());
 
-        const std::int32_t money = ResourceManager::Money();
+        const std::int32_t money = ResourceManager::Money(game.engine);
         std::int32_t paid = reward;
         if (video) {
             game.Tap("Video Button", &window);
             ASSERT_TRUE(game.VideoPlaying());
             paid = 3 * reward;
             ASSERT_TRUE(game.WatchVideo([&] {
-                return ResourceManager::Money() != money || SystemManager::CompletedLevel() != 0;
+                return ResourceManager::Money(game.engine) != money ||
+                       SystemManager::CompletedLevel(game.engine) != 0;
             }));
         } else {
             game.Tap(claim);
@@ -350,18 +352,18 @@ TEST(ScreensLevels, AFinishedLevelPaysOnceOrThriceForAVideoAndUnlocksTheNextCutt
                 game.Tap(claim);
             }
         }
-        EXPECT_EQ(ResourceManager::Money(), money + paid);
-        EXPECT_EQ(SystemManager::CompletedLevel(), 1);
-        EXPECT_LT(SystemManager::LevelProgress(), 0.01f);
+        EXPECT_EQ(ResourceManager::Money(game.engine), money + paid);
+        EXPECT_EQ(SystemManager::CompletedLevel(game.engine), 1);
+        EXPECT_LT(SystemManager::LevelProgress(game.engine), 0.01f);
         EXPECT_TRUE(game.RunUntil([&] { return !popUp.Showing(); }, 1.0f));
-        EXPECT_EQ(ResourceManager::Money(), money + paid);
+        EXPECT_EQ(ResourceManager::Money(game.engine), money + paid);
         EXPECT_EQ(game.Text("Level Caption"), "Level 2");
         EXPECT_FALSE(complete.ActiveInHierarchy());
 
         // The second cutter unlocks at level 2 and gets its tile.
-        EXPECT_EQ(CuttersSystem::ActiveCutterCount(), 2);
+        EXPECT_EQ(CuttersSystem::ActiveCutterCount(game.engine), 2);
         ASSERT_EQ(game.Panel().Cutters().size(), 2u);
-        EXPECT_EQ(game.Tile(1).GetCutter(), CuttersSystem::Instance()->Cutters().at(1));
+        EXPECT_EQ(game.Tile(1).GetCutter(), CuttersSystem::Instance(game.engine)->Cutters().at(1));
     }
 }
 
@@ -373,8 +375,8 @@ TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
         first.Frames(30);
         EXPECT_FALSE(first.Screens().GetOfflineRewardPopUp()->Showing());
         EXPECT_FALSE(first.Screens().ShowingPopUp());
-        EXPECT_FALSE(UIManager::FirstTime());
-        EXPECT_EQ(UIManager::LastPlayedTime(), kSomeTime);
+        EXPECT_FALSE(UIManager::FirstTime(first.engine));
+        EXPECT_EQ(UIManager::LastPlayedTime(first.engine), kSomeTime);
         save = std::make_unique<MemoryPrefStore>(
             dynamic_cast<const MemoryPrefStore&>(first.engine.GetPrefs()));
     }
@@ -383,7 +385,7 @@ TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
     second.Build();
     OfflineRewardsPopUp& popUp = *second.Screens().GetOfflineRewardPopUp();
     ASSERT_TRUE(popUp.Showing());
-    const std::int32_t reward = SystemManager::GetOfflineRewards(1800.0f);
+    const std::int32_t reward = SystemManager::GetOfflineRewards(second.engine, 1800.0f);
     EXPECT_EQ(popUp.Money(), reward);
     EXPECT_EQ(second.Text("Amount", &popUp.Object()), std::to_string(reward));
     EXPECT_EQ(second.Text("Away", &popUp.Object()), "Away 30 min");
@@ -391,14 +393,14 @@ TEST(ScreensOffline, TheNextStartOffersWhatThePlayerEarnedWhileAway) {
     EXPECT_FALSE(claim.ActiveInHierarchy());
     ASSERT_TRUE(second.RunUntil([&] { return claim.ActiveInHierarchy(); }, 3.0f));
 
-    const std::int32_t money = ResourceManager::Money();
-    const float progress = SystemManager::LevelProgress();
+    const std::int32_t money = ResourceManager::Money(second.engine);
+    const float progress = SystemManager::LevelProgress(second.engine);
     second.Tap(claim);
-    EXPECT_EQ(ResourceManager::Money(), money + reward);
+    EXPECT_EQ(ResourceManager::Money(second.engine), money + reward);
     EXPECT_TRUE(second.RunUntil([&] { return !popUp.Showing(); }, 1.0f));
-    EXPECT_EQ(ResourceManager::Money(), money + reward);
-    EXPECT_EQ(SystemManager::CompletedLevel(), 0);
-    EXPECT_GE(SystemManager::LevelProgress(), progress);
+    EXPECT_EQ(ResourceManager::Money(second.engine), money + reward);
+    EXPECT_EQ(SystemManager::CompletedLevel(second.engine), 0);
+    EXPECT_GE(SystemManager::LevelProgress(second.engine), progress);
 }
 
 TEST(ScreensVideoUpgrades, AVideoUpgradeNeedsAVideoAndAppliesOnlyOnceItIsWatched) {
@@ -416,9 +418,9 @@ TEST(ScreensVideoUpgrades, AVideoUpgradeNeedsAVideoAndAppliesOnlyOnceItIsWatched
         ASSERT_FALSE(row.GetBehaviour<PartUpgradeBtn>()->UseCoins());
         EXPECT_TRUE(game.Object("Watch Video", &row).ActiveInHierarchy());
         EXPECT_EQ(game.Text("Level", &row), "Level 4");
-        ResourceManager::SetMoney(0);
+        ResourceManager::SetMoney(game.engine, 0);
         game.RunFor(1.0f);
-        ASSERT_EQ(AdsManager::IsVideoAvailable(), video);
+        ASSERT_EQ(AdsManager::IsVideoAvailable(game.engine), video);
 
         game.Tap(row);
         if (video) {
@@ -436,7 +438,7 @@ TEST(ScreensVideoUpgrades, AVideoUpgradeNeedsAVideoAndAppliesOnlyOnceItIsWatched
             EXPECT_EQ(cutter.GetUpgradeProperty("Speed").Index(), 4);
             EXPECT_EQ(game.Text("Level", &row), "Level 4");
         }
-        EXPECT_EQ(ResourceManager::Money(), 0);
+        EXPECT_EQ(ResourceManager::Money(game.engine), 0);
     }
 }
 
@@ -451,7 +453,7 @@ TEST(ScreensBoost, TheTwoTimesButtonAsksThenDoublesEachCutForItsTime) {
         PopUpPanel& message = *game.Screens().GetPopUpPanel();
         const std::int32_t single = NextCutEarning(game, cutter);
         ASSERT_GT(single, 0);
-        ASSERT_EQ(AdsManager::IsVideoAvailable(), video);
+        ASSERT_EQ(AdsManager::IsVideoAvailable(game.engine), video);
 
         game.Tap(twoX);
         ASSERT_TRUE(message.Showing());
@@ -475,11 +477,12 @@ TEST(ScreensBoost, TheTwoTimesButtonAsksThenDoublesEachCutForItsTime) {
             EXPECT_EQ(steps, closedThenNotice);
             EXPECT_EQ(game.Text("Message", &message.Object()),
                       "Please turn on your internet connection!");
-            EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
+            EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive(game.engine));
             continue;
         }
         ASSERT_TRUE(game.VideoPlaying());
-        ASSERT_TRUE(game.WatchVideo(SystemManager::EarningMultiplexerOfferActive));
+        ASSERT_TRUE(game.WatchVideo(
+            [&] { return SystemManager::EarningMultiplexerOfferActive(game.engine); }));
         const std::string justStarted = game.Text("Timer", &twoX);
         EXPECT_TRUE(justStarted == "02:00" || justStarted == "01:59") << justStarted;
         EXPECT_TRUE(game.Object("Timer", &twoX).ActiveInHierarchy());
@@ -493,9 +496,9 @@ TEST(ScreensBoost, TheTwoTimesButtonAsksThenDoublesEachCutForItsTime) {
         EXPECT_EQ(NextCutEarning(game, cutter), 2 * single);
 
         // Near its end, then over: the button is back to its offer.
-        SystemManager::SetTimeLeftToEarningMultiplexerEnd(0.5f);
+        SystemManager::SetTimeLeftToEarningMultiplexerEnd(game.engine, 0.5f);
         game.RunFor(1.0f);
-        EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive());
+        EXPECT_FALSE(SystemManager::EarningMultiplexerOfferActive(game.engine));
         EXPECT_FALSE(game.Object("Timer", &twoX).ActiveInHierarchy());
         EXPECT_FALSE(game.Object("Boost Glow", &twoX).ActiveInHierarchy());
         EXPECT_TRUE(twoX.GetBehaviour<Button>()->Interactable());
@@ -507,7 +510,7 @@ TEST_F(ScreensTest, ATileKeepsItsFirstCutter) {
     game.Build();
     CutterTileUI& tile = game.Tile(0);
     Cutter& first = game.FirstCutter();
-    Cutter& other = *CuttersSystem::Instance()->Cutters().at(1);
+    Cutter& other = *CuttersSystem::Instance(game.engine)->Cutters().at(1);
     EXPECT_THROW(tile.SetCutter(&other), std::logic_error);
     EXPECT_THROW(tile.SetCutter(nullptr), std::logic_error);
     EXPECT_EQ(tile.GetCutter(), &first);
@@ -528,22 +531,22 @@ TEST(ScreensReward, TheRewardTileComesEveryIntervalAndPaysOnlyForAVideo) {
     game.Build();
     SceneObject& container = game.Object("Reward Container");
     RewardPopUp& popUp = *game.Screens().GetRewardPopUp();
-    const float interval = static_cast<float>(SystemManager::GetRewardTimeInterval());
+    const float interval = static_cast<float>(SystemManager::GetRewardTimeInterval(game.engine));
     // Declined the first time, watched the second.
     for (const bool watch : {false, true}) {
         SCOPED_TRACE(watch ? "watched" : "declined");
         game.RunFor(game.Panel().TimeLeftForReward() - 0.3f);
         EXPECT_FALSE(container.ActiveInHierarchy());
         ASSERT_TRUE(game.RunUntil([&] { return container.ActiveInHierarchy(); }, 0.6f));
-        ASSERT_TRUE(AdsManager::IsVideoAvailable());
+        ASSERT_TRUE(AdsManager::IsVideoAvailable(game.engine));
 
         game.Tap("Reward Tile");
         EXPECT_FALSE(container.ActiveInHierarchy());
         EXPECT_NEAR(game.Panel().TimeLeftForReward(), interval, 2.0f * kFrame);
         ASSERT_TRUE(popUp.Showing());
-        const std::int32_t amount = SystemManager::GetRewardAmount();
+        const std::int32_t amount = SystemManager::GetRewardAmount(game.engine);
         EXPECT_EQ(game.Text("Amount", &popUp.Object()), std::to_string(amount));
-        const std::int32_t money = ResourceManager::Money();
+        const std::int32_t money = ResourceManager::Money(game.engine);
         SceneObject& decline = game.Object("Decline Button", &popUp.Object());
         EXPECT_FALSE(decline.ActiveInHierarchy());
         game.RunFor(2.4f);
@@ -559,14 +562,15 @@ TEST(ScreensReward, TheRewardTileComesEveryIntervalAndPaysOnlyForAVideo) {
             game.RunFor(1.0f);
             ASSERT_TRUE(game.primary->PressClose());
             game.RunFor(0.3f);
-            EXPECT_EQ(ResourceManager::Money(), money);
+            EXPECT_EQ(ResourceManager::Money(game.engine), money);
             EXPECT_EQ(popUp.CurrentShowState(), ShowState::Show);
-            ASSERT_TRUE(AdsManager::IsVideoAvailable());
+            ASSERT_TRUE(AdsManager::IsVideoAvailable(game.engine));
 
             game.Tap("Video Button", &popUp.Object());
             ASSERT_TRUE(game.fallback->IsShowing());
-            ASSERT_TRUE(game.WatchVideo([&] { return ResourceManager::Money() != money; }));
-            EXPECT_EQ(ResourceManager::Money(), money + amount);
+            ASSERT_TRUE(
+                game.WatchVideo([&] { return ResourceManager::Money(game.engine) != money; }));
+            EXPECT_EQ(ResourceManager::Money(game.engine), money + amount);
         } else {
             game.Tap(decline);
             // Still in front while it pops out.
@@ -575,7 +579,7 @@ TEST(ScreensReward, TheRewardTileComesEveryIntervalAndPaysOnlyForAVideo) {
         }
         EXPECT_TRUE(game.RunUntil([&] { return !game.Screens().ShowingPopUp(); }, 1.0f));
         game.RunFor(3.0f);
-        EXPECT_EQ(ResourceManager::Money(), money + (watch ? amount : 0));
+        EXPECT_EQ(ResourceManager::Money(game.engine), money + (watch ? amount : 0));
     }
 }
 
@@ -605,7 +609,7 @@ TEST(ScreensMoneyLimit, EveryGainNearTheLimitStopsAtTheLargestAmount) {
         {"level claim", false,
          [](Game& game) {
              LevelCompletePopUp& popUp = *game.Screens().GetLevelCompletePopUp();
-             SystemManager::SetLevelProgress(1.0f);
+             SystemManager::SetLevelProgress(game.engine, 1.0f);
              popUp.Show(false, nullptr);
              popUp.SetMoney(kLargeReward);
              popUp.OnClickClam();
@@ -613,7 +617,7 @@ TEST(ScreensMoneyLimit, EveryGainNearTheLimitStopsAtTheLargestAmount) {
         {"level video", true,
          [](Game& game) {
              LevelCompletePopUp& popUp = *game.Screens().GetLevelCompletePopUp();
-             SystemManager::SetLevelProgress(1.0f);
+             SystemManager::SetLevelProgress(game.engine, 1.0f);
              popUp.Show(false, nullptr);
              popUp.SetMoney(kLargeReward);
              popUp.OnClickReward();
@@ -646,17 +650,19 @@ TEST(ScreensMoneyLimit, EveryGainNearTheLimitStopsAtTheLargestAmount) {
         game.WithAds(c.video);
         game.Build();
         if (c.video) {
-            ASSERT_TRUE(game.RunUntil(AdsManager::IsVideoAvailable, 2.0f));
+            ASSERT_TRUE(
+                game.RunUntil([&] { return AdsManager::IsVideoAvailable(game.engine); }, 2.0f));
         }
-        ResourceManager::SetMoney(kNearly);
+        ResourceManager::SetMoney(game.engine, kNearly);
         c.gain(game);
         if (c.video) {
             ASSERT_TRUE(game.VideoPlaying());
-            ASSERT_TRUE(game.WatchVideo([] { return ResourceManager::Money() != kNearly; }));
+            ASSERT_TRUE(
+                game.WatchVideo([&] { return ResourceManager::Money(game.engine) != kNearly; }));
         }
-        EXPECT_EQ(ResourceManager::Money(), kMax);
+        EXPECT_EQ(ResourceManager::Money(game.engine), kMax);
         game.Frames(2);
-        EXPECT_EQ(ResourceManager::Money(), kMax);
+        EXPECT_EQ(ResourceManager::Money(game.engine), kMax);
     }
 }
 

@@ -33,8 +33,8 @@ class Game : public testing::TappedGame {
         : TappedGame(3, std::move(save)) {}
 
     void Build() {
-        TutorialManager::SetHasBasicTutorialCompleted(true);
-        TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+        TutorialManager::SetHasBasicTutorialCompleted(engine, true);
+        TutorialManager::SetHasCollectButtonTutorialCompleted(engine, true);
         GameBackends backends = testing::TestBackends(nullptr);
         backends.openSound = [this](Engine&, WindowBackend*) {
             auto file = std::make_unique<WavFileAudio>("unused.wav", Synth::SAMPLE_RATE);
@@ -186,8 +186,9 @@ TEST(Settings, ResetProgressAsksFirstThenStartsFromAFreshSave) {
     save.SetInt(PrefKeys::ACTIVE_CUTTER_COUNT.name, 3);
     game.Build();
     const auto progress = [&] {
-        return std::vector<std::int32_t>{ResourceManager::Money(), SystemManager::CompletedLevel(),
-                                         CuttersSystem::ActiveCutterCount()};
+        return std::vector<std::int32_t>{ResourceManager::Money(game.engine),
+                                         SystemManager::CompletedLevel(game.engine),
+                                         CuttersSystem::ActiveCutterCount(game.engine)};
     };
     const std::vector<std::int32_t> before = progress();
     ASSERT_EQ(before, (std::vector<std::int32_t>{50000, 5, 3}));

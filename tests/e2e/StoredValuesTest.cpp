@@ -89,10 +89,6 @@ bool Warned(Engine& engine, const std::string& key, const std::string& what) {
     return false;
 }
 
-bool Warned(const std::string& key, const std::string& what) {
-    return Warned(Engine::Current(), key, what);
-}
-
 float TableValue(Cutter& cutter, const std::string& id, int level) {
     for (const PropertyAndUpgrade& table : cutter.PropertiesAndUpgrades()) {
         if (table.id == id) {
@@ -102,8 +98,8 @@ float TableValue(Cutter& cutter, const std::string& id, int level) {
     throw std::runtime_error("no table " + id);
 }
 
-Cutter& FirstCutter() {
-    return *CuttersSystem::Instance()->Cutters().at(0);
+Cutter& FirstCutter(Engine& engine) {
+    return *CuttersSystem::Instance(engine)->Cutters().at(0);
 }
 
 struct BadValue {
@@ -115,7 +111,7 @@ struct BadValue {
     // every frame, and that is play writing a new value).
     bool rowKept;
     // What the game does with it.
-    std::function<void()> check;
+    std::function<void(Engine&)> check;
 };
 
 std::string Set(const std::string& key, const std::string& kindAndValue) {
@@ -130,111 +126,122 @@ std::string Properties(const std::string& key, const std::string& from, const st
 const BadValue kBadValues[] = {
     {"CompletedLevelAtTheTopOfInt", "CompletedLevel", Set("CompletedLevel", "value = 2147483647"),
      true,
-     [] {
-         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
-         SystemManager::SetLevelProgress(1.0f);
-         SystemManager::CompleteLevel();
-         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
-         EXPECT_EQ(SystemManager::GetRewardAmount(), std::numeric_limits<std::int32_t>::max());
+     [](Engine& engine) {
+         EXPECT_EQ(SystemManager::CompletedLevel(engine), PrefKeys::MAX_COMPLETED_LEVEL);
+         SystemManager::SetLevelProgress(engine, 1.0f);
+         SystemManager::CompleteLevel(engine);
+         EXPECT_EQ(SystemManager::CompletedLevel(engine), PrefKeys::MAX_COMPLETED_LEVEL);
+         EXPECT_EQ(SystemManager::GetRewardAmount(engine),
+                   std::numeric_limits<std::int32_t>::max());
      }},
     {"NegativeCompletedLevel", "CompletedLevel", Set("CompletedLevel", "value = -5"), true,
-     [] {
-         EXPECT_EQ(SystemManager::CompletedLevel(), 0);
-         EXPECT_EQ(SystemManager::GetOfflineRewards(3600.0f), 1300);
+     [](Engine& engine) {
+         EXPECT_EQ(SystemManager::CompletedLevel(engine), 0);
+         EXPECT_EQ(SystemManager::GetOfflineRewards(engine, 3600.0f), 1300);
      }},
     {"LastPlayedTimeAtTheBottomOfLong", "LastPlayedTime",
      Set("LastPlayedTime", "value = '-9223372036854775808'"), false,
      // Read as now: no time away, and play writes the time again.
-     [] { EXPECT_EQ(UIManager::LastPlayedTime(), testing::TappedGame::SOME_TIME); }},
+     [](Engine& engine) {
+         EXPECT_EQ(UIManager::LastPlayedTime(engine), testing::TappedGame::SOME_TIME);
+     }},
     {"PropertyIndexAtTheTopOfInt", "0_Properties",
      Properties("0_Properties", "\"index\":35", "\"index\":2147483647"), true,
-     [] {
-         const SimpleSystemProperty offer = FirstCutter().GetUpgradeProperty("Speed");
+     [](Engine& engine) {
+         const SimpleSystemProperty offer = FirstCutter(engine).GetUpgradeProperty("Speed");
          EXPECT_EQ(offer.index, PrefKeys::MAX_PROPERTY_INDEX + 1);
      }},
     {"HugeEarnings", "0_Properties", Properties("0_Properties", "\"value\":98}", "\"value\":3e38}"),
      true,
-     [] {
-         EXPECT_EQ(FirstCutter().Earnings(),
-                   static_cast<std::int32_t>(TableValue(FirstCutter(), "Earnings", 99)));
+     [](Engine& engine) {
+         EXPECT_EQ(FirstCutter(engine).Earnings(),
+                   static_cast<std::int32_t>(TableValue(FirstCutter(engine), "Earnings", 99)));
      }},
     {"HugeMaxBalance", "1_Properties",
      "UPDATE prefs SET value = replace(value, substr(value, instr(value, '\"MaxBalance\"')), "
      "'\"MaxBalance\",\"name\":\"Max\",\"index\":3,\"value\":3e38}]}') WHERE key = '1_Properties'",
      true,
-     [] {
-         Cutter& second = *CuttersSystem::Instance()->Cutters().at(1);
+     [](Engine& engine) {
+         Cutter& second = *CuttersSystem::Instance(engine)->Cutters().at(1);
          EXPECT_EQ(second.MaxBalance(),
                    static_cast<std::int32_t>(TableValue(second, "MaxBalance", 99)));
      }},
     {"LevelProgressNull", "LevelProgress", Set("LevelProgress", "value = NULL"), false,
-     [] {
-         const float progress = SystemManager::LevelProgress();
+     [](Engine& engine) {
+         const float progress = SystemManager::LevelProgress(engine);
          EXPECT_TRUE(progress > 0.0f && progress < 0.1f) << progress;
      }},
     {"InfiniteLevelTime", "CurrentLevelTime", Set("CurrentLevelTime", "value = 9e999"), true,
-     [] {
+     [](Engine& engine) {
          // The duration level 13 has, so the level moves on from where it stood.
-         EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 400.0f);
-         EXPECT_GT(SystemManager::LevelProgress(), 0.3961f);
+         EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(engine), 400.0f);
+         EXPECT_GT(SystemManager::LevelProgress(engine), 0.3961f);
      }},
     {"SpeedMultiplexerZero", "SystemProperties",
      Properties("SystemProperties", "\"value\":1.8301136", "\"value\":0"), true,
-     [] { EXPECT_GT(SystemManager::SpeedMultiplexer(), 0.5f); }},
+     [](Engine& engine) { EXPECT_GT(SystemManager::SpeedMultiplexer(engine), 0.5f); }},
     {"NoActiveCutter", "ActiveCutterCount", Set("ActiveCutterCount", "value = 0"), true,
-     [] { EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(), 1u); }},
+     [](Engine& engine) {
+         EXPECT_EQ(CuttersSystem::Instance(engine)->ActiveCutters().size(), 1u);
+     }},
     {"NegativeActiveCutterCount", "ActiveCutterCount", Set("ActiveCutterCount", "value = -1"), true,
-     [] { EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(), 1u); }},
+     [](Engine& engine) {
+         EXPECT_EQ(CuttersSystem::Instance(engine)->ActiveCutters().size(), 1u);
+     }},
     {"MoreCuttersThanThereAre", "ActiveCutterCount", Set("ActiveCutterCount", "value = 99"), true,
-     [] {
-         EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(),
-                   CuttersSystem::Instance()->Cutters().size());
+     [](Engine& engine) {
+         EXPECT_EQ(CuttersSystem::Instance(engine)->ActiveCutters().size(),
+                   CuttersSystem::Instance(engine)->Cutters().size());
      }},
     {"MoneyNotANumber", "Money", Set("Money", "value = 'lots'"), true,
-     [] { EXPECT_EQ(ResourceManager::Money(), 1000); }},
+     [](Engine& engine) { EXPECT_EQ(ResourceManager::Money(engine), 1000); }},
     {"NegativeMoney", "Money", Set("Money", "value = -300"), true,
-     [] { EXPECT_EQ(ResourceManager::Money(), 0); }},
+     [](Engine& engine) { EXPECT_EQ(ResourceManager::Money(engine), 0); }},
     {"MoneyAsABlob", "Money", Set("Money", "value = x'00'"), true,
-     [] { EXPECT_EQ(ResourceManager::Money(), 1000); }},
+     [](Engine& engine) { EXPECT_EQ(ResourceManager::Money(engine), 1000); }},
     {"HugeEarningsBoost", "EarningsBoostTimeLeft",
      "INSERT INTO prefs VALUES ('EarningsBoostTimeLeft', 1, 1e30)", false,
-     [] {
-         EXPECT_TRUE(SystemManager::EarningMultiplexerOfferActive());
-         EXPECT_LE(SystemManager::TimeLeftToEarningMultiplexerEnd(), 120.0f);
+     [](Engine& engine) {
+         EXPECT_TRUE(SystemManager::EarningMultiplexerOfferActive(engine));
+         EXPECT_LE(SystemManager::TimeLeftToEarningMultiplexerEnd(engine), 120.0f);
      }},
     {"NegativeCutterBalance", "CutterBalance_2",
      "INSERT INTO prefs VALUES ('CutterBalance_2', 0, -9)", false,
-     [] { EXPECT_GE(CuttersSystem::Instance()->Cutters().at(2)->CollectedBalance(), 0); }},
+     [](Engine& engine) {
+         EXPECT_GE(CuttersSystem::Instance(engine)->Cutters().at(2)->CollectedBalance(), 0);
+     }},
     // Whole numbers past 32 bits are the nearest end, and the warning says so.
     {"MoneyPastInt", "Money", Set("Money", "value = 2147483648"), true,
-     [] {
-         EXPECT_EQ(ResourceManager::Money(), 2147483647);
-         EXPECT_TRUE(Warned("Money", "= 2147483648 is outside 0..2147483647; using 2147483647"));
+     [](Engine& engine) {
+         EXPECT_EQ(ResourceManager::Money(engine), 2147483647);
+         EXPECT_TRUE(
+             Warned(engine, "Money", "= 2147483648 is outside 0..2147483647; using 2147483647"));
      }},
     {"CompletedLevelPastInt", "CompletedLevel", Set("CompletedLevel", "value = 2147483648"), true,
-     [] {
-         EXPECT_EQ(SystemManager::CompletedLevel(), PrefKeys::MAX_COMPLETED_LEVEL);
-         EXPECT_TRUE(Warned("CompletedLevel", "using 2147483646"));
+     [](Engine& engine) {
+         EXPECT_EQ(SystemManager::CompletedLevel(engine), PrefKeys::MAX_COMPLETED_LEVEL);
+         EXPECT_TRUE(Warned(engine, "CompletedLevel", "using 2147483646"));
      }},
     {"ActiveCutterCountPastInt", "ActiveCutterCount",
      Set("ActiveCutterCount", "value = 2147483648"), true,
-     [] {
-         EXPECT_EQ(CuttersSystem::Instance()->ActiveCutters().size(),
-                   CuttersSystem::Instance()->Cutters().size());
+     [](Engine& engine) {
+         EXPECT_EQ(CuttersSystem::Instance(engine)->ActiveCutters().size(),
+                   CuttersSystem::Instance(engine)->Cutters().size());
      }},
     {"CutterBalancePastInt", "CutterBalance_2",
      "INSERT INTO prefs VALUES ('CutterBalance_2', 0, 2147483648)", true,
-     [] {
-         EXPECT_EQ(CuttersSystem::Instance()->Cutters().at(2)->CollectedBalance(), 2147483647);
-         EXPECT_TRUE(Warned("CutterBalance_2", "using 2147483647"));
+     [](Engine& engine) {
+         EXPECT_EQ(CuttersSystem::Instance(engine)->Cutters().at(2)->CollectedBalance(),
+                   2147483647);
+         EXPECT_TRUE(Warned(engine, "CutterBalance_2", "using 2147483647"));
      }},
     // The only thing a first run skips is the offline reward, and the key is only ever written
     // as false: one that cannot be read came from a game that ran.
     {"FirstTimeNotANumber", "FirstTime", Set("FirstTime", "value = 'yes'"), false,
-     [] {
-         EXPECT_FALSE(UIManager::FirstTime());
-         EXPECT_TRUE(UIManager::Instance()->GetOfflineRewardPopUp()->Showing());
-         EXPECT_TRUE(Warned("FirstTime", "is not a whole number; using false"));
+     [](Engine& engine) {
+         EXPECT_FALSE(UIManager::FirstTime(engine));
+         EXPECT_TRUE(UIManager::Instance(engine)->GetOfflineRewardPopUp()->Showing());
+         EXPECT_TRUE(Warned(engine, "FirstTime", "is not a whole number; using false"));
      }},
 };
 
@@ -262,7 +269,7 @@ TEST_P(StoredValuesTest, PlayGoesOnWithAUsableValueSaidOnceAndTheRowIsKept) {
         testing::TappedGame game(7, std::make_unique<SqlitePrefStore>(Save(), storeLog));
         MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
         game.RunFor(3.0f);
-        bad.check();
+        bad.check(game.engine);
         EXPECT_EQ(LinesNaming(game.engine.GetLog(), bad.key) + LinesNaming(storeLog, bad.key), 1u)
             << "one warning naming the key";
         EXPECT_GT(game.engine.GetTime().TimeScale(), 0.0f);
@@ -295,7 +302,7 @@ TEST_P(BrowserStoredValuesTest, PlayGoesOnWithAUsableValueSaidOnceAndTheEntryIsK
         testing::TappedGame game(7, BrowserStoreOf(page, storeLog));
         MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
         game.RunFor(3.0f);
-        bad.check();
+        bad.check(game.engine);
         EXPECT_EQ(LinesNaming(game.engine.GetLog(), bad.key) + LinesNaming(storeLog, bad.key), 1u)
             << "one warning naming the key";
         EXPECT_GT(game.engine.GetTime().TimeScale(), 0.0f);
@@ -332,7 +339,7 @@ TEST(StoredValuesKinds, MoneyStoredAsTextOrAsAFloatIsReadAsThatAmount) {
                 7, std::make_unique<SqlitePrefStore>(folder / "save.db", storeLog));
             MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
             game.RunFor(1.0f);
-            EXPECT_EQ(ResourceManager::Money(), 72563);
+            EXPECT_EQ(ResourceManager::Money(game.engine), 72563);
             EXPECT_EQ(LinesNaming(game.engine.GetLog(), "Money") + LinesNaming(storeLog, "Money"),
                       0u);
         }
@@ -394,8 +401,8 @@ TEST(StoredValuesKinds, MoneyOfEveryKindAndWidthReadsAsItsNumberOrTheNearestEnd)
             } else {
                 engine.SetPrefs(std::make_unique<SqlitePrefStore>(save, storeLog));
             }
-            EXPECT_EQ(ResourceManager::Money(), row.money);
-            EXPECT_EQ(ResourceManager::Money(), row.money);
+            EXPECT_EQ(ResourceManager::Money(engine), row.money);
+            EXPECT_EQ(ResourceManager::Money(engine), row.money);
             EXPECT_EQ(LinesNaming(engine.GetLog(), "Money"), row.warning != nullptr ? 1u : 0u)
                 << "said once, however often it is read";
             if (row.warning != nullptr) {
@@ -411,10 +418,11 @@ TEST(StoredValuesKinds, MoneyOfEveryKindAndWidthReadsAsItsNumberOrTheNearestEnd)
 TEST(StoredValuesKinds, AFloatPastAFloatsRangeReadsAsTheNearestEnd) {
     Engine engine;
     engine.GetPrefs().SetString(PrefKeys::LEVEL_PROGRESS.name, "1e300");
-    EXPECT_EQ(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_EQ(SystemManager::LevelProgress(engine), 1.0f);
     EXPECT_TRUE(Warned(engine, "LevelProgress", "= 1e300 is outside 0..1; using 1"));
     engine.GetPrefs().SetString(PrefKeys::EARNINGS_BOOST_TIME_LEFT.name, "-1e-300");
-    EXPECT_EQ(PrefManager::GetFloatIn(PrefKeys::EARNINGS_BOOST_TIME_LEFT.name, 0.0f, 0.0f, 120.0f),
+    EXPECT_EQ(PrefManager::GetFloatIn(engine, PrefKeys::EARNINGS_BOOST_TIME_LEFT.name, 0.0f, 0.0f,
+                                      120.0f),
               0.0f);
     EXPECT_TRUE(Warned(engine, "EarningsBoostTimeLeft", "= -1e-300 is outside 0..120; using 0"));
 }
@@ -423,7 +431,7 @@ TEST(StoredValuesKinds, AFloatPastAFloatsRangeReadsAsTheNearestEnd) {
 TEST(StoredValuesKinds, AFloatOutsideItsKeysRangeReadsAsTheNearestEnd) {
     Engine engine;
     engine.GetPrefs().SetFloat(PrefKeys::LEVEL_PROGRESS.name, 2.75f);
-    EXPECT_EQ(SystemManager::LevelProgress(), 1.0f);
+    EXPECT_EQ(SystemManager::LevelProgress(engine), 1.0f);
     EXPECT_TRUE(Warned(engine, "LevelProgress", "= 2.75 is outside 0..1; using 1"));
 }
 

@@ -68,13 +68,13 @@ struct TileTexts {
 TileTexts ReadTiles(Size size) {
     testing::TappedGame game(7);
     Screen::Of(game.engine) = {size.width, size.height};
-    PrefManager::SetInt("ActiveCutterCount", 6);
-    PrefManager::SetInt("CompletedLevel", 28);
-    TutorialManager::SetHasBasicTutorialCompleted(true);
-    TutorialManager::SetHasCollectButtonTutorialCompleted(true);
+    PrefManager::SetInt(game.engine, "ActiveCutterCount", 6);
+    PrefManager::SetInt(game.engine, "CompletedLevel", 28);
+    TutorialManager::SetHasBasicTutorialCompleted(game.engine, true);
+    TutorialManager::SetHasCollectButtonTutorialCompleted(game.engine, true);
     MainSceneBuilder::Build(game.engine, DataFile::Load(kGameData).Root());
     game.Frames(2);
-    for (Cutter* cutter : CuttersSystem::Instance()->ActiveCutters()) {
+    for (Cutter* cutter : CuttersSystem::Instance(game.engine)->ActiveCutters()) {
         cutter->SetCollectedBalance(39'400);
     }
     game.Frames(1);

@@ -43,19 +43,19 @@ LabSample Sample(Engine& engine, const std::string& dataFile, std::uint64_t seed
     sample.dataFile = dataFile;
     sample.seed = seed;
     sample.minute = minute;
-    sample.money = ResourceManager::Money();
-    sample.completedLevel = SystemManager::CompletedLevel();
-    sample.levelProgress = SystemManager::LevelProgress();
-    sample.cuttersUnlocked = CuttersSystem::ActiveCutterCount();
+    sample.money = ResourceManager::Money(engine);
+    sample.completedLevel = SystemManager::CompletedLevel(engine);
+    sample.levelProgress = SystemManager::LevelProgress(engine);
+    sample.cuttersUnlocked = CuttersSystem::ActiveCutterCount(engine);
     // Before "Main" has opened there are no upgrades yet.
     std::map<std::string, bool> global;
-    if (SystemManager::Instance() != nullptr) {
-        AddLevels(sample, "global.", SystemManager::Properties());
-        for (const SimpleSystemProperty& property : SystemManager::Properties()) {
+    if (SystemManager::Instance(engine) != nullptr) {
+        AddLevels(sample, "global.", SystemManager::Properties(engine));
+        for (const SimpleSystemProperty& property : SystemManager::Properties(engine)) {
             global[property.Id()] = true;
         }
     }
-    if (const CuttersSystem* roster = CuttersSystem::Instance()) {
+    if (const CuttersSystem* roster = CuttersSystem::Instance(engine)) {
         for (Cutter* cutter : roster->Cutters()) {
             AddLevels(sample, "cutter" + std::to_string(cutter->Index()) + ".",
                       cutter->Properties());
@@ -66,7 +66,7 @@ LabSample Sample(Engine& engine, const std::string& dataFile, std::uint64_t seed
         (global.count(id) > 0 ? sample.spentOnGlobalUpgrades : sample.spentOnCutterUpgrades) +=
             coins;
     }
-    sample.videosWatched = AdsManager::VideosWatched();
+    sample.videosWatched = AdsManager::VideosWatched(engine);
     const PlayfieldStats& stats = PlayfieldStats::Of(engine);
     sample.fruitLaunched = stats.launched;
     sample.fruitCut = stats.Cut();
@@ -157,7 +157,7 @@ LabGame::Result PlayVisits(const std::string& dataFile, std::uint64_t seed, doub
     const double away = policy.minutesBetweenVisits * 60.0;
     std::unique_ptr<PrefStore> save;
     std::int64_t clockTicks = kVisitsStartTicks;
-    double elapsed = 0.0;  // the visits' game time and the time away
+    double elapsed = 0.0;       // the visits' game time and the time away
     double playedBefore = 0.0;  // the player's own time before this visit
     int minute = 0;
     for (std::uint64_t visit = 0; elapsed < gameSeconds; ++visit) {

@@ -10,8 +10,6 @@
 namespace slicefall {
 
 namespace {
-thread_local Engine* tCurrent = nullptr;
-
 // Destruction callbacks may destroy further objects; this bounds the rounds of one frame.
 constexpr int kMaxDestroyRounds = 64;
 
@@ -28,10 +26,7 @@ Engine::Engine(std::uint64_t seed)
       _routines(_time, _log),
       _calls(_time, _log),
       _mainThreadQueue(_log),
-      _prefs(std::make_unique<MemoryPrefStore>()),
-      _previous(tCurrent) {
-    tCurrent = this;
-}
+      _prefs(std::make_unique<MemoryPrefStore>()) {}
 
 Engine::~Engine() {
     Quit();
@@ -49,18 +44,6 @@ Engine::~Engine() {
     FreeRetired();
     _sharedById.clear();
     _shared.clear();
-    tCurrent = _previous;
-}
-
-Engine& Engine::Current() {
-    if (tCurrent == nullptr) {
-        throw std::logic_error("no engine is running");
-    }
-    return *tCurrent;
-}
-
-bool Engine::HasCurrent() {
-    return tCurrent != nullptr;
 }
 
 void Engine::Step(float realDelta) {

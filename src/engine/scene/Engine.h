@@ -33,17 +33,14 @@ namespace slicefall {
 
 // One running game: its scene, time, routines, random source, clock, log, input, preference
 // store (in memory unless a save is given) and the systems modules above add (physics). Tests build
-// one, run frames and drop it; nothing outlives it. The newest live engine is the current one,
-// which is what the game's static members read through.
+// one, run frames and drop it; nothing outlives it. There is no current engine: code reaches one
+// through its object or a reference handed to it, so games may live side by side.
 class Engine {
   public:
     explicit Engine(std::uint64_t seed = 0);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    static Engine& Current();
-    static bool HasCurrent();
 
     Time& GetTime() { return _time; }
     Random& GetRandom() { return _random; }
@@ -268,7 +265,6 @@ class Engine {
     int _targetFrameRate = 60;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> _shared;
     std::vector<HolderBase*> _sharedById;
-    Engine* _previous = nullptr;
 };
 
 }  // namespace slicefall

@@ -25,9 +25,6 @@ struct AdsState {
 AdsState& State(Engine& engine) {
     return engine.Shared<AdsState>();
 }
-AdsState& State() {
-    return State(Engine::Current());
-}
 
 constexpr bool IsAndroid() {
 #ifdef __ANDROID__
@@ -39,119 +36,119 @@ constexpr bool IsAndroid() {
 
 }  // namespace
 
-void AdsManager::SetNetworks(std::shared_ptr<PrimaryAdNetwork> primary,
+void AdsManager::SetNetworks(Engine& engine, std::shared_ptr<PrimaryAdNetwork> primary,
                              std::shared_ptr<FallbackAdNetwork> fallback) {
-    AdsState& state = State();
+    AdsState& state = State(engine);
     state.interstitialAd.reset();
     state.rewardBaseVideo = nullptr;
     state.primary = std::move(primary);
     state.fallback = std::move(fallback);
 }
 
-void AdsManager::SetSettings(GameSettings settings) {
-    State().settings = std::move(settings);
+void AdsManager::SetSettings(Engine& engine, GameSettings settings) {
+    State(engine).settings = std::move(settings);
 }
 
-const GameSettings& AdsManager::Settings() {
-    return State().settings;
+const GameSettings& AdsManager::Settings(Engine& engine) {
+    return State(engine).settings;
 }
 
-int AdsManager::VideosWatched() {
-    return State().videosWatched;
+int AdsManager::VideosWatched(Engine& engine) {
+    return State(engine).videosWatched;
 }
 
-bool AdsManager::IsVideoAvailable() {
-    return IsPrimaryRewardedAvailable() || IsFallbackAdsAvailable();
+bool AdsManager::IsVideoAvailable(Engine& engine) {
+    return IsPrimaryRewardedAvailable(engine) || IsFallbackAdsAvailable(engine);
 }
 
-void AdsManager::ShowVideoAds(std::function<void(bool)> completed) {
-    auto wrapper = [completed = std::move(completed)](bool rewarded) {
+void AdsManager::ShowVideoAds(Engine& engine, std::function<void(bool)> completed) {
+    auto wrapper = [&engine, completed = std::move(completed)](bool rewarded) {
         if (rewarded) {
-            ++State().videosWatched;
+            ++State(engine).videosWatched;
         }
         if (completed) {
             completed(rewarded);
         }
     };
-    AdsManager* instance = Instance();
-    if (IsPrimaryRewardedAvailable() && instance != nullptr) {
+    AdsManager* instance = Instance(engine);
+    if (IsPrimaryRewardedAvailable(engine) && instance != nullptr) {
         instance->_pendingCallback = std::move(wrapper);
-        State().rewardBaseVideo->Show();
-    } else if (IsFallbackAdsAvailable()) {
-        ShowFallbackVideoAds(std::move(wrapper));
+        State(engine).rewardBaseVideo->Show();
+    } else if (IsFallbackAdsAvailable(engine)) {
+        ShowFallbackVideoAds(engine, std::move(wrapper));
     } else {
         wrapper(false);
     }
 }
 
-void AdsManager::ShowFallbackVideoAds(std::function<void(bool)> completed) {
-    if (!IsFallbackAdsAvailable()) {
+void AdsManager::ShowFallbackVideoAds(Engine& engine, std::function<void(bool)> completed) {
+    if (!IsFallbackAdsAvailable(engine)) {
         completed(false);
         return;
     }
-    State().fallback->Show(
+    State(engine).fallback->Show(
         [completed = std::move(completed)](FallbackAdNetwork::ShowResult result) {
             completed(result == FallbackAdNetwork::ShowResult::Finished);
         });
 }
 
-bool AdsManager::IsPrimaryRewardedAvailable() {
-    const AdsState& state = State();
+bool AdsManager::IsPrimaryRewardedAvailable(Engine& engine) {
+    const AdsState& state = State(engine);
     return state.rewardBaseVideo != nullptr && state.rewardBaseVideo->IsLoaded();
 }
 
-bool AdsManager::IsPrimaryInterstitialAvailable() {
-    const AdsState& state = State();
+bool AdsManager::IsPrimaryInterstitialAvailable(Engine& engine) {
+    const AdsState& state = State(engine);
     return state.interstitialAd != nullptr && state.interstitialAd->IsLoaded();
 }
 
-bool AdsManager::IsFallbackAdsAvailable() {
-    const AdsState& state = State();
+bool AdsManager::IsFallbackAdsAvailable(Engine& engine) {
+    const AdsState& state = State(engine);
     return state.fallback != nullptr && state.fallback->IsReady();
 }
 
-void AdsManager::ShowInterstitial() {
-    if (IsPrimaryInterstitialAvailable()) {
-        State().interstitialAd->Show();
+void AdsManager::ShowInterstitial(Engine& engine) {
+    if (IsPrimaryInterstitialAvailable(engine)) {
+        State(engine).interstitialAd->Show();
     }
 }
 
-std::string AdsManager::PRIMARY_INTERSTITIAL_ID() {
-    const GameSettings& settings = Settings();
+std::string AdsManager::PRIMARY_INTERSTITIAL_ID(Engine& engine) {
+    const GameSettings& settings = Settings(engine);
     return IsAndroid() ? settings.adsSettings.android.interstitialId
                        : settings.adsSettings.ios.interstitialId;
 }
 
-std::string AdsManager::PRIMARY_REWARDED_ID() {
-    const GameSettings& settings = Settings();
+std::string AdsManager::PRIMARY_REWARDED_ID(Engine& engine) {
+    const GameSettings& settings = Settings(engine);
     return IsAndroid() ? settings.adsSettings.android.rewardedId
                        : settings.adsSettings.ios.rewardedId;
 }
 
-std::string AdsManager::PrimaryAppId() {
-    const GameSettings& settings = Settings();
+std::string AdsManager::PrimaryAppId(Engine& engine) {
+    const GameSettings& settings = Settings(engine);
     return IsAndroid() ? settings.primaryAppIdAndroid : settings.primaryAppIdIos;
 }
 
-bool AdsManager::HaveSetupConsent() {
-    return PrefManager::HasKey(PrefKeys::CONSENT_ACTIVE.name);
+bool AdsManager::HaveSetupConsent(Engine& engine) {
+    return PrefManager::HasKey(engine, PrefKeys::CONSENT_ACTIVE.name);
 }
 
-bool AdsManager::ConsentActive() {
-    return PrefManager::GetBool(PrefKeys::CONSENT_ACTIVE.name, false);
+bool AdsManager::ConsentActive(Engine& engine) {
+    return PrefManager::GetBool(engine, PrefKeys::CONSENT_ACTIVE.name, false);
 }
 
-void AdsManager::SetConsentActive(bool value) {
-    PrefManager::SetBool(PrefKeys::CONSENT_ACTIVE.name, value);
+void AdsManager::SetConsentActive(Engine& engine, bool value) {
+    PrefManager::SetBool(engine, PrefKeys::CONSENT_ACTIVE.name, value);
     // The last answer counts: networks that were told an earlier one hear the new one at once,
     // so a "No" never leaves them believing "Yes".
-    if (AdsManager* instance = Instance(); instance != nullptr && instance->_initialized) {
+    if (AdsManager* instance = Instance(engine); instance != nullptr && instance->_initialized) {
         instance->SendConsent();
     }
 }
 
 void AdsManager::OnStart() {
-    if (HaveSetupConsent()) {
+    if (HaveSetupConsent(GetEngine())) {
         Init();
     }
 }
@@ -166,19 +163,20 @@ void AdsManager::Init() {
         state.fallback->Initialize(state.settings.fallbackGameId, true);
     }
     if (state.primary != nullptr) {
-        state.primary->Initialize(PrimaryAppId());
+        state.primary->Initialize(PrimaryAppId(GetEngine()));
         state.rewardBaseVideo = &state.primary->RewardedVideo();
-        state.rewardBaseVideo->OnAdRewarded().Subscribe([] {
-            if (AdsManager* instance = Instance()) {
+        state.rewardBaseVideo->OnAdRewarded().Subscribe([&engine = GetEngine()] {
+            if (AdsManager* instance = Instance(engine)) {
                 instance->RewardBaseVideoOnOnAdRewarded();
             }
         });
-        state.rewardBaseVideo->OnAdFailedToLoad().Subscribe([](const std::string&) {
-            if (AdsManager* instance = Instance()) {
-                instance->ScheduleCall(REQUEST_REWARDED_CALL, REWARDED_RETRY_SECONDS,
-                                       [instance] { instance->RequestPrimaryRewardVideo(); });
-            }
-        });
+        state.rewardBaseVideo->OnAdFailedToLoad().Subscribe(
+            [&engine = GetEngine()](const std::string&) {
+                if (AdsManager* instance = Instance(engine)) {
+                    instance->ScheduleCall(REQUEST_REWARDED_CALL, REWARDED_RETRY_SECONDS,
+                                           [instance] { instance->RequestPrimaryRewardVideo(); });
+                }
+            });
         RequestPrimaryRewardVideo();
         RequestPrimaryInterstitial();
     }
@@ -192,7 +190,7 @@ void AdsManager::SendConsent() {
     }
     // Consent that cannot be passed on must not keep the player from every reward.
     try {
-        fallback->SetMetaData("gdpr", "consent", ConsentActive() ? "True" : "False");
+        fallback->SetMetaData("gdpr", "consent", ConsentActive(GetEngine()) ? "True" : "False");
     } catch (const std::exception& e) {
         GetEngine().GetLog().Warning(std::string("Ad consent metadata rejected: ") + e.what());
     } catch (...) {
@@ -202,7 +200,7 @@ void AdsManager::SendConsent() {
 
 void AdsManager::RequestPrimaryRewardVideo() {
     if (RewardedVideoAd* video = State(GetEngine()).rewardBaseVideo) {
-        video->LoadAd(PRIMARY_REWARDED_ID());
+        video->LoadAd(PRIMARY_REWARDED_ID(GetEngine()));
     }
 }
 
@@ -211,14 +209,14 @@ void AdsManager::RequestPrimaryInterstitial() {
     if (state.primary == nullptr) {
         return;
     }
-    state.interstitialAd = state.primary->CreateInterstitial(PRIMARY_INTERSTITIAL_ID());
-    state.interstitialAd->OnAdClosed().Subscribe([] {
-        if (AdsManager* instance = Instance()) {
+    state.interstitialAd = state.primary->CreateInterstitial(PRIMARY_INTERSTITIAL_ID(GetEngine()));
+    state.interstitialAd->OnAdClosed().Subscribe([&engine = GetEngine()] {
+        if (AdsManager* instance = Instance(engine)) {
             instance->InterstitialAdOnOnAdClosed();
         }
     });
-    state.interstitialAd->OnAdFailedToLoad().Subscribe([](const std::string&) {
-        if (AdsManager* instance = Instance()) {
+    state.interstitialAd->OnAdFailedToLoad().Subscribe([&engine = GetEngine()](const std::string&) {
+        if (AdsManager* instance = Instance(engine)) {
             instance->ScheduleCall(REQUEST_INTERSTITIAL_CALL, INTERSTITIAL_RETRY_SECONDS,
                                    [instance] { instance->RequestPrimaryInterstitial(); });
         }

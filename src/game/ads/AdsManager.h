@@ -11,6 +11,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // Every rewarded video goes through here: the primary network when it has a video loaded, the
 // fallback network otherwise. The networks are started once the player has answered the
 // consent question, and only then.
@@ -23,29 +25,31 @@ class AdsManager : public Singleton<AdsManager> {
 
     // What the game runs with; set before the manager's first frame. Either network may be
     // absent, and then it never has a video.
-    static void SetNetworks(std::shared_ptr<PrimaryAdNetwork> primary,
+    static void SetNetworks(Engine& engine, std::shared_ptr<PrimaryAdNetwork> primary,
                             std::shared_ptr<FallbackAdNetwork> fallback);
-    static void SetSettings(GameSettings settings);
-    static const GameSettings& Settings();
+    static void SetSettings(Engine& engine, GameSettings settings);
+    static const GameSettings& Settings(Engine& engine);
 
-    static bool IsVideoAvailable();
+    static bool IsVideoAvailable(Engine& engine);
     // completed(true) only when the reward was earned; completed may be empty.
-    static void ShowVideoAds(std::function<void(bool)> completed);
+    static void ShowVideoAds(Engine& engine, std::function<void(bool)> completed);
     // How many of this game's rewarded videos were watched to the end.
-    static int VideosWatched();
-    static bool IsPrimaryRewardedAvailable();
-    static bool IsPrimaryInterstitialAvailable();
-    static bool IsInterstitialAvailable() { return IsPrimaryInterstitialAvailable(); }
-    static bool IsFallbackAdsAvailable();
-    static void ShowInterstitial();
+    static int VideosWatched(Engine& engine);
+    static bool IsPrimaryRewardedAvailable(Engine& engine);
+    static bool IsPrimaryInterstitialAvailable(Engine& engine);
+    static bool IsInterstitialAvailable(Engine& engine) {
+        return IsPrimaryInterstitialAvailable(engine);
+    }
+    static bool IsFallbackAdsAvailable(Engine& engine);
+    static void ShowInterstitial(Engine& engine);
 
-    static std::string PRIMARY_INTERSTITIAL_ID();
-    static std::string PRIMARY_REWARDED_ID();
+    static std::string PRIMARY_INTERSTITIAL_ID(Engine& engine);
+    static std::string PRIMARY_REWARDED_ID(Engine& engine);
 
-    static bool HaveSetupConsent();
-    static bool ConsentActive();
+    static bool HaveSetupConsent(Engine& engine);
+    static bool ConsentActive(Engine& engine);
     // Stores the answer; once the networks are started they are told it at once.
-    static void SetConsentActive(bool value);
+    static void SetConsentActive(Engine& engine, bool value);
 
     bool Initialized() const { return _initialized; }
     void Init();
@@ -58,8 +62,8 @@ class AdsManager : public Singleton<AdsManager> {
     void OnStart() override;
 
   private:
-    static void ShowFallbackVideoAds(std::function<void(bool)> completed);
-    static std::string PrimaryAppId();
+    static void ShowFallbackVideoAds(Engine& engine, std::function<void(bool)> completed);
+    static std::string PrimaryAppId(Engine& engine);
     // Hands the stored answer to the fallback network, the one that takes consent.
     void SendConsent();
 

@@ -10,22 +10,22 @@ struct ToastSlot {
     std::shared_ptr<Toast> toast;
 };
 
-ToastSlot& Slot() {
-    return Engine::Current().Shared<ToastSlot>();
+ToastSlot& Slot(Engine& engine) {
+    return engine.Shared<ToastSlot>();
 }
 
 }  // namespace
 
-void AndroidUtils::SetToast(std::shared_ptr<Toast> toast) {
-    Slot().toast = std::move(toast);
+void AndroidUtils::SetToast(Engine& engine, std::shared_ptr<Toast> toast) {
+    Slot(engine).toast = std::move(toast);
 }
 
-Toast* AndroidUtils::GetToast() {
-    return Slot().toast.get();
+Toast* AndroidUtils::GetToast(Engine& engine) {
+    return Slot(engine).toast.get();
 }
 
-void AndroidUtils::ShowAndroidToastMessage(const std::string& message) {
-    if (Toast* toast = GetToast()) {
+void AndroidUtils::ShowAndroidToastMessage(Engine& engine, const std::string& message) {
+    if (Toast* toast = GetToast(engine)) {
         toast->Show(message);
     }
 }

@@ -10,7 +10,7 @@ void DisableButtonIfNoAds::OnCreate() {
 
 void DisableButtonIfNoAds::OnAfterFrame() {
     if (Button* button = _button.Get()) {
-        button->SetInteractable(AdsManager::IsVideoAvailable());
+        button->SetInteractable(AdsManager::IsVideoAvailable(GetEngine()));
     }
 }
 

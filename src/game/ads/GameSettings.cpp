@@ -32,12 +32,12 @@ struct ResourcePath {
 };
 }  // namespace
 
-void GameSettings::SetResourcePath(std::filesystem::path dataFile) {
-    Engine::Current().Shared<ResourcePath>().dataFile = std::move(dataFile);
+void GameSettings::SetResourcePath(Engine& engine, std::filesystem::path dataFile) {
+    engine.Shared<ResourcePath>().dataFile = std::move(dataFile);
 }
 
-GameSettings GameSettings::Default() {
-    return FromData(DataFile::Load(Engine::Current().Shared<ResourcePath>().dataFile));
+GameSettings GameSettings::Default(Engine& engine) {
+    return FromData(DataFile::Load(engine.Shared<ResourcePath>().dataFile));
 }
 
 }  // namespace slicefall

@@ -7,6 +7,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // The identifiers the ad networks are started with and the privacy-policy address, read from
 // the data file's "GameSettings" section so that none of them is built into the program.
 struct GameSettings {
@@ -31,8 +33,8 @@ struct GameSettings {
     static GameSettings FromData(const DataFile& data);
 
     // The settings of the game's resources (the data file set below), read anew each time.
-    static GameSettings Default();
-    static void SetResourcePath(std::filesystem::path dataFile);
+    static GameSettings Default(Engine& engine);
+    static void SetResourcePath(Engine& engine, std::filesystem::path dataFile);
 };
 
 }  // namespace slicefall

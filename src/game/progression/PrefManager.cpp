@@ -14,10 +14,6 @@
 namespace slicefall {
 
 namespace {
-PrefStore& Store() {
-    return Engine::Current().GetPrefs();
-}
-
 // Keys already warned about in this run.
 struct WarnedKeys {
     std::set<std::string, std::less<>> keys;
@@ -58,36 +54,36 @@ bool IsSpace(char c) {
 }
 }  // namespace
 
-void PrefManager::SetInt(std::string_view key, std::int32_t val) {
-    Store().SetInt(key, val);
+void PrefManager::SetInt(Engine& engine, std::string_view key, std::int32_t val) {
+    engine.GetPrefs().SetInt(key, val);
 }
 
-std::int32_t PrefManager::GetInt(std::string_view key, std::int32_t defVal) {
-    return Store().GetInt(key, defVal);
+std::int32_t PrefManager::GetInt(Engine& engine, std::string_view key, std::int32_t defVal) {
+    return engine.GetPrefs().GetInt(key, defVal);
 }
 
-void PrefManager::SetFloat(std::string_view key, float val) {
-    Store().SetFloat(key, val);
+void PrefManager::SetFloat(Engine& engine, std::string_view key, float val) {
+    engine.GetPrefs().SetFloat(key, val);
 }
 
-float PrefManager::GetFloat(std::string_view key, float defVal) {
-    return Store().GetFloat(key, defVal);
+float PrefManager::GetFloat(Engine& engine, std::string_view key, float defVal) {
+    return engine.GetPrefs().GetFloat(key, defVal);
 }
 
-void PrefManager::SetString(std::string_view key, std::string_view val) {
-    Store().SetString(key, val);
+void PrefManager::SetString(Engine& engine, std::string_view key, std::string_view val) {
+    engine.GetPrefs().SetString(key, val);
 }
 
-std::string PrefManager::GetString(std::string_view key, std::string_view def) {
-    return Store().GetString(key, def);
+std::string PrefManager::GetString(Engine& engine, std::string_view key, std::string_view def) {
+    return engine.GetPrefs().GetString(key, def);
 }
 
-void PrefManager::SetLong(std::string_view key, std::int64_t val) {
-    Store().SetString(key, std::to_string(val));
+void PrefManager::SetLong(Engine& engine, std::string_view key, std::int64_t val) {
+    engine.GetPrefs().SetString(key, std::to_string(val));
 }
 
-std::int64_t PrefManager::GetLong(std::string_view key, std::int64_t val) {
-    const std::string text = Store().GetString(key, std::to_string(val));
+std::int64_t PrefManager::GetLong(Engine& engine, std::string_view key, std::int64_t val) {
+    const std::string text = engine.GetPrefs().GetString(key, std::to_string(val));
     std::int64_t parsed = 0;
     return TryParseLong(text, parsed) ? parsed : 0;
 }
@@ -116,24 +112,23 @@ bool PrefManager::TryParseLong(std::string_view text, std::int64_t& result) {
     return true;
 }
 
-void PrefManager::SetBool(std::string_view key, bool val) {
-    Store().SetInt(key, val ? 1 : 0);
+void PrefManager::SetBool(Engine& engine, std::string_view key, bool val) {
+    engine.GetPrefs().SetInt(key, val ? 1 : 0);
 }
 
-bool PrefManager::GetBool(std::string_view key, bool def) {
-    return Store().GetInt(key, def ? 1 : 0) == 1;
+bool PrefManager::GetBool(Engine& engine, std::string_view key, bool def) {
+    return engine.GetPrefs().GetInt(key, def ? 1 : 0) == 1;
 }
 
-void PrefManager::WarnOnce(std::string_view key, const std::string& problem) {
-    Engine& engine = Engine::Current();
+void PrefManager::WarnOnce(Engine& engine, std::string_view key, const std::string& problem) {
     if (engine.Shared<WarnedKeys>().keys.emplace(key).second) {
         engine.GetLog().Warning("Stored \"" + std::string(key) + "\" " + problem);
     }
 }
 
-std::int32_t PrefManager::GetIntIn(std::string_view key, std::int32_t def, std::int32_t min,
-                                   std::int32_t max) {
-    const PrefStore& store = Store();
+std::int32_t PrefManager::GetIntIn(Engine& engine, std::string_view key, std::int32_t def,
+                                   std::int32_t min, std::int32_t max) {
+    const PrefStore& store = engine.GetPrefs();
     if (!store.HasKey(key)) {
         return def;
     }
@@ -141,30 +136,34 @@ std::int32_t PrefManager::GetIntIn(std::string_view key, std::int32_t def, std::
     if (value == store.GetInt(key, 1)) {
         const std::int32_t used = std::clamp(value, min, max);
         if (used != value) {
-            WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) +
-                              ".." + std::to_string(max) + "; using " + std::to_string(used));
+            WarnOnce(engine, key,
+                     "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                         std::to_string(max) + "; using " + std::to_string(used));
         }
         return used;
     }
     // No 32-bit int: a number past those bits, a fraction, or no number at all.
     const std::optional<WideNumber> wide = ReadWide(store, key);
     if (!wide || std::isnan(wide->value)) {
-        WarnOnce(key, "is not a number; using " + std::to_string(def));
+        WarnOnce(engine, key, "is not a number; using " + std::to_string(def));
         return def;
     }
     if (std::isfinite(wide->value) && wide->value != std::trunc(wide->value)) {
-        WarnOnce(key, "= " + wide->shown + " is not a whole number; using " + std::to_string(def));
+        WarnOnce(engine, key,
+                 "= " + wide->shown + " is not a whole number; using " + std::to_string(def));
         return def;
     }
     const auto used = static_cast<std::int32_t>(
         std::clamp(wide->value, static_cast<double>(min), static_cast<double>(max)));
-    WarnOnce(key, "= " + wide->shown + " is outside " + std::to_string(min) + ".." +
-                      std::to_string(max) + "; using " + std::to_string(used));
+    WarnOnce(engine, key,
+             "= " + wide->shown + " is outside " + std::to_string(min) + ".." +
+                 std::to_string(max) + "; using " + std::to_string(used));
     return used;
 }
 
-float PrefManager::GetFloatIn(std::string_view key, float def, float min, float max) {
-    const PrefStore& store = Store();
+float PrefManager::GetFloatIn(Engine& engine, std::string_view key, float def, float min,
+                              float max) {
+    const PrefStore& store = engine.GetPrefs();
     if (!store.HasKey(key)) {
         return def;
     }
@@ -179,7 +178,7 @@ float PrefManager::GetFloatIn(std::string_view key, float def, float min, float 
         number = ReadWide(store, key);
     }
     if (!number || std::isnan(number->value)) {
-        WarnOnce(key, "is not a number; using " + FloatText(def));
+        WarnOnce(engine, key, "is not a number; using " + FloatText(def));
         return def;
     }
     const double used =
@@ -187,14 +186,15 @@ float PrefManager::GetFloatIn(std::string_view key, float def, float min, float 
     if (used != number->value) {
         const std::string shown =
             number->shown.empty() ? FloatText(static_cast<float>(number->value)) : number->shown;
-        WarnOnce(key, "= " + shown + " is outside " + FloatText(min) + ".." + FloatText(max) +
-                          "; using " + FloatText(static_cast<float>(used)));
+        WarnOnce(engine, key,
+                 "= " + shown + " is outside " + FloatText(min) + ".." + FloatText(max) +
+                     "; using " + FloatText(static_cast<float>(used)));
     }
     return static_cast<float>(used);
 }
 
-bool PrefManager::GetBoolIn(std::string_view key, bool def, bool unreadable) {
-    const PrefStore& store = Store();
+bool PrefManager::GetBoolIn(Engine& engine, std::string_view key, bool def, bool unreadable) {
+    const PrefStore& store = engine.GetPrefs();
     if (!store.HasKey(key)) {
         return def;
     }
@@ -207,36 +207,38 @@ bool PrefManager::GetBoolIn(std::string_view key, bool def, bool unreadable) {
     if (wide && std::isfinite(wide->value) && wide->value == std::trunc(wide->value)) {
         return false;
     }
-    WarnOnce(key, "is not a whole number; using " + std::string(unreadable ? "true" : "false"));
+    WarnOnce(engine, key,
+             "is not a whole number; using " + std::string(unreadable ? "true" : "false"));
     return unreadable;
 }
 
-std::int64_t PrefManager::GetLongIn(std::string_view key, std::int64_t def, std::int64_t min,
-                                    std::int64_t max) {
-    const PrefStore& store = Store();
+std::int64_t PrefManager::GetLongIn(Engine& engine, std::string_view key, std::int64_t def,
+                                    std::int64_t min, std::int64_t max) {
+    const PrefStore& store = engine.GetPrefs();
     if (!store.HasKey(key)) {
         return def;
     }
     const std::string text = store.GetString(key, "");
     std::int64_t value = 0;
     if (!TryParseLong(text, value)) {
-        WarnOnce(key, "is not a whole number; using " + std::to_string(def));
+        WarnOnce(engine, key, "is not a whole number; using " + std::to_string(def));
         return def;
     }
     if (value < min || value > max) {
-        WarnOnce(key, "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
-                          std::to_string(max) + "; using " + std::to_string(def));
+        WarnOnce(engine, key,
+                 "= " + std::to_string(value) + " is outside " + std::to_string(min) + ".." +
+                     std::to_string(max) + "; using " + std::to_string(def));
         return def;
     }
     return value;
 }
 
-bool PrefManager::HasKey(std::string_view key) {
-    return Store().HasKey(key);
+bool PrefManager::HasKey(Engine& engine, std::string_view key) {
+    return engine.GetPrefs().HasKey(key);
 }
 
-void PrefManager::Clear() {
-    Store().DeleteAll();
+void PrefManager::Clear(Engine& engine) {
+    engine.GetPrefs().DeleteAll();
 }
 
 }  // namespace slicefall

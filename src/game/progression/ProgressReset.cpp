@@ -23,13 +23,13 @@ constexpr const char* kKept[] = {PrefKeys::CONSENT_ACTIVE.name, PrefKeys::SOUND_
 }  // namespace
 
 void ProgressReset::Request(Engine& engine, const std::string& scene) {
-    SystemManager::SetSpeedMultiplexerOfferActive(false);
-    SystemManager::SetEarningMultiplexerOfferActive(false);
+    SystemManager::SetSpeedMultiplexerOfferActive(engine, false);
+    SystemManager::SetEarningMultiplexerOfferActive(engine, false);
     // They read the save once as they start; the scene makes new ones.
-    if (SystemManager* manager = SystemManager::Instance()) {
+    if (SystemManager* manager = SystemManager::Instance(engine)) {
         engine.Destroy(manager->Object());
     }
-    if (ResourceManager* manager = ResourceManager::Instance()) {
+    if (ResourceManager* manager = ResourceManager::Instance(engine)) {
         engine.Destroy(manager->Object());
     }
     engine.Shared<Pending>().due = true;

@@ -37,19 +37,20 @@ std::vector<SimpleSystemProperty> PropertySet::GetInitialProperties() const {
     return initial;
 }
 
-const std::vector<SimpleSystemProperty>& PropertySet::Properties() {
+const std::vector<SimpleSystemProperty>& PropertySet::Properties(Engine& engine) {
     if (!_loaded) {
-        Load();
+        Load(engine);
     }
     return _properties;
 }
 
-void PropertySet::Load() {
+void PropertySet::Load(Engine& engine) {
     const std::vector<SimpleSystemProperty> initial = GetInitialProperties();
-    const std::string stored = PrefManager::GetString(_key, PropertiesData(initial).ToJson());
+    const std::string stored =
+        PrefManager::GetString(engine, _key, PropertiesData(initial).ToJson());
     std::string error;
     const std::optional<PropertiesData> data = PropertiesData::FromJson(stored, error);
-    Log& log = Engine::Current().GetLog();
+    Log& log = engine.GetLog();
     if (!data) {
         // A damaged record must not stop the game; the next upgrade rewrites the key.
         log.Warning("Stored \"" + _key + "\" cannot be read (" + error +
@@ -73,19 +74,19 @@ void PropertySet::Load() {
                         "; starting those properties from level 0");
         }
         for (SimpleSystemProperty& record : _properties) {
-            HoldToRange(record);
+            HoldToRange(engine, record);
         }
     }
     _loaded = true;
 }
 
-void PropertySet::HoldToRange(SimpleSystemProperty& record) const {
+void PropertySet::HoldToRange(Engine& engine, SimpleSystemProperty& record) const {
     // One past the index the next upgrade computes must still be an int.
     const std::int32_t index = std::clamp(record.index, 0, PrefKeys::MAX_PROPERTY_INDEX);
     if (index != record.index) {
-        PrefManager::WarnOnce(_key, "has \"" + record.id + "\" at level " +
-                                        std::to_string(record.index) + "; using level " +
-                                        std::to_string(index));
+        PrefManager::WarnOnce(engine, _key,
+                              "has \"" + record.id + "\" at level " + std::to_string(record.index) +
+                                  "; using level " + std::to_string(index));
         record.index = index;
     }
     const auto table = std::find_if(_tables.begin(), _tables.end(),
@@ -106,16 +107,17 @@ void PropertySet::HoldToRange(SimpleSystemProperty& record) const {
         return;
     }
     const float used = std::isnan(record.value) ? low : std::clamp(record.value, low, high);
-    PrefManager::WarnOnce(_key, "has \"" + record.id + "\" = " + FloatText(record.value) +
-                                    ", outside " + FloatText(low) + ".." + FloatText(high) +
-                                    "; using " + FloatText(used));
+    PrefManager::WarnOnce(engine, _key,
+                          "has \"" + record.id + "\" = " + FloatText(record.value) + ", outside " +
+                              FloatText(low) + ".." + FloatText(high) + "; using " +
+                              FloatText(used));
     record.value = used;
 }
 
-void PropertySet::SetProperties(std::vector<SimpleSystemProperty> records) {
+void PropertySet::SetProperties(Engine& engine, std::vector<SimpleSystemProperty> records) {
     _properties = std::move(records);
     _loaded = true;
-    PrefManager::SetString(_key, PropertiesData(_properties).ToJson());
+    PrefManager::SetString(engine, _key, PropertiesData(_properties).ToJson());
 }
 
 const PropertyAndUpgrade& PropertySet::TableFor(const std::string& id) const {
@@ -127,9 +129,9 @@ const PropertyAndUpgrade& PropertySet::TableFor(const std::string& id) const {
     return *table;
 }
 
-SimpleSystemProperty PropertySet::GetUpgradeProperty(const std::string& id,
+SimpleSystemProperty PropertySet::GetUpgradeProperty(Engine& engine, const std::string& id,
                                                      LockDetails& lockDetails) {
-    const auto& records = Properties();
+    const auto& records = Properties(engine);
     const auto current = std::find_if(records.begin(), records.end(),
                                       [&](const SimpleSystemProperty& p) { return p.id == id; });
     if (current == records.end()) {
@@ -156,29 +158,29 @@ SimpleSystemProperty PropertySet::GetUpgradeProperty(const std::string& id,
     return offer;
 }
 
-SimpleSystemProperty PropertySet::GetUpgradeProperty(const std::string& id) {
+SimpleSystemProperty PropertySet::GetUpgradeProperty(Engine& engine, const std::string& id) {
     LockDetails ignored;
-    return GetUpgradeProperty(id, ignored);
+    return GetUpgradeProperty(engine, id, ignored);
 }
 
-LockDetails PropertySet::GetLockDetailsForUpgrade(const std::string& id) {
+LockDetails PropertySet::GetLockDetailsForUpgrade(Engine& engine, const std::string& id) {
     LockDetails lockDetails;
-    GetUpgradeProperty(id, lockDetails);
+    GetUpgradeProperty(engine, id, lockDetails);
     return lockDetails;
 }
 
-void PropertySet::Install(const SimpleSystemProperty& property) {
-    std::vector<SimpleSystemProperty> records = Properties();
+void PropertySet::Install(Engine& engine, const SimpleSystemProperty& property) {
+    std::vector<SimpleSystemProperty> records = Properties(engine);
     for (SimpleSystemProperty& record : records) {
         if (record.id == property.id) {
             record = property;
         }
     }
-    SetProperties(std::move(records));
+    SetProperties(engine, std::move(records));
 }
 
-float PropertySet::ValueOf(std::string_view id) {
-    for (const SimpleSystemProperty& record : Properties()) {
+float PropertySet::ValueOf(Engine& engine, std::string_view id) {
+    for (const SimpleSystemProperty& record : Properties(engine)) {
         if (record.id == id) {
             return record.value;
         }

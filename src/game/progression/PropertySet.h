@@ -10,6 +10,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // The property mechanism that SystemManager and every Cutter share: the authored upgrade
 // tables, the current records loaded from one preference-store key, the offer of each next
 // level and the installing of a bought one. Owners add their own event and side effects.
@@ -26,27 +28,28 @@ class PropertySet {
     std::vector<SimpleSystemProperty> GetInitialProperties() const;
 
     // The current records, loaded from the store on first use. Reading never writes the key.
-    const std::vector<SimpleSystemProperty>& Properties();
+    const std::vector<SimpleSystemProperty>& Properties(Engine& engine);
     // Replaces the records and stores them whole.
-    void SetProperties(std::vector<SimpleSystemProperty> records);
+    void SetProperties(Engine& engine, std::vector<SimpleSystemProperty> records);
 
     // The record a purchase would install next and its terms. Throws std::invalid_argument
     // with the id as message when there is no current record of that id, and without message
     // when there is no table for it.
-    SimpleSystemProperty GetUpgradeProperty(const std::string& id, LockDetails& lockDetails);
-    SimpleSystemProperty GetUpgradeProperty(const std::string& id);
-    LockDetails GetLockDetailsForUpgrade(const std::string& id);
+    SimpleSystemProperty GetUpgradeProperty(Engine& engine, const std::string& id,
+                                            LockDetails& lockDetails);
+    SimpleSystemProperty GetUpgradeProperty(Engine& engine, const std::string& id);
+    LockDetails GetLockDetailsForUpgrade(Engine& engine, const std::string& id);
 
     // Installs the record as the current one of its id and stores the list.
-    void Install(const SimpleSystemProperty& property);
+    void Install(Engine& engine, const SimpleSystemProperty& property);
 
     // Value of the first current record with this id; throws like GetUpgradeProperty.
-    float ValueOf(std::string_view id);
+    float ValueOf(Engine& engine, std::string_view id);
 
   private:
-    void Load();
+    void Load(Engine& engine);
     // Brings a stored record's level and value into what the game can use.
-    void HoldToRange(SimpleSystemProperty& record) const;
+    void HoldToRange(Engine& engine, SimpleSystemProperty& record) const;
     const PropertyAndUpgrade& TableFor(const std::string& id) const;
 
     std::string _key;

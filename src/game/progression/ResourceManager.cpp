@@ -13,25 +13,25 @@ struct MoneyEvents {
 };
 }  // namespace
 
-std::int32_t ResourceManager::Money() {
-    return PrefManager::GetIntIn(MONEY_KEY, DEFAULT_MONEY, 0,
+std::int32_t ResourceManager::Money(Engine& engine) {
+    return PrefManager::GetIntIn(engine, MONEY_KEY, DEFAULT_MONEY, 0,
                                  std::numeric_limits<std::int32_t>::max());
 }
 
-void ResourceManager::SetMoney(std::int32_t value) {
-    if (Money() == value) {
+void ResourceManager::SetMoney(Engine& engine, std::int32_t value) {
+    if (Money(engine) == value) {
         return;
     }
-    PrefManager::SetInt(MONEY_KEY, value);
-    MoneyChanged().Raise(value);
+    PrefManager::SetInt(engine, MONEY_KEY, value);
+    MoneyChanged(engine).Raise(value);
 }
 
-void ResourceManager::AddMoney(std::int32_t amount) {
-    SetMoney(SaturatingMoney::Add(Money(), amount));
+void ResourceManager::AddMoney(Engine& engine, std::int32_t amount) {
+    SetMoney(engine, SaturatingMoney::Add(Money(engine), amount));
 }
 
-Event<std::int32_t>& ResourceManager::MoneyChanged() {
-    return Engine::Current().Shared<MoneyEvents>().moneyChanged;
+Event<std::int32_t>& ResourceManager::MoneyChanged(Engine& engine) {
+    return engine.Shared<MoneyEvents>().moneyChanged;
 }
 
 }  // namespace slicefall

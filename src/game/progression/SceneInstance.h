@@ -9,10 +9,10 @@ namespace slicefall {
 template <class T>
 class SceneInstance : public Behaviour {
   public:
-    static T* Instance() { return Slot(Engine::Current()).instance.Get(); }
+    static T* Instance(Engine& engine) { return Slot(engine).instance.Get(); }
 
   protected:
-    static void SetInstance(T* instance) { Slot(Engine::Current()).instance = instance; }
+    static void SetInstance(Engine& engine, T* instance) { Slot(engine).instance = instance; }
     void OnCreate() override { Slot(GetEngine()).instance = static_cast<T*>(this); }
     // From now on there is none, unless a newer one has taken over.
     void ClearInstance() {

@@ -9,7 +9,7 @@ namespace slicefall {
 template <class T>
 class Singleton : public Behaviour {
   public:
-    static T* Instance() { return Slot(Engine::Current()).instance.Get(); }
+    static T* Instance(Engine& engine) { return Slot(engine).instance.Get(); }
 
   protected:
     void OnCreate() override {

@@ -30,9 +30,6 @@ struct SystemState {
 SystemState& State(Engine& engine) {
     return engine.Shared<SystemState>();
 }
-SystemState& State() {
-    return State(Engine::Current());
-}
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
@@ -59,8 +56,8 @@ std::vector<SimpleSystemProperty> SystemManager::GetInitialProperties() const {
     return _properties.GetInitialProperties();
 }
 
-SystemManager& SystemManager::Required() {
-    SystemManager* instance = Instance();
+SystemManager& SystemManager::Required(Engine& engine) {
+    SystemManager* instance = Instance(engine);
     if (instance == nullptr) {
         throw std::logic_error("SystemManager is not running");
     }
@@ -69,14 +66,14 @@ SystemManager& SystemManager::Required() {
 
 void SystemManager::OnInit() {
     Singleton::OnInit();
-    PushSpawnRate(FruitSpawnRate());
-    RestoreEarningsBoost();
+    PushSpawnRate(FruitSpawnRate(GetEngine()));
+    RestoreEarningsBoost(GetEngine());
 }
 
-void SystemManager::RestoreEarningsBoost() {
+void SystemManager::RestoreEarningsBoost(Engine& engine) {
     // The video's boost resumes with what was left; the time the game was closed does not count.
-    SystemState& state = State();
-    const float left = PrefManager::GetFloatIn(EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f, 0.0f,
+    SystemState& state = State(engine);
+    const float left = PrefManager::GetFloatIn(engine, EARNINGS_BOOST_TIME_LEFT_KEY, 0.0f, 0.0f,
                                                EARNINGS_MULTIPLEXER_OFFER_TIME);
     state.storedEarningTimeLeft = left;
     if (left > 0.0f) {
@@ -85,11 +82,11 @@ void SystemManager::RestoreEarningsBoost() {
     }
 }
 
-void SystemManager::StoreEarningsBoost() {
-    SystemState& state = State();
+void SystemManager::StoreEarningsBoost(Engine& engine) {
+    SystemState& state = State(engine);
     const float left = state.earningOfferActive ? state.earningTimeLeft : 0.0f;
     if (left != state.storedEarningTimeLeft) {
-        PrefManager::SetFloat(EARNINGS_BOOST_TIME_LEFT_KEY, left);
+        PrefManager::SetFloat(engine, EARNINGS_BOOST_TIME_LEFT_KEY, left);
         state.storedEarningTimeLeft = left;
     }
 }
@@ -100,55 +97,55 @@ void SystemManager::PushSpawnRate(float rate) {
     }
 }
 
-const std::vector<SimpleSystemProperty>& SystemManager::Properties() {
-    return Required()._properties.Properties();
+const std::vector<SimpleSystemProperty>& SystemManager::Properties(Engine& engine) {
+    return Required(engine)._properties.Properties(engine);
 }
 
-void SystemManager::SetProperties(std::vector<SimpleSystemProperty> records) {
-    Required()._properties.SetProperties(std::move(records));
+void SystemManager::SetProperties(Engine& engine, std::vector<SimpleSystemProperty> records) {
+    Required(engine)._properties.SetProperties(engine, std::move(records));
 }
 
-float SystemManager::ValueOf(GlobalUpgrade::Effect effect) {
-    return Required()._properties.ValueOf(GlobalUpgrades::With(effect).id);
+float SystemManager::ValueOf(Engine& engine, GlobalUpgrade::Effect effect) {
+    return Required(engine)._properties.ValueOf(engine, GlobalUpgrades::With(effect).id);
 }
 
-float SystemManager::SpeedMultiplexer() {
-    return ValueOf(GlobalUpgrade::Effect::TimeScale);
+float SystemManager::SpeedMultiplexer(Engine& engine) {
+    return ValueOf(engine, GlobalUpgrade::Effect::TimeScale);
 }
 
-float SystemManager::EarningsMultiplexer() {
-    return ValueOf(GlobalUpgrade::Effect::EarningsFactor);
+float SystemManager::EarningsMultiplexer(Engine& engine) {
+    return ValueOf(engine, GlobalUpgrade::Effect::EarningsFactor);
 }
 
-float SystemManager::FruitSpawnRate() {
-    return ValueOf(GlobalUpgrade::Effect::SpawnRate);
+float SystemManager::FruitSpawnRate(Engine& engine) {
+    return ValueOf(engine, GlobalUpgrade::Effect::SpawnRate);
 }
 
-SimpleSystemProperty SystemManager::GetUpgradeProperty(const std::string& id,
+SimpleSystemProperty SystemManager::GetUpgradeProperty(Engine& engine, const std::string& id,
                                                        LockDetails& lockDetails) {
-    return Required()._properties.GetUpgradeProperty(id, lockDetails);
+    return Required(engine)._properties.GetUpgradeProperty(engine, id, lockDetails);
 }
 
-SimpleSystemProperty SystemManager::GetUpgradeProperty(const std::string& id) {
-    return Required()._properties.GetUpgradeProperty(id);
+SimpleSystemProperty SystemManager::GetUpgradeProperty(Engine& engine, const std::string& id) {
+    return Required(engine)._properties.GetUpgradeProperty(engine, id);
 }
 
-LockDetails SystemManager::GetLockDetailsForUpgrade(const std::string& id) {
-    return Required()._properties.GetLockDetailsForUpgrade(id);
+LockDetails SystemManager::GetLockDetailsForUpgrade(Engine& engine, const std::string& id) {
+    return Required(engine)._properties.GetLockDetailsForUpgrade(engine, id);
 }
 
-void SystemManager::UpdateProperty(const ISystemProperty& property) {
-    SystemManager& self = Required();
+void SystemManager::UpdateProperty(Engine& engine, const ISystemProperty& property) {
+    SystemManager& self = Required(engine);
     const SimpleSystemProperty installed(property);
-    self._properties.Install(installed);
+    self._properties.Install(engine, installed);
     if (installed.id == GlobalUpgrades::With(GlobalUpgrade::Effect::SpawnRate).id) {
         self.PushSpawnRate(installed.value);
     }
-    PropertyUpgraded().Raise(installed);
+    PropertyUpgraded(engine).Raise(installed);
 }
 
-Event<const ISystemProperty&>& SystemManager::PropertyUpgraded() {
-    return State().propertyUpgraded;
+Event<const ISystemProperty&>& SystemManager::PropertyUpgraded(Engine& engine) {
+    return State(engine).propertyUpgraded;
 }
 
 void SystemManager::OnFrame() {
@@ -166,77 +163,79 @@ void SystemManager::OnFrame() {
             state.earningOfferActive = false;
         }
     }
-    StoreEarningsBoost();
-    GetEngine().GetTime().SetTimeScale(CurrentTotalSpeedMultiplexer());
-    SetLevelProgress(std::clamp(LevelProgress() + dt / CurrentLevelTime(), 0.0f, 1.0f));
+    StoreEarningsBoost(GetEngine());
+    GetEngine().GetTime().SetTimeScale(CurrentTotalSpeedMultiplexer(GetEngine()));
+    SetLevelProgress(
+        GetEngine(),
+        std::clamp(LevelProgress(GetEngine()) + dt / CurrentLevelTime(GetEngine()), 0.0f, 1.0f));
 }
 
-std::int32_t SystemManager::CompletedLevel() {
-    return PrefManager::GetIntIn(COMPLETED_LEVEL_KEY, 0, 0, PrefKeys::MAX_COMPLETED_LEVEL);
+std::int32_t SystemManager::CompletedLevel(Engine& engine) {
+    return PrefManager::GetIntIn(engine, COMPLETED_LEVEL_KEY, 0, 0, PrefKeys::MAX_COMPLETED_LEVEL);
 }
 
-void SystemManager::SetCompletedLevel(std::int32_t value) {
-    if (CompletedLevel() >= value) {
+void SystemManager::SetCompletedLevel(Engine& engine, std::int32_t value) {
+    if (CompletedLevel(engine) >= value) {
         return;
     }
-    PrefManager::SetInt(COMPLETED_LEVEL_KEY, value);
-    LevelCompleted().Raise(value);
+    PrefManager::SetInt(engine, COMPLETED_LEVEL_KEY, value);
+    LevelCompleted(engine).Raise(value);
 }
 
-float SystemManager::LevelProgress() {
-    return PrefManager::GetFloatIn(LEVEL_PROGRESS_KEY, 0.0f, 0.0f, 1.0f);
+float SystemManager::LevelProgress(Engine& engine) {
+    return PrefManager::GetFloatIn(engine, LEVEL_PROGRESS_KEY, 0.0f, 0.0f, 1.0f);
 }
 
-void SystemManager::SetLevelProgress(float value) {
-    PrefManager::SetFloat(LEVEL_PROGRESS_KEY, value);
+void SystemManager::SetLevelProgress(Engine& engine, float value) {
+    PrefManager::SetFloat(engine, LEVEL_PROGRESS_KEY, value);
 }
 
-float SystemManager::CurrentLevelTime() {
-    const std::int32_t completed = CompletedLevel();
-    if (completed == 0 && LevelProgress() <= 0.0f) {
-        PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, FIRST_LEVEL_TIME);
+float SystemManager::CurrentLevelTime(Engine& engine) {
+    const std::int32_t completed = CompletedLevel(engine);
+    if (completed == 0 && LevelProgress(engine) <= 0.0f) {
+        PrefManager::SetFloat(engine, CURRENT_LEVEL_TIME_KEY, FIRST_LEVEL_TIME);
     }
     // A lost or damaged duration would make the progress step infinite, NaN or frozen; the
     // level's own duration is the sound stand-in (the middle of the drawn ones past level 19, so
     // every frame reads the same).
     const float duration = completed == 0   ? FIRST_LEVEL_TIME
-                           : completed < 20 ? GetTimeForLevel(completed)
+                           : completed < 20 ? GetTimeForLevel(engine, completed)
                                             : 530.0f;
-    if (!PrefManager::HasKey(CURRENT_LEVEL_TIME_KEY)) {
-        PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, duration);
+    if (!PrefManager::HasKey(engine, CURRENT_LEVEL_TIME_KEY)) {
+        PrefManager::SetFloat(engine, CURRENT_LEVEL_TIME_KEY, duration);
         return duration;
     }
-    const float stored = PrefManager::GetFloatIn(CURRENT_LEVEL_TIME_KEY, duration,
+    const float stored = PrefManager::GetFloatIn(engine, CURRENT_LEVEL_TIME_KEY, duration,
                                                  -std::numeric_limits<float>::infinity(),
                                                  std::numeric_limits<float>::infinity());
     if (stored >= PrefKeys::MIN_LEVEL_TIME && stored <= PrefKeys::MAX_LEVEL_TIME) {
         return stored;
     }
-    PrefManager::WarnOnce(CURRENT_LEVEL_TIME_KEY, "= " + FormatFloat(stored) + " is outside " +
-                                                      FormatFloat(PrefKeys::MIN_LEVEL_TIME) + ".." +
-                                                      FormatFloat(PrefKeys::MAX_LEVEL_TIME) +
-                                                      "; using " + FormatFloat(duration));
+    PrefManager::WarnOnce(
+        engine, CURRENT_LEVEL_TIME_KEY,
+        "= " + FormatFloat(stored) + " is outside " + FormatFloat(PrefKeys::MIN_LEVEL_TIME) + ".." +
+            FormatFloat(PrefKeys::MAX_LEVEL_TIME) + "; using " + FormatFloat(duration));
     return duration;
 }
 
-void SystemManager::SetCurrentLevelTime(float value) {
-    PrefManager::SetFloat(CURRENT_LEVEL_TIME_KEY, value);
+void SystemManager::SetCurrentLevelTime(Engine& engine, float value) {
+    PrefManager::SetFloat(engine, CURRENT_LEVEL_TIME_KEY, value);
 }
 
-bool SystemManager::CurrentLevelCompleted() {
-    return LevelProgress() >= 1.0f;
+bool SystemManager::CurrentLevelCompleted(Engine& engine) {
+    return LevelProgress(engine) >= 1.0f;
 }
 
-void SystemManager::CompleteLevel() {
-    if (LevelProgress() < 1.0f) {
+void SystemManager::CompleteLevel(Engine& engine) {
+    if (LevelProgress(engine) < 1.0f) {
         return;
     }
-    SetLevelProgress(0.0f);
-    SetCompletedLevel(std::min(CompletedLevel() + 1, PrefKeys::MAX_COMPLETED_LEVEL));
-    SetCurrentLevelTime(GetTimeForLevel(CompletedLevel()));
+    SetLevelProgress(engine, 0.0f);
+    SetCompletedLevel(engine, std::min(CompletedLevel(engine) + 1, PrefKeys::MAX_COMPLETED_LEVEL));
+    SetCurrentLevelTime(engine, GetTimeForLevel(engine, CompletedLevel(engine)));
 }
 
-float SystemManager::GetTimeForLevel(std::int32_t level) {
+float SystemManager::GetTimeForLevel(Engine& engine, std::int32_t level) {
     if (level <= 2) {
         return 30.0f * static_cast<float>(level);
     }
@@ -249,62 +248,62 @@ float SystemManager::GetTimeForLevel(std::int32_t level) {
     if (level <= 19) {
         return 460.0f + (10.0f * static_cast<float>(level) - 150.0f);
     }
-    return Engine::Current().GetRandom().Range(510.0f, 550.0f);
+    return engine.GetRandom().Range(510.0f, 550.0f);
 }
 
-Event<std::int32_t>& SystemManager::LevelCompleted() {
-    return State().levelCompleted;
+Event<std::int32_t>& SystemManager::LevelCompleted(Engine& engine) {
+    return State(engine).levelCompleted;
 }
 
-bool SystemManager::SpeedMultiplexerOfferActive() {
-    return State().speedOfferActive;
+bool SystemManager::SpeedMultiplexerOfferActive(Engine& engine) {
+    return State(engine).speedOfferActive;
 }
-void SystemManager::SetSpeedMultiplexerOfferActive(bool active) {
-    State().speedOfferActive = active;
+void SystemManager::SetSpeedMultiplexerOfferActive(Engine& engine, bool active) {
+    State(engine).speedOfferActive = active;
 }
-float SystemManager::TimeLeftToSpeedMultiplexerEnd() {
-    return State().speedTimeLeft;
+float SystemManager::TimeLeftToSpeedMultiplexerEnd(Engine& engine) {
+    return State(engine).speedTimeLeft;
 }
-void SystemManager::SetTimeLeftToSpeedMultiplexerEnd(float seconds) {
-    State().speedTimeLeft = seconds;
+void SystemManager::SetTimeLeftToSpeedMultiplexerEnd(Engine& engine, float seconds) {
+    State(engine).speedTimeLeft = seconds;
 }
-bool SystemManager::EarningMultiplexerOfferActive() {
-    return State().earningOfferActive;
+bool SystemManager::EarningMultiplexerOfferActive(Engine& engine) {
+    return State(engine).earningOfferActive;
 }
-void SystemManager::SetEarningMultiplexerOfferActive(bool active) {
-    State().earningOfferActive = active;
+void SystemManager::SetEarningMultiplexerOfferActive(Engine& engine, bool active) {
+    State(engine).earningOfferActive = active;
 }
-float SystemManager::TimeLeftToEarningMultiplexerEnd() {
-    return State().earningTimeLeft;
+float SystemManager::TimeLeftToEarningMultiplexerEnd(Engine& engine) {
+    return State(engine).earningTimeLeft;
 }
-void SystemManager::SetTimeLeftToEarningMultiplexerEnd(float seconds) {
-    State().earningTimeLeft = seconds;
-}
-
-void SystemManager::ActivateSpeedMultiplexer() {
-    State().speedOfferActive = true;
-    State().speedTimeLeft = SPEED_MULTIPLEXER_OFFER_TIME;
+void SystemManager::SetTimeLeftToEarningMultiplexerEnd(Engine& engine, float seconds) {
+    State(engine).earningTimeLeft = seconds;
 }
 
-void SystemManager::ActivateEarningsMultiplexer() {
-    State().earningOfferActive = true;
-    State().earningTimeLeft = EARNINGS_MULTIPLEXER_OFFER_TIME;
+void SystemManager::ActivateSpeedMultiplexer(Engine& engine) {
+    State(engine).speedOfferActive = true;
+    State(engine).speedTimeLeft = SPEED_MULTIPLEXER_OFFER_TIME;
+}
+
+void SystemManager::ActivateEarningsMultiplexer(Engine& engine) {
+    State(engine).earningOfferActive = true;
+    State(engine).earningTimeLeft = EARNINGS_MULTIPLEXER_OFFER_TIME;
     // Paid for with a video: kept at once, not only from the next frame on.
-    StoreEarningsBoost();
+    StoreEarningsBoost(engine);
 }
 
-float SystemManager::CurrentTotalSpeedMultiplexer() {
-    return SpeedMultiplexer() * (State().speedOfferActive ? 2.0f : 1.0f);
+float SystemManager::CurrentTotalSpeedMultiplexer(Engine& engine) {
+    return SpeedMultiplexer(engine) * (State(engine).speedOfferActive ? 2.0f : 1.0f);
 }
 
-float SystemManager::CurrentTotalEarningsMultiplexer() {
-    return EarningsMultiplexer() * (State().earningOfferActive ? 2.0f : 1.0f);
+float SystemManager::CurrentTotalEarningsMultiplexer(Engine& engine) {
+    return EarningsMultiplexer(engine) * (State(engine).earningOfferActive ? 2.0f : 1.0f);
 }
 
-std::int32_t SystemManager::GetRewardForLevel(std::int32_t /*level*/) {
+std::int32_t SystemManager::GetRewardForLevel(Engine& engine, std::int32_t /*level*/) {
     // Paid by how many levels were completed before, whichever level is shown. Worked out wide:
     // the curve keeps rising past what 32 bits hold.
-    const std::int64_t l = CompletedLevel();
+    const std::int64_t l = CompletedLevel(engine);
     if (l <= 4) {
         return SaturatingMoney::Clamp(500 * l + 500);
     }
@@ -320,8 +319,8 @@ std::int32_t SystemManager::GetRewardForLevel(std::int32_t /*level*/) {
     return SaturatingMoney::Clamp(7000 * (l - 4) + 2500);
 }
 
-std::int32_t SystemManager::GetRewardAmount() {
-    const std::int64_t l = CompletedLevel();
+std::int32_t SystemManager::GetRewardAmount(Engine& engine) {
+    const std::int64_t l = CompletedLevel(engine);
     if (l <= 4) {
         return SaturatingMoney::Clamp(3000 * l + 3000);
     }
@@ -337,16 +336,16 @@ std::int32_t SystemManager::GetRewardAmount() {
     return SaturatingMoney::Clamp(12000 * (l - 4) + 15000);
 }
 
-std::int32_t SystemManager::GetRewardTimeInterval() {
-    return CompletedLevel() == 0 ? 70 : 40;
+std::int32_t SystemManager::GetRewardTimeInterval(Engine& engine) {
+    return CompletedLevel(engine) == 0 ? 70 : 40;
 }
 
-std::int32_t SystemManager::GetOfflineRewards(float seconds) {
-    Engine::Current().GetLog().Info("Seconds = " + FormatFloat(seconds));
+std::int32_t SystemManager::GetOfflineRewards(Engine& engine, float seconds) {
+    engine.GetLog().Info("Seconds = " + FormatFloat(seconds));
     if (std::isnan(seconds)) {
         seconds = 0.0f;
     }
-    const float levels = static_cast<float>(CompletedLevel()) + 1.0f;
+    const float levels = static_cast<float>(CompletedLevel(engine)) + 1.0f;
     const float base = std::clamp(std::pow(levels, 1.5f) * 800.0f + 500.0f, 0.0f, 100000.0f);
     const float v = seconds < 600.0f ? Lerp(1.0f, base / 200.0f, seconds / 600.0f)
                                      : Lerp(base / 200.0f, base / 100.0f,

@@ -13,6 +13,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // Owner of the three global properties, the level clock, the timed boosts and the reward
 // curves. Its per-frame step sets the game's time scale; nothing else writes it.
 class SystemManager : public Singleton<SystemManager> {
@@ -36,61 +38,62 @@ class SystemManager : public Singleton<SystemManager> {
     std::vector<SimpleSystemProperty> GetInitialProperties() const;
 
     // Global properties, through Instance().
-    static const std::vector<SimpleSystemProperty>& Properties();
-    static void SetProperties(std::vector<SimpleSystemProperty> records);
+    static const std::vector<SimpleSystemProperty>& Properties(Engine& engine);
+    static void SetProperties(Engine& engine, std::vector<SimpleSystemProperty> records);
     // The current value of the global upgrade with that effect.
-    static float ValueOf(GlobalUpgrade::Effect effect);
-    static float SpeedMultiplexer();
-    static float EarningsMultiplexer();
-    static float FruitSpawnRate();
-    static SimpleSystemProperty GetUpgradeProperty(const std::string& id, LockDetails& lockDetails);
-    static SimpleSystemProperty GetUpgradeProperty(const std::string& id);
-    static LockDetails GetLockDetailsForUpgrade(const std::string& id);
-    static void UpdateProperty(const ISystemProperty& property);
-    static Event<const ISystemProperty&>& PropertyUpgraded();
+    static float ValueOf(Engine& engine, GlobalUpgrade::Effect effect);
+    static float SpeedMultiplexer(Engine& engine);
+    static float EarningsMultiplexer(Engine& engine);
+    static float FruitSpawnRate(Engine& engine);
+    static SimpleSystemProperty GetUpgradeProperty(Engine& engine, const std::string& id,
+                                                   LockDetails& lockDetails);
+    static SimpleSystemProperty GetUpgradeProperty(Engine& engine, const std::string& id);
+    static LockDetails GetLockDetailsForUpgrade(Engine& engine, const std::string& id);
+    static void UpdateProperty(Engine& engine, const ISystemProperty& property);
+    static Event<const ISystemProperty&>& PropertyUpgraded(Engine& engine);
 
     // Level clock.
-    static std::int32_t CompletedLevel();
+    static std::int32_t CompletedLevel(Engine& engine);
     // Only ever increases; an increase raises LevelCompleted.
-    static void SetCompletedLevel(std::int32_t value);
-    static float LevelProgress();
-    static void SetLevelProgress(float value);
-    static float CurrentLevelTime();
-    static void SetCurrentLevelTime(float value);
-    static bool CurrentLevelCompleted();
-    static void CompleteLevel();
-    static float GetTimeForLevel(std::int32_t level);
-    static Event<std::int32_t>& LevelCompleted();
+    static void SetCompletedLevel(Engine& engine, std::int32_t value);
+    static float LevelProgress(Engine& engine);
+    static void SetLevelProgress(Engine& engine, float value);
+    static float CurrentLevelTime(Engine& engine);
+    static void SetCurrentLevelTime(Engine& engine, float value);
+    static bool CurrentLevelCompleted(Engine& engine);
+    static void CompleteLevel(Engine& engine);
+    static float GetTimeForLevel(Engine& engine, std::int32_t level);
+    static Event<std::int32_t>& LevelCompleted(Engine& engine);
 
     // Timed boosts; they run only while the game runs. The earnings boost, bought with a video,
     // is kept in the save and resumes at the next start.
-    static bool SpeedMultiplexerOfferActive();
-    static void SetSpeedMultiplexerOfferActive(bool active);
-    static float TimeLeftToSpeedMultiplexerEnd();
-    static void SetTimeLeftToSpeedMultiplexerEnd(float seconds);
-    static bool EarningMultiplexerOfferActive();
-    static void SetEarningMultiplexerOfferActive(bool active);
-    static float TimeLeftToEarningMultiplexerEnd();
-    static void SetTimeLeftToEarningMultiplexerEnd(float seconds);
-    static void ActivateSpeedMultiplexer();
-    static void ActivateEarningsMultiplexer();
-    static float CurrentTotalSpeedMultiplexer();
-    static float CurrentTotalEarningsMultiplexer();
+    static bool SpeedMultiplexerOfferActive(Engine& engine);
+    static void SetSpeedMultiplexerOfferActive(Engine& engine, bool active);
+    static float TimeLeftToSpeedMultiplexerEnd(Engine& engine);
+    static void SetTimeLeftToSpeedMultiplexerEnd(Engine& engine, float seconds);
+    static bool EarningMultiplexerOfferActive(Engine& engine);
+    static void SetEarningMultiplexerOfferActive(Engine& engine, bool active);
+    static float TimeLeftToEarningMultiplexerEnd(Engine& engine);
+    static void SetTimeLeftToEarningMultiplexerEnd(Engine& engine, float seconds);
+    static void ActivateSpeedMultiplexer(Engine& engine);
+    static void ActivateEarningsMultiplexer(Engine& engine);
+    static float CurrentTotalSpeedMultiplexer(Engine& engine);
+    static float CurrentTotalEarningsMultiplexer(Engine& engine);
 
     // Reward curves, all functions of CompletedLevel.
-    static std::int32_t GetRewardForLevel(std::int32_t level);
-    static std::int32_t GetRewardAmount();
-    static std::int32_t GetRewardTimeInterval();
-    static std::int32_t GetOfflineRewards(float seconds);
+    static std::int32_t GetRewardForLevel(Engine& engine, std::int32_t level);
+    static std::int32_t GetRewardAmount(Engine& engine);
+    static std::int32_t GetRewardTimeInterval(Engine& engine);
+    static std::int32_t GetOfflineRewards(Engine& engine, float seconds);
 
   protected:
     void OnInit() override;
     void OnFrame() override;
 
   private:
-    static SystemManager& Required();
-    static void RestoreEarningsBoost();
-    static void StoreEarningsBoost();
+    static SystemManager& Required(Engine& engine);
+    static void RestoreEarningsBoost(Engine& engine);
+    static void StoreEarningsBoost(Engine& engine);
     void PushSpawnRate(float rate);
 
     PropertySet _properties{PROPERTIES_KEY, {}};

@@ -15,23 +15,24 @@ bool UpgradePurchase::PastTopLevel(const ISystemProperty& systemProperty) {
     return systemProperty.Index() > PrefKeys::MAX_PROPERTY_INDEX;
 }
 
-bool UpgradePurchase::Payable(const LockDetails& lockDetails,
+bool UpgradePurchase::Payable(Engine& engine, const LockDetails& lockDetails,
                               const ISystemProperty& systemProperty) {
     if (PastTopLevel(systemProperty)) {
         return false;
     }
-    return !lockDetails.useCoins || ResourceManager::Money() >= lockDetails.unlockCoins;
+    return !lockDetails.useCoins || ResourceManager::Money(engine) >= lockDetails.unlockCoins;
 }
 
-UpgradePurchase::Outcome UpgradePurchase::Buy(const OfferSource& offer, Install install,
-                                              VideoPayment& video) {
+UpgradePurchase::Outcome UpgradePurchase::Buy(Engine& engine, const OfferSource& offer,
+                                              Install install, VideoPayment& video) {
     const std::optional<Offer> shown = offer();
-    if (!shown || !Payable(shown->lockDetails, shown->systemProperty)) {
+    if (!shown || !Payable(engine, shown->lockDetails, shown->systemProperty)) {
         return Outcome::Refused;
     }
     if (shown->lockDetails.useCoins) {
-        ResourceManager::SetMoney(ResourceManager::Money() - shown->lockDetails.unlockCoins);
-        PurchaseLedger::Of(Engine::Current()).coinsById[shown->systemProperty.Id()] +=
+        ResourceManager::SetMoney(engine,
+                                  ResourceManager::Money(engine) - shown->lockDetails.unlockCoins);
+        PurchaseLedger::Of(engine).coinsById[shown->systemProperty.Id()] +=
             shown->lockDetails.unlockCoins;
         install(shown->systemProperty);
         return Outcome::Bought;

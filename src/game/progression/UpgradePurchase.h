@@ -9,6 +9,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class VideoPayment;
 
 // The one way an upgrade is bought, a global one or a cutter's: the terms on show are checked,
@@ -27,9 +29,11 @@ class UpgradePurchase {
     enum class Outcome { Bought, Refused, WatchingVideo, NoVideo };
 
     // A coin price within the money, or a video; never a level the save cannot hold.
-    static bool Payable(const LockDetails& lockDetails, const ISystemProperty& systemProperty);
+    static bool Payable(Engine& engine, const LockDetails& lockDetails,
+                        const ISystemProperty& systemProperty);
     // `video` is used only during the call. A video pays for the offer on show when it ends.
-    static Outcome Buy(const OfferSource& offer, Install install, VideoPayment& video);
+    static Outcome Buy(Engine& engine, const OfferSource& offer, Install install,
+                       VideoPayment& video);
 
   private:
     static bool PastTopLevel(const ISystemProperty& systemProperty);

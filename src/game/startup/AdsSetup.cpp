@@ -15,11 +15,11 @@ namespace slicefall {
 void AdsSetup::Install(Engine& engine, const DataFile& data,
                        std::shared_ptr<PrimaryAdNetwork> primary,
                        std::shared_ptr<FallbackAdNetwork> fallback, std::shared_ptr<Toast> toast) {
-    AdsManager::SetSettings(GameSettings::FromData(data));
-    AdsManager::SetNetworks(std::move(primary), std::move(fallback));
+    AdsManager::SetSettings(engine, GameSettings::FromData(data));
+    AdsManager::SetNetworks(engine, std::move(primary), std::move(fallback));
     // The manager starts the networks itself, and only once the consent answer is stored.
     engine.CreateObject("Ads Manager").AddBehaviour<AdsManager>();
-    AndroidUtils::SetToast(std::move(toast));
+    AndroidUtils::SetToast(engine, std::move(toast));
 }
 
 }  // namespace slicefall

@@ -17,8 +17,8 @@ class Toast;
 class AdsSetup {
   public:
     // Reads the ad settings (a bad field throws before the manager is made), hands on the networks
-    // and the toast and creates the manager. Call it after the scene's event system exists, with
-    // `engine` the current engine.
+    // and the toast and creates the manager in engine. Call it after the scene's event system
+    // exists.
     static void Install(Engine& engine, const DataFile& data,
                         std::shared_ptr<PrimaryAdNetwork> primary,
                         std::shared_ptr<FallbackAdNetwork> fallback, std::shared_ptr<Toast> toast);

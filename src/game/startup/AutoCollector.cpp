@@ -7,13 +7,13 @@
 namespace slicefall {
 
 void AutoCollector::OnAfterFrame() {
-    const CuttersSystem* roster = CuttersSystem::Instance();
+    const CuttersSystem* roster = CuttersSystem::Instance(GetEngine());
     if (roster == nullptr) {
         return;
     }
     for (Cutter* cutter : roster->ActiveCutters()) {
         if (cutter->CollectedBalance() >= cutter->MaxBalance()) {
-            ResourceManager::AddMoney(cutter->Collect());
+            ResourceManager::AddMoney(GetEngine(), cutter->Collect());
         }
     }
 }

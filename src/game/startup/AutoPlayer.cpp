@@ -166,7 +166,7 @@ void AutoPlayer::Poll(Input& input, double realTime) {
 }
 
 bool AutoPlayer::VideosWatched() const {
-    return _policy.watchesVideos && AdsManager::IsVideoAvailable();
+    return _policy.watchesVideos && AdsManager::IsVideoAvailable(_engine);
 }
 
 bool AutoPlayer::Idle() const {
@@ -410,7 +410,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::TakeVideoOffer() const {
 
 std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
     const bool video = VideosWatched();
-    const long long money = ResourceManager::Money();
+    const long long money = ResourceManager::Money(_engine);
     struct Offer {
         const UpgradeBtn* button;
         long long price;
@@ -441,8 +441,8 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         consider(*button, viewModel.lockDetails, income, ValueOf(cutter->Properties(), id),
                  viewModel.systemProperty.Value(), BotWeight(CutterUpgrades::Find(id)));
     }
-    for (Cutter* cutter : CuttersSystem::Instance() != nullptr
-                              ? CuttersSystem::Instance()->ActiveCutters()
+    for (Cutter* cutter : CuttersSystem::Instance(_engine) != nullptr
+                              ? CuttersSystem::Instance(_engine)->ActiveCutters()
                               : std::vector<Cutter*>{}) {
         totalIncome += CutterIncome(*cutter);
     }
@@ -450,7 +450,7 @@ std::optional<AutoPlayer::Gesture> AutoPlayer::BuyUpgrade() const {
         const auto& viewModel = button->MViewModel();
         const std::string& id = viewModel.systemProperty.Id();
         consider(*button, viewModel.lockDetails, totalIncome,
-                 ValueOf(SystemManager::Properties(), id), viewModel.systemProperty.Value(),
+                 ValueOf(SystemManager::Properties(_engine), id), viewModel.systemProperty.Value(),
                  BotWeight(GlobalUpgrades::Find(id)));
     }
     // Ties keep the order the buttons were found in, so a seed plays one game.

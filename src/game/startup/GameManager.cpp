@@ -11,32 +11,32 @@ struct Events {
 };
 }  // namespace
 
-Event<std::int32_t>& GameManager::TopScoreChanged() {
-    return Engine::Current().Shared<Events>().topScoreChanged;
+Event<std::int32_t>& GameManager::TopScoreChanged(Engine& engine) {
+    return engine.Shared<Events>().topScoreChanged;
 }
 
-std::int32_t GameManager::BEST_SCORE() {
-    return PrefManager::GetInt(PrefKeys::BEST_SCORE.name, 0);
+std::int32_t GameManager::BEST_SCORE(Engine& engine) {
+    return PrefManager::GetInt(engine, PrefKeys::BEST_SCORE.name, 0);
 }
 
-void GameManager::SetBEST_SCORE(std::int32_t score) {
-    if (score <= BEST_SCORE()) {
+void GameManager::SetBEST_SCORE(Engine& engine, std::int32_t score) {
+    if (score <= BEST_SCORE(engine)) {
         return;
     }
-    PrefManager::SetInt(PrefKeys::BEST_SCORE.name, score);
-    TopScoreChanged().Raise(score);
+    PrefManager::SetInt(engine, PrefKeys::BEST_SCORE.name, score);
+    TopScoreChanged(engine).Raise(score);
 }
 
-std::int32_t GameManager::TOTAL_GAME_COUNT() {
-    return PrefManager::GetInt(PrefKeys::TOTAL_GAME_COUNT.name, 0);
+std::int32_t GameManager::TOTAL_GAME_COUNT(Engine& engine) {
+    return PrefManager::GetInt(engine, PrefKeys::TOTAL_GAME_COUNT.name, 0);
 }
 
-void GameManager::SetTOTAL_GAME_COUNT(std::int32_t count) {
-    PrefManager::SetInt(PrefKeys::TOTAL_GAME_COUNT.name, count);
+void GameManager::SetTOTAL_GAME_COUNT(Engine& engine, std::int32_t count) {
+    PrefManager::SetInt(engine, PrefKeys::TOTAL_GAME_COUNT.name, count);
 }
 
-void GameManager::LoadScene(std::string_view sceneName, bool) {
-    Engine::Current().LoadScene(sceneName);
+void GameManager::LoadScene(Engine& engine, std::string_view sceneName, bool) {
+    engine.LoadScene(sceneName);
 }
 
 void GameManager::OnInit() {

@@ -15,14 +15,14 @@ class GameManager : public Singleton<GameManager> {
   public:
     static constexpr int TARGET_FRAME_RATE = BatterySaver::FULL_FRAME_RATE;
 
-    static Event<std::int32_t>& TopScoreChanged();
-    static std::int32_t BEST_SCORE();
+    static Event<std::int32_t>& TopScoreChanged(Engine& engine);
+    static std::int32_t BEST_SCORE(Engine& engine);
     // Only a better score is kept, and only then is TopScoreChanged raised.
-    static void SetBEST_SCORE(std::int32_t score);
-    static std::int32_t TOTAL_GAME_COUNT();
-    static void SetTOTAL_GAME_COUNT(std::int32_t count);
+    static void SetBEST_SCORE(Engine& engine, std::int32_t score);
+    static std::int32_t TOTAL_GAME_COUNT(Engine& engine);
+    static void SetTOTAL_GAME_COUNT(Engine& engine, std::int32_t count);
     // `showLoading` shows nothing: scenes here open within a frame.
-    static void LoadScene(std::string_view sceneName, bool showLoading);
+    static void LoadScene(Engine& engine, std::string_view sceneName, bool showLoading);
 
   protected:
     void OnInit() override;

@@ -32,24 +32,26 @@ std::string RunSummary::Write(Engine& engine, std::int64_t frames) {
     json.BeginObject();
     json.Key("scene").String(engine.ActiveSceneName());
     json.Key("firstRun").BeginObject();
-    json.Key("consentAnswered").Bool(AdsManager::HaveSetupConsent());
-    json.Key("basicTutorial").Bool(TutorialManager::HasBasicTutorialCompleted());
-    json.Key("collectButtonTutorial").Bool(TutorialManager::HasCollectButtonTutorialCompleted());
+    json.Key("consentAnswered").Bool(AdsManager::HaveSetupConsent(engine));
+    json.Key("basicTutorial").Bool(TutorialManager::HasBasicTutorialCompleted(engine));
+    json.Key("collectButtonTutorial")
+        .Bool(TutorialManager::HasCollectButtonTutorialCompleted(engine));
     json.EndObject();
-    json.Key("money").Int(ResourceManager::Money());
-    json.Key("completedLevel").Int(SystemManager::CompletedLevel());
-    json.Key("levelProgress").Float(SystemManager::LevelProgress());
+    json.Key("money").Int(ResourceManager::Money(engine));
+    json.Key("completedLevel").Int(SystemManager::CompletedLevel(engine));
+    json.Key("levelProgress").Float(SystemManager::LevelProgress(engine));
     // Before "Main" has opened there are no upgrades yet.
-    WriteLevels(json, SystemManager::Instance() != nullptr ? SystemManager::Properties()
-                                                           : std::vector<SimpleSystemProperty>{});
+    WriteLevels(json, SystemManager::Instance(engine) != nullptr
+                          ? SystemManager::Properties(engine)
+                          : std::vector<SimpleSystemProperty>{});
     // The video's 2x earnings: seconds of game time left, 0 when none runs.
     json.Key("earningsBoostTimeLeft")
-        .Float(SystemManager::EarningMultiplexerOfferActive()
-                   ? SystemManager::TimeLeftToEarningMultiplexerEnd()
+        .Float(SystemManager::EarningMultiplexerOfferActive(engine)
+                   ? SystemManager::TimeLeftToEarningMultiplexerEnd(engine)
                    : 0.0f);
-    json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount());
+    json.Key("activeCutterCount").Int(CuttersSystem::ActiveCutterCount(engine));
     json.Key("cutters").BeginArray();
-    if (const CuttersSystem* roster = CuttersSystem::Instance()) {
+    if (const CuttersSystem* roster = CuttersSystem::Instance(engine)) {
         for (Cutter* cutter : roster->Cutters()) {
             const auto cut = stats.cutByCutter.find(cutter->Index());
             json.BeginObject();

@@ -12,8 +12,8 @@ namespace slicefall {
 namespace {
 
 Routine AskThenOpenMain(Ref<Splash> splash) {
-    if (!AdsManager::HaveSetupConsent()) {
-        ConsentPanel& consent = SharedUIManager::GetConsentPanel();
+    if (!AdsManager::HaveSetupConsent(splash->GetEngine())) {
+        ConsentPanel& consent = SharedUIManager::GetConsentPanel(splash->GetEngine());
         consent.Show(true, nullptr);
         Ref<ConsentPanel> panel = &consent;
         // Named: g++ 12 destroys a lambda temporary in a co_await expression twice.

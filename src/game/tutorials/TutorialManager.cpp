@@ -36,8 +36,8 @@ namespace slicefall {
 
 namespace {
 
-Cutter& FirstCutter() {
-    const CuttersSystem* roster = CuttersSystem::Instance();
+Cutter& FirstCutter(Engine& engine) {
+    const CuttersSystem* roster = CuttersSystem::Instance(engine);
     const std::vector<Cutter*> cutters =
         roster != nullptr ? roster->Cutters() : std::vector<Cutter*>{};
     if (cutters.empty()) {
@@ -106,9 +106,10 @@ float WorldYOf(const RectTransform& rect) {
 }
 
 // The outside fills of the overlay, which taps on the first cutter may pass through.
-std::vector<RectTransform*> FillRects() {
+std::vector<RectTransform*> FillRects(Engine& engine) {
     std::vector<RectTransform*> rects;
-    for (const Ref<UiImage>& fill : Core::TutorialManager::GetUIHighlightPanel().OutSideFills()) {
+    for (const Ref<UiImage>& fill :
+         Core::TutorialManager::GetUIHighlightPanel(engine).OutSideFills()) {
         if (fill) {
             rects.push_back(fill->GetBehaviour<RectTransform>());
         }
@@ -118,24 +119,25 @@ std::vector<RectTransform*> FillRects() {
 
 }  // namespace
 
-UIManager* TutorialManager::GetUIManager() {
-    return UIManager::Instance();
+UIManager* TutorialManager::GetUIManager(Engine& engine) {
+    return UIManager::Instance(engine);
 }
 
-bool TutorialManager::HasBasicTutorialCompleted() {
-    return PrefManager::GetBool(PrefKeys::HAS_BASIC_TUTORIAL_COMPLETED.name, false);
+bool TutorialManager::HasBasicTutorialCompleted(Engine& engine) {
+    return PrefManager::GetBool(engine, PrefKeys::HAS_BASIC_TUTORIAL_COMPLETED.name, false);
 }
 
-void TutorialManager::SetHasBasicTutorialCompleted(bool completed) {
-    PrefManager::SetBool(PrefKeys::HAS_BASIC_TUTORIAL_COMPLETED.name, completed);
+void TutorialManager::SetHasBasicTutorialCompleted(Engine& engine, bool completed) {
+    PrefManager::SetBool(engine, PrefKeys::HAS_BASIC_TUTORIAL_COMPLETED.name, completed);
 }
 
-bool TutorialManager::HasCollectButtonTutorialCompleted() {
-    return PrefManager::GetBool(PrefKeys::HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED.name, false);
+bool TutorialManager::HasCollectButtonTutorialCompleted(Engine& engine) {
+    return PrefManager::GetBool(engine, PrefKeys::HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED.name,
+                                false);
 }
 
-void TutorialManager::SetHasCollectButtonTutorialCompleted(bool completed) {
-    PrefManager::SetBool(PrefKeys::HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED.name, completed);
+void TutorialManager::SetHasCollectButtonTutorialCompleted(Engine& engine, bool completed) {
+    PrefManager::SetBool(engine, PrefKeys::HAS_COLLECT_BUTTON_TUTORIAL_COMPLETED.name, completed);
 }
 
 void TutorialManager::Run(Routine (TutorialManager::*routine)()) {
@@ -153,18 +155,18 @@ void TutorialManager::OnStart() {
 }
 
 void TutorialManager::OnFrame() {
-    const CuttersSystem* roster = CuttersSystem::Instance();
+    const CuttersSystem* roster = CuttersSystem::Instance(GetEngine());
     const bool firstFull = roster != nullptr && !roster->Cutters().empty() &&
                            roster->Cutters().front()->CurrentState() == Cutter::State::Wait;
     // A lesson that could not reach its button waits for the next time the cutter fills.
     if (!firstFull) {
         _collectLessonPostponed = false;
     }
-    if (!HasBasicTutorialCompleted() || HasCollectButtonTutorialCompleted() || ShowingTutorial() ||
-        !firstFull || _collectLessonPostponed) {
+    if (!HasBasicTutorialCompleted(GetEngine()) || HasCollectButtonTutorialCompleted(GetEngine()) ||
+        ShowingTutorial() || !firstFull || _collectLessonPostponed) {
         return;
     }
-    const UIManager* screens = GetUIManager();
+    const UIManager* screens = GetUIManager(GetEngine());
     if (screens == nullptr || screens->ShowingPopUp()) {
         return;
     }
@@ -173,19 +175,19 @@ void TutorialManager::OnFrame() {
 
 Routine TutorialManager::ShowBaseTutorial() {
     co_await Wait::EndOfFrame();
-    if (HasBasicTutorialCompleted()) {
+    if (HasBasicTutorialCompleted(GetEngine())) {
         co_return;
     }
     // Conditions and wait objects are named locals throughout: g++ 12 destroys a temporary in
     // a co_await expression twice.
-    const std::function<bool()> offlineClosed = [] {
-        const UIManager* screens = UIManager::Instance();
+    const std::function<bool()> offlineClosed = [&engine = GetEngine()] {
+        const UIManager* screens = UIManager::Instance(engine);
         const OfflineRewardsPopUp* offline =
             screens != nullptr ? screens->GetOfflineRewardPopUp() : nullptr;
         return offline == nullptr || !offline->Showing();
     };
     co_await Wait::Until(offlineClosed);
-    const CuttersSystem* roster = CuttersSystem::Instance();
+    const CuttersSystem* roster = CuttersSystem::Instance(GetEngine());
     if (roster == nullptr) {
         throw std::logic_error("the basic tutorial needs a cutter roster");
     }
@@ -196,7 +198,7 @@ Routine TutorialManager::ShowBaseTutorial() {
     }
     Ref<Cutter> first = cutters.front();
 
-    TutorialPanel& panel = GetTutorialPanel();
+    TutorialPanel& panel = GetTutorialPanel(GetEngine());
     panel.SetMessage(BASIC_MESSAGE);
     panel.Show(true, nullptr);
     HighlightUI(nullptr, 0.1f, true, true);
@@ -219,13 +221,13 @@ Routine TutorialManager::ShowBaseTutorial() {
     // the first cutter's taps pass through it.
     HighlightUI(nullptr, 0.0f, true, true);
     Ref<ColliderButton> tap = first ? dynamic_cast<ColliderButton*>(first->TapBtn()) : nullptr;
-    const std::vector<RectTransform*> fills = FillRects();
+    const std::vector<RectTransform*> fills = FillRects(GetEngine());
     for (RectTransform* fill : fills) {
         if (tap) {
             tap->AddIgnoreUIRayCast(fill);
         }
     }
-    GestureHighlightPanel& hand = GetGestureHighlightPanel();
+    GestureHighlightPanel& hand = GetGestureHighlightPanel(GetEngine());
     const Vector3 at = first ? first->GetTransform().Position() : Vector3{};
     hand.SetTargetPosition({at.x - HAND_LEFT_OF_CUTTER, at.y, at.z});
     hand.SetIsTap(true);
@@ -248,7 +250,7 @@ Routine TutorialManager::ShowBaseTutorial() {
         hand.Hide(true, nullptr);
     }
     ClearHighlightUI();
-    SetHasBasicTutorialCompleted(true);
+    SetHasBasicTutorialCompleted(GetEngine(), true);
 }
 
 Routine TutorialManager::GlideIntoView(std::function<bool()> inView,
@@ -272,8 +274,8 @@ Routine TutorialManager::GlideIntoView(std::function<bool()> inView,
 }
 
 Routine TutorialManager::ShowCollectButtonEnumerator() {
-    const Cutter& first = FirstCutter();
-    const UIManager* screens = GetUIManager();
+    const Cutter& first = FirstCutter(GetEngine());
+    const UIManager* screens = GetUIManager(GetEngine());
     const GamePlayPanel* play = screens != nullptr ? screens->GetGamePlayPanel() : nullptr;
     CollectButton* collect = nullptr;
     if (play != nullptr) {
@@ -314,11 +316,11 @@ Routine TutorialManager::ShowCollectButtonEnumerator() {
         }
     }
     ClearHighlightUI();
-    SetHasCollectButtonTutorialCompleted(true);
+    SetHasCollectButtonTutorialCompleted(GetEngine(), true);
 }
 
 void TutorialManager::ShowGesture(Vector2 from, Vector2 end) {
-    GestureHighlightPanel& hand = GetGestureHighlightPanel();
+    GestureHighlightPanel& hand = GetGestureHighlightPanel(GetEngine());
     const Vector2 way{end.x - from.x, end.y - from.y};
     const float length = std::sqrt(way.x * way.x + way.y * way.y);
     const Vector3 direction =
@@ -333,7 +335,7 @@ void TutorialManager::ShowGesture(Vector2 from, Vector2 end) {
 }
 
 void TutorialManager::HideGesture() {
-    GestureHighlightPanel& hand = GetGestureHighlightPanel();
+    GestureHighlightPanel& hand = GetGestureHighlightPanel(GetEngine());
     if (hand.Showing()) {
         hand.Hide(true, nullptr);
     }

@@ -8,6 +8,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class UIManager;
 
 // The game's two one-time lessons: on the very first run, tapping the first cutter to make it
@@ -19,11 +21,11 @@ class TutorialManager : public Core::TutorialManager {
     static constexpr int BASIC_TAPS = 3;
     static constexpr float HAND_LEFT_OF_CUTTER = 1.5f;
 
-    static UIManager* GetUIManager();
-    static bool HasBasicTutorialCompleted();
-    static void SetHasBasicTutorialCompleted(bool completed);
-    static bool HasCollectButtonTutorialCompleted();
-    static void SetHasCollectButtonTutorialCompleted(bool completed);
+    static UIManager* GetUIManager(Engine& engine);
+    static bool HasBasicTutorialCompleted(Engine& engine);
+    static void SetHasBasicTutorialCompleted(Engine& engine, bool completed);
+    static bool HasCollectButtonTutorialCompleted(Engine& engine);
+    static void SetHasCollectButtonTutorialCompleted(Engine& engine, bool completed);
 
     Routine ShowBaseTutorial();
     Routine ShowCollectButtonEnumerator();

@@ -343,13 +343,20 @@ TEST(EngineTest, EnginesComeAndGoWithoutSharingState) {
     };
     for (int run = 0; run < 3; ++run) {
         Engine engine(7);
-        EXPECT_EQ(&Engine::Current(), &engine);
         EXPECT_EQ(engine.Shared<Counter>().value++, 0);
         EXPECT_EQ(engine.GetTime().FrameCount(), 0);
         engine.CreateObject("Thing");
         engine.Step(kFrame);
     }
-    EXPECT_FALSE(Engine::HasCurrent());
+    // Side by side too: a later engine starts from nothing and leaves the earlier one's alone.
+    Engine earlier(7);
+    earlier.Shared<Counter>().value = 5;
+    {
+        Engine later(7);
+        EXPECT_EQ(later.Shared<Counter>().value, 0);
+        later.Shared<Counter>().value = 9;
+    }
+    EXPECT_EQ(earlier.Shared<Counter>().value, 5);
 }
 
 TEST(EngineTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {

@@ -31,7 +31,7 @@ class AdsManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         settings = GameSettings::FromData(DataFile::Load(SLICEFALL_DATA_DIR "/game.json"));
-        AdsManager::SetSettings(settings);
+        AdsManager::SetSettings(engine, settings);
     }
 
     // Networks with or without videos to give; the manager is created after them.
@@ -41,7 +41,7 @@ class AdsManagerTest : public ::testing::Test {
         fallback = fallbackNetwork ? std::move(fallbackNetwork)
                                    : std::make_shared<SimulatedFallbackAdNetwork>(
                                          engine, fallbackFill, kTiming);
-        AdsManager::SetNetworks(primary, fallback);
+        AdsManager::SetNetworks(engine, primary, fallback);
         manager = &engine.CreateObject("Ads").AddBehaviour<AdsManager>();
         engine.Step(kFrame);
     }
@@ -67,15 +67,15 @@ class AdsManagerTest : public ::testing::Test {
 
 TEST_F(AdsManagerTest, FirstRunWaitsForConsentAndTheAnswerGoesToTheFallbackNetwork) {
     Start(true, true);
-    EXPECT_FALSE(AdsManager::HaveSetupConsent());
+    EXPECT_FALSE(AdsManager::HaveSetupConsent(engine));
     EXPECT_FALSE(manager->Initialized());
     EXPECT_FALSE(fallback->IsInitialized());
     EXPECT_TRUE(primary->LoadRequests().empty());
 
-    AdsManager::SetConsentActive(false);
+    AdsManager::SetConsentActive(engine, false);
     manager->Init();
-    EXPECT_TRUE(AdsManager::HaveSetupConsent());
-    EXPECT_EQ(PrefManager::GetInt("ConsentActive", -1), 0);
+    EXPECT_TRUE(AdsManager::HaveSetupConsent(engine));
+    EXPECT_EQ(PrefManager::GetInt(engine, "ConsentActive", -1), 0);
     EXPECT_TRUE(manager->Initialized());
     EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
     EXPECT_EQ(fallback->GameId(), settings.fallbackGameId);
@@ -88,7 +88,7 @@ TEST_F(AdsManagerTest, FirstRunWaitsForConsentAndTheAnswerGoesToTheFallbackNetwo
     // The last answer counts: it reaches the started network at once, in either direction,
     // and a second Init starts nothing again.
     for (const bool consent : {true, false}) {
-        AdsManager::SetConsentActive(consent);
+        AdsManager::SetConsentActive(engine, consent);
         EXPECT_EQ(fallback->MetaData("gdpr", "consent"), consent ? "True" : "False");
         manager->Init();
         EXPECT_EQ(fallback->MetaData("gdpr", "consent"), consent ? "True" : "False");
@@ -98,21 +98,21 @@ TEST_F(AdsManagerTest, FirstRunWaitsForConsentAndTheAnswerGoesToTheFallbackNetwo
 
 TEST_F(AdsManagerTest, AnAnswerBeforeTheNetworksStartOnlyWaitsInTheStore) {
     Start(true, true);
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "");
     EXPECT_FALSE(fallback->IsInitialized());
     EXPECT_TRUE(primary->LoadRequests().empty());
 }
 
 TEST_F(AdsManagerTest, AnEarlierAnswerInitialisesAtTheFirstFrame) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(true, true);
     EXPECT_TRUE(manager->Initialized());
     EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "True");
 }
 
 TEST_F(AdsManagerTest, RejectedConsentMetadataDoesNotStopInitialisation) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(true, true, std::make_shared<RejectingConsentNetwork>(engine, true, kTiming));
     EXPECT_TRUE(manager->Initialized());
     EXPECT_TRUE(fallback->IsInitialized());
@@ -120,14 +120,14 @@ TEST_F(AdsManagerTest, RejectedConsentMetadataDoesNotStopInitialisation) {
 }
 
 TEST_F(AdsManagerTest, WithoutAVideoTheRequestFailsAtOnce) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(false, false);
     RunFor(2.0);
-    EXPECT_FALSE(AdsManager::IsVideoAvailable());
+    EXPECT_FALSE(AdsManager::IsVideoAvailable(engine));
     std::optional<bool> result;
-    AdsManager::ShowVideoAds([&](bool rewarded) { result = rewarded; });
+    AdsManager::ShowVideoAds(engine, [&](bool rewarded) { result = rewarded; });
     EXPECT_EQ(result, false);
-    AdsManager::ShowVideoAds(nullptr);
+    AdsManager::ShowVideoAds(engine, nullptr);
     EXPECT_FALSE(primary->IsShowing());
     EXPECT_FALSE(fallback->IsShowing());
 }
@@ -135,22 +135,22 @@ TEST_F(AdsManagerTest, WithoutAVideoTheRequestFailsAtOnce) {
 TEST_F(AdsManagerTest, NothingIsAvailableBeforeTheNetworksAreStarted) {
     Start(true, true);
     RunFor(2.0);
-    EXPECT_FALSE(AdsManager::IsVideoAvailable());
-    EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+    EXPECT_FALSE(AdsManager::IsVideoAvailable(engine));
+    EXPECT_FALSE(AdsManager::IsInterstitialAvailable(engine));
     std::optional<bool> result;
-    AdsManager::ShowVideoAds([&](bool rewarded) { result = rewarded; });
+    AdsManager::ShowVideoAds(engine, [&](bool rewarded) { result = rewarded; });
     EXPECT_EQ(result, false);
 }
 
 TEST_F(AdsManagerTest, ThePrimaryVideoRewardsOnlyWhenItsCountdownEnds) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(true, true);
     RunFor(1.5);
-    ASSERT_TRUE(AdsManager::IsPrimaryRewardedAvailable());
-    ASSERT_TRUE(AdsManager::IsFallbackAdsAvailable());
+    ASSERT_TRUE(AdsManager::IsPrimaryRewardedAvailable(engine));
+    ASSERT_TRUE(AdsManager::IsFallbackAdsAvailable(engine));
 
     std::vector<bool> results;
-    AdsManager::ShowVideoAds([&](bool rewarded) { results.push_back(rewarded); });
+    AdsManager::ShowVideoAds(engine, [&](bool rewarded) { results.push_back(rewarded); });
     EXPECT_TRUE(primary->IsShowing());
     EXPECT_FALSE(fallback->IsShowing());
     RunFor(2.8);
@@ -164,19 +164,19 @@ TEST_F(AdsManagerTest, ThePrimaryVideoRewardsOnlyWhenItsCountdownEnds) {
 }
 
 TEST_F(AdsManagerTest, AClosedPrimaryVideoReportsNothingAndTheNextRequestReplacesIt) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(true, true);
     RunFor(1.5);
     std::vector<int> calls;
-    AdsManager::ShowVideoAds([&](bool) { calls.push_back(1); });
+    AdsManager::ShowVideoAds(engine, [&](bool) { calls.push_back(1); });
     RunFor(1.0);
     EXPECT_TRUE(primary->PressClose());
     RunFor(5.0);
     EXPECT_TRUE(calls.empty());
 
     // The primary video is spent, so this one comes from the fallback network.
-    ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable());
-    AdsManager::ShowVideoAds([&](bool rewarded) { calls.push_back(rewarded ? 2 : -2); });
+    ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable(engine));
+    AdsManager::ShowVideoAds(engine, [&](bool rewarded) { calls.push_back(rewarded ? 2 : -2); });
     EXPECT_TRUE(fallback->IsShowing());
     RunFor(3.5);
     EXPECT_EQ(calls, std::vector<int>{2});
@@ -191,21 +191,21 @@ TEST_F(AdsManagerTest, FallbackResultsGiveTheRewardOnlyWhenFinished) {
     for (const Case c : {Case{Ending::Watch, true}, Case{Ending::Skip, false},
                          Case{Ending::Close, false}, Case{Ending::Fail, false}}) {
         Engine local;
-        AdsManager::SetSettings(settings);
-        AdsManager::SetConsentActive(true);
+        AdsManager::SetSettings(local, settings);
+        AdsManager::SetConsentActive(local, true);
         auto primaryNetwork = std::make_shared<SimulatedPrimaryAdNetwork>(local, false, kTiming);
         auto fallbackNetwork = std::make_shared<SimulatedFallbackAdNetwork>(local, true, kTiming);
-        AdsManager::SetNetworks(primaryNetwork, fallbackNetwork);
+        AdsManager::SetNetworks(local, primaryNetwork, fallbackNetwork);
         local.CreateObject("Ads").AddBehaviour<AdsManager>();
         for (int i = 0; i < 30; ++i) {
             local.Step(kFrame);
         }
-        ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable());
-        ASSERT_TRUE(AdsManager::IsVideoAvailable());
+        ASSERT_FALSE(AdsManager::IsPrimaryRewardedAvailable(local));
+        ASSERT_TRUE(AdsManager::IsVideoAvailable(local));
 
         fallbackNetwork->SetShowFails(c.ending == Ending::Fail);
         std::vector<bool> results;
-        AdsManager::ShowVideoAds([&](bool rewarded) { results.push_back(rewarded); });
+        AdsManager::ShowVideoAds(local, [&](bool rewarded) { results.push_back(rewarded); });
         // Reports, failures too, wait for the next frame's queue.
         EXPECT_TRUE(results.empty());
         local.Step(kFrame);
@@ -225,7 +225,7 @@ TEST_F(AdsManagerTest, FallbackResultsGiveTheRewardOnlyWhenFinished) {
 }
 
 TEST_F(AdsManagerTest, FailedPrimaryLoadsAreRetriedAfterSixAndTenSeconds) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(false, false);
     const std::string rewarded = settings.adsSettings.ios.rewardedId;
     const std::string interstitial = settings.adsSettings.ios.interstitialId;
@@ -244,28 +244,28 @@ TEST_F(AdsManagerTest, FailedPrimaryLoadsAreRetriedAfterSixAndTenSeconds) {
     // Once the network has videos again, the next retry loads one.
     primary->SetFill(true);
     RunFor(8.0);
-    EXPECT_TRUE(AdsManager::IsPrimaryRewardedAvailable());
+    EXPECT_TRUE(AdsManager::IsPrimaryRewardedAvailable(engine));
     EXPECT_EQ(RequestsFor(rewarded), 3);
     RunFor(12.0);
-    EXPECT_TRUE(AdsManager::IsInterstitialAvailable());
+    EXPECT_TRUE(AdsManager::IsInterstitialAvailable(engine));
     EXPECT_EQ(RequestsFor(rewarded), 3);
 }
 
 TEST_F(AdsManagerTest, AClosedInterstitialIsReplacedByANewRequest) {
-    AdsManager::SetConsentActive(true);
+    AdsManager::SetConsentActive(engine, true);
     Start(true, false);
     RunFor(1.5);
-    ASSERT_TRUE(AdsManager::IsInterstitialAvailable());
+    ASSERT_TRUE(AdsManager::IsInterstitialAvailable(engine));
     const std::string interstitial = settings.adsSettings.ios.interstitialId;
-    AdsManager::ShowInterstitial();
-    EXPECT_FALSE(AdsManager::IsInterstitialAvailable());
+    AdsManager::ShowInterstitial(engine);
+    EXPECT_FALSE(AdsManager::IsInterstitialAvailable(engine));
     RunFor(0.5);
     EXPECT_TRUE(primary->PressClose());
     EXPECT_EQ(RequestsFor(interstitial), 1);
     RunFor(0.2);
     EXPECT_EQ(RequestsFor(interstitial), 2);
     RunFor(1.5);
-    EXPECT_TRUE(AdsManager::IsInterstitialAvailable());
+    EXPECT_TRUE(AdsManager::IsInterstitialAvailable(engine));
 }
 
 }  // namespace

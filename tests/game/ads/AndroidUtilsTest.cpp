@@ -13,14 +13,14 @@ namespace {
 
 TEST(AndroidUtilsTest, AToastGoesToTheHostAndIsDroppedWithoutOne) {
     Engine engine;
-    AndroidUtils::ShowAndroidToastMessage("nobody hears this");
+    AndroidUtils::ShowAndroidToastMessage(engine, "nobody hears this");
 
     auto toast = std::make_shared<DesktopToast>();
     std::vector<std::string> shown;
     toast->SetPresenter([&](const std::string& message) { shown.push_back(message); });
-    AndroidUtils::SetToast(toast);
-    AndroidUtils::ShowAndroidToastMessage("Saved");
-    AndroidUtils::ShowAndroidToastMessage("No Ads");
+    AndroidUtils::SetToast(engine, toast);
+    AndroidUtils::ShowAndroidToastMessage(engine, "Saved");
+    AndroidUtils::ShowAndroidToastMessage(engine, "No Ads");
 
     EXPECT_EQ(shown, (std::vector<std::string>{"Saved", "No Ads"}));
     EXPECT_EQ(toast->LastMessage(), "No Ads");

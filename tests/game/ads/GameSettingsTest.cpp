@@ -48,14 +48,14 @@ TEST(GameSettingsTest, TheDefaultsAreReadFromTheResourcesAnewEachTime) {
     std::ifstream shipped(SLICEFALL_DATA_DIR "/game.json");
     std::string text{std::istreambuf_iterator<char>(shipped), {}};
     std::ofstream(copy) << text;
-    GameSettings::SetResourcePath(copy);
-    const GameSettings first = GameSettings::Default();
+    GameSettings::SetResourcePath(engine, copy);
+    const GameSettings first = GameSettings::Default(engine);
     const std::string id = first.fallbackGameId;
     const std::size_t at = text.find('"' + id + '"');
     ASSERT_NE(at, std::string::npos);
     text.replace(at + 1, id.size(), "edited");
     std::ofstream(copy, std::ios::trunc) << text;
-    EXPECT_EQ(GameSettings::Default().fallbackGameId, "edited");
+    EXPECT_EQ(GameSettings::Default(engine).fallbackGameId, "edited");
     std::filesystem::remove(copy);
 }
 

@@ -25,13 +25,14 @@ class SaveBasics : public ::testing::Test {
 
 TEST_F(SaveBasics, MoneyStartsAt1000AndAnnouncesOnlyRealChanges) {
     std::vector<int> announced;
-    ResourceManager::MoneyChanged().Subscribe([&](int amount) { announced.push_back(amount); });
-    EXPECT_EQ(ResourceManager::Money(), 1000);
-    ResourceManager::SetMoney(1000);
-    EXPECT_FALSE(PrefManager::HasKey("Money"));
-    ResourceManager::SetMoney(250);
-    ResourceManager::SetMoney(250);
-    ResourceManager::SetMoney(-40);
+    ResourceManager::MoneyChanged(engine).Subscribe(
+        [&](int amount) { announced.push_back(amount); });
+    EXPECT_EQ(ResourceManager::Money(engine), 1000);
+    ResourceManager::SetMoney(engine, 1000);
+    EXPECT_FALSE(PrefManager::HasKey(engine, "Money"));
+    ResourceManager::SetMoney(engine, 250);
+    ResourceManager::SetMoney(engine, 250);
+    ResourceManager::SetMoney(engine, -40);
     EXPECT_EQ(announced, (std::vector<int>{250, -40}));
     EXPECT_EQ(engine.GetPrefs().GetInt("Money", 0), -40);
 }
@@ -57,24 +58,24 @@ TEST_F(SaveBasics, LongsAndBoolsReadBackAsEncoded) {
         if (row.stored != nullptr) {
             engine.GetPrefs().SetString("L", row.stored);
         }
-        EXPECT_EQ(PrefManager::GetLong("L", row.fallback), row.expected)
+        EXPECT_EQ(PrefManager::GetLong(engine, "L", row.fallback), row.expected)
             << (row.stored ? row.stored : "(absent)");
     }
     for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-638400000000000000},
                                      std::numeric_limits<std::int64_t>::max()}) {
-        PrefManager::SetLong("L", value);
-        EXPECT_EQ(PrefManager::GetLong("L", 1), value);
+        PrefManager::SetLong(engine, "L", value);
+        EXPECT_EQ(PrefManager::GetLong(engine, "L", 1), value);
     }
-    PrefManager::SetLong("L", -5);
+    PrefManager::SetLong(engine, "L", -5);
     EXPECT_EQ(engine.GetPrefs().GetString("L", ""), "-5");
 
-    EXPECT_TRUE(PrefManager::GetBool("B", true));
-    EXPECT_FALSE(PrefManager::GetBool("B", false));
-    PrefManager::SetInt("B", 2);
-    EXPECT_FALSE(PrefManager::GetBool("B", true));
-    PrefManager::SetBool("B", true);
-    EXPECT_EQ(PrefManager::GetInt("B", 0), 1);
-    EXPECT_TRUE(PrefManager::GetBool("B", false));
+    EXPECT_TRUE(PrefManager::GetBool(engine, "B", true));
+    EXPECT_FALSE(PrefManager::GetBool(engine, "B", false));
+    PrefManager::SetInt(engine, "B", 2);
+    EXPECT_FALSE(PrefManager::GetBool(engine, "B", true));
+    PrefManager::SetBool(engine, "B", true);
+    EXPECT_EQ(PrefManager::GetInt(engine, "B", 0), 1);
+    EXPECT_TRUE(PrefManager::GetBool(engine, "B", false));
 }
 
 TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
@@ -109,13 +110,13 @@ TEST_F(SaveBasics, TheKeyTablePinsTheSaveFormat) {
         // Derived kinds land in the store as their native encodings.
         switch (key.kind) {
             case Kind::Long:
-                PrefManager::SetLong(key.name, 638000000000000000);
+                PrefManager::SetLong(engine, key.name, 638000000000000000);
                 EXPECT_EQ(engine.GetPrefs().GetString(key.name, ""), "638000000000000000");
                 break;
             case Kind::Bool:
-                PrefManager::SetBool(key.name, false);
+                PrefManager::SetBool(engine, key.name, false);
                 EXPECT_EQ(engine.GetPrefs().GetInt(key.name, 7), 0) << key.name;
-                PrefManager::SetBool(key.name, true);
+                PrefManager::SetBool(engine, key.name, true);
                 EXPECT_EQ(engine.GetPrefs().GetInt(key.name, 7), 1) << key.name;
                 break;
             default:
@@ -187,29 +188,30 @@ TEST(SaturatingMoney, SumsAndMultiplesStopAtTheEndsOfTheRange) {
 
 TEST_F(SaveBasics, AGainNearTheLimitFillsTheMoneyUpWithoutWrapping) {
     std::vector<int> announced;
-    ResourceManager::MoneyChanged().Subscribe([&](int amount) { announced.push_back(amount); });
-    ResourceManager::SetMoney(2'147'000'000);
-    ResourceManager::AddMoney(810);
-    ResourceManager::AddMoney(2'000'000);
-    ResourceManager::AddMoney(1);  // full already: nothing changes, nothing is announced
-    EXPECT_EQ(ResourceManager::Money(), std::numeric_limits<std::int32_t>::max());
+    ResourceManager::MoneyChanged(engine).Subscribe(
+        [&](int amount) { announced.push_back(amount); });
+    ResourceManager::SetMoney(engine, 2'147'000'000);
+    ResourceManager::AddMoney(engine, 810);
+    ResourceManager::AddMoney(engine, 2'000'000);
+    ResourceManager::AddMoney(engine, 1);  // full already: nothing changes, nothing is announced
+    EXPECT_EQ(ResourceManager::Money(engine), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(announced, (std::vector<int>{2'147'000'000, 2'147'000'810,
                                            std::numeric_limits<std::int32_t>::max()}));
 }
 
 class Counted : public Singleton<Counted> {
   public:
-    static int& Inits() { return Engine::Current().Shared<int>(); }
+    static int& Inits(Engine& engine) { return engine.Shared<int>(); }
 
   protected:
-    void OnInit() override { ++Inits(); }
+    void OnInit() override { ++Inits(GetEngine()); }
 };
 
 TEST_F(SaveBasics, TheFirstSingletonStaysAndDuplicatesRemoveThemselves) {
     SceneObject& first = engine.CreateObject("First");
     first.GetTransform().SetParent(&engine.CreateObject("Holder").GetTransform());
     Counted& kept = first.AddBehaviour<Counted>();
-    EXPECT_EQ(Counted::Instance(), &kept);
+    EXPECT_EQ(Counted::Instance(engine), &kept);
     EXPECT_TRUE(first.SurvivesSceneChange());
     EXPECT_EQ(first.GetTransform().Parent(), nullptr);
 
@@ -217,27 +219,27 @@ TEST_F(SaveBasics, TheFirstSingletonStaysAndDuplicatesRemoveThemselves) {
     duplicate->AddBehaviour<Counted>();
     engine.Step(kFrame);
     EXPECT_FALSE(duplicate);
-    EXPECT_EQ(Counted::Instance(), &kept);
-    EXPECT_EQ(Counted::Inits(), 1);
+    EXPECT_EQ(Counted::Instance(engine), &kept);
+    EXPECT_EQ(Counted::Inits(engine), 1);
 
     engine.Destroy(first);
     engine.Step(kFrame);
-    EXPECT_EQ(Counted::Instance(), nullptr);
+    EXPECT_EQ(Counted::Instance(engine), nullptr);
     Counted& next = engine.CreateObject("Third").AddBehaviour<Counted>();
-    EXPECT_EQ(Counted::Instance(), &next);
-    EXPECT_EQ(Counted::Inits(), 2);
+    EXPECT_EQ(Counted::Instance(engine), &next);
+    EXPECT_EQ(Counted::Inits(engine), 2);
 }
 
 TEST(SaveBasicsAcrossEngines, EachEngineStartsWithoutInstanceOrMoneyListeners) {
     {
         Engine engine;
         engine.CreateObject("R").AddBehaviour<ResourceManager>();
-        ResourceManager::MoneyChanged().Subscribe([](int) {});
-        EXPECT_NE(ResourceManager::Instance(), nullptr);
+        ResourceManager::MoneyChanged(engine).Subscribe([](int) {});
+        EXPECT_NE(ResourceManager::Instance(engine), nullptr);
     }
     Engine engine;
-    EXPECT_EQ(ResourceManager::Instance(), nullptr);
-    EXPECT_FALSE(ResourceManager::MoneyChanged().HasSubscribers());
+    EXPECT_EQ(ResourceManager::Instance(engine), nullptr);
+    EXPECT_FALSE(ResourceManager::MoneyChanged(engine).HasSubscribers());
 }
 
 class Roster : public SceneInstance<Roster> {
@@ -255,25 +257,28 @@ TEST(SaveBasicsAcrossEngines, AServiceBelongsToTheEngineOfItsObject) {
         Engine second;
         single = &first.CreateObject("Single").AddBehaviour<Counted>();
         roster = &first.CreateObject("Roster").AddBehaviour<Roster>();
-        // The statics read the newest engine, which has neither yet.
-        EXPECT_EQ(Counted::Instance(), nullptr);
-        EXPECT_EQ(Roster::Instance(), nullptr);
+        // The newer engine has neither; the first keeps its own.
+        EXPECT_EQ(Counted::Instance(second), nullptr);
+        EXPECT_EQ(Roster::Instance(second), nullptr);
+        EXPECT_EQ(Counted::Instance(first), single);
         Counted& own = second.CreateObject("Single").AddBehaviour<Counted>();
         second.Step(kFrame);
-        EXPECT_EQ(Counted::Instance(), &own);
+        EXPECT_EQ(Counted::Instance(second), &own);
+        EXPECT_EQ(Counted::Instance(first), single);
+        EXPECT_EQ(Roster::Instance(first), roster);
     }
-    EXPECT_EQ(Counted::Instance(), single);
-    EXPECT_EQ(Roster::Instance(), roster);
+    EXPECT_EQ(Counted::Instance(first), single);
+    EXPECT_EQ(Roster::Instance(first), roster);
 
     // The last one created is the scene's; the older one going takes nothing with it.
     Roster& newer = first.CreateObject("Newer").AddBehaviour<Roster>();
-    EXPECT_EQ(Roster::Instance(), &newer);
+    EXPECT_EQ(Roster::Instance(first), &newer);
     first.Destroy(roster->Object());
     first.Step(kFrame);
-    EXPECT_EQ(Roster::Instance(), &newer);
+    EXPECT_EQ(Roster::Instance(first), &newer);
     first.Destroy(newer.Object());
     first.Step(kFrame);
-    EXPECT_EQ(Roster::Instance(), nullptr);
+    EXPECT_EQ(Roster::Instance(first), nullptr);
 }
 
 }  // namespace

@@ -56,30 +56,33 @@ class SystemManagerTest : public ::testing::Test {
 };
 
 TEST_F(SystemManagerTest, AFreshSaveStartsAtLevelZeroWithoutWriting) {
-    EXPECT_EQ(SystemManager::Properties(), manager->GetInitialProperties());
-    EXPECT_EQ(SystemManager::Properties().size(), 3u);
-    EXPECT_FALSE(PrefManager::HasKey("SystemProperties"));
+    EXPECT_EQ(SystemManager::Properties(engine), manager->GetInitialProperties());
+    EXPECT_EQ(SystemManager::Properties(engine).size(), 3u);
+    EXPECT_FALSE(PrefManager::HasKey(engine, "SystemProperties"));
     EXPECT_EQ(spawner->rates, (std::vector<float>{1.0f}));
 }
 
 TEST_F(SystemManagerTest, AnUpgradeInstallsStoresAndAnnounces) {
     std::vector<std::string> announced;
-    SystemManager::PropertyUpgraded().Subscribe(
+    SystemManager::PropertyUpgraded(engine).Subscribe(
         [&](const ISystemProperty& p) { announced.push_back(p.Id()); });
     LockDetails terms;
-    const SimpleSystemProperty offer = SystemManager::GetUpgradeProperty("SpeedMultiplexer", terms);
+    const SimpleSystemProperty offer =
+        SystemManager::GetUpgradeProperty(engine, "SpeedMultiplexer", terms);
     EXPECT_EQ(offer.index, 1);
     EXPECT_FLOAT_EQ(offer.value, 1.5f);
     EXPECT_EQ(terms.unlockCoins, 200);
-    SystemManager::UpdateProperty(offer);
-    EXPECT_FLOAT_EQ(SystemManager::SpeedMultiplexer(), 1.5f);
+    SystemManager::UpdateProperty(engine, offer);
+    EXPECT_FLOAT_EQ(SystemManager::SpeedMultiplexer(engine), 1.5f);
     EXPECT_EQ(announced, (std::vector<std::string>{"SpeedMultiplexer"}));
     EXPECT_EQ(spawner->rates.size(), 1u);
-    const auto stored = PropertiesData::FromJson(PrefManager::GetString("SystemProperties"));
+    const auto stored =
+        PropertiesData::FromJson(PrefManager::GetString(engine, "SystemProperties"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->properties, SystemManager::Properties());
+    EXPECT_EQ(stored->properties, SystemManager::Properties(engine));
 
-    SystemManager::UpdateProperty(SystemManager::GetUpgradeProperty("FruitSpawnRate"));
+    SystemManager::UpdateProperty(engine,
+                                  SystemManager::GetUpgradeProperty(engine, "FruitSpawnRate"));
     EXPECT_EQ(spawner->rates, (std::vector<float>{1.0f, 1.25f}));
 }
 
@@ -99,12 +102,12 @@ TEST_F(SystemManagerTest, PastTheTableTheValueStaysAndCoinPricesGrowLinearly) {
     manager->SetPropertiesAndUpgrades(tables);
     for (const Row row : {Row{98, 99, 1000}, Row{99, 100, 2000}, Row{100, 101, 3000},
                           Row{5000, 5001, 4903000}, Row{3000000, 3000001, 2147483647}}) {
-        auto records = SystemManager::Properties();
+        auto records = SystemManager::Properties(engine);
         records[0].index = row.level;
-        SystemManager::SetProperties(records);
+        SystemManager::SetProperties(engine, records);
         LockDetails terms;
         const SimpleSystemProperty offer =
-            SystemManager::GetUpgradeProperty("SpeedMultiplexer", terms);
+            SystemManager::GetUpgradeProperty(engine, "SpeedMultiplexer", terms);
         EXPECT_EQ(offer.index, row.index) << row.level;
         EXPECT_FLOAT_EQ(offer.value, 3.0f) << row.level;
         EXPECT_EQ(terms.unlockCoins, row.price) << row.level;
@@ -113,7 +116,7 @@ TEST_F(SystemManagerTest, PastTheTableTheValueStaysAndCoinPricesGrowLinearly) {
 
 TEST_F(SystemManagerTest, UnknownIdsAreProgrammingErrors) {
     try {
-        SystemManager::GetUpgradeProperty("Speed");
+        SystemManager::GetUpgradeProperty(engine, "Speed");
         FAIL();
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Speed");
@@ -122,7 +125,7 @@ TEST_F(SystemManagerTest, UnknownIdsAreProgrammingErrors) {
     tables.pop_back();
     manager->SetPropertiesAndUpgrades(tables);
     try {
-        SystemManager::GetUpgradeProperty("FruitSpawnRate");
+        SystemManager::GetUpgradeProperty(engine, "FruitSpawnRate");
         FAIL();
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "");
@@ -148,7 +151,7 @@ TEST(SystemManagerStoredText, StoredOrderIsKeptAndDamageFallsBackToLevelZero) {
     };
     for (const Row& row : rows) {
         Engine engine;
-        PrefManager::SetString("SystemProperties", row.stored);
+        PrefManager::SetString(engine, "SystemProperties", row.stored);
         SceneObject& object = engine.CreateObject("S");
         const Template system{"SystemManager", [](SceneObject& root) {
                                   root.AddBehaviour<SystemManager>().SetPropertiesAndUpgrades(
@@ -158,83 +161,83 @@ TEST(SystemManagerStoredText, StoredOrderIsKeptAndDamageFallsBackToLevelZero) {
                               }};
         engine.Instantiate(system, &object.GetTransform(), {});
         std::vector<std::string> ids;
-        for (const auto& record : SystemManager::Properties()) {
+        for (const auto& record : SystemManager::Properties(engine)) {
             ids.push_back(record.id);
         }
         EXPECT_EQ(ids, row.ids) << row.stored;
         EXPECT_EQ(engine.GetLog().Count("SystemProperties"), row.warned ? 1u : 0u) << row.stored;
-        EXPECT_EQ(PrefManager::GetString("SystemProperties"), row.stored);
+        EXPECT_EQ(PrefManager::GetString(engine, "SystemProperties"), row.stored);
     }
 }
 
 TEST_F(SystemManagerTest, TheLevelClockRunsInGameTime) {
     engine.Step(kFrame);
-    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 30.0f);
-    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), kFrame / 30.0f);
+    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(engine), 30.0f);
+    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(engine), kFrame / 30.0f);
 
     std::vector<int> completed;
     float timeSeenBySubscriber = 0.0f;
-    SystemManager::LevelCompleted().Subscribe([&](int level) {
+    SystemManager::LevelCompleted(engine).Subscribe([&](int level) {
         completed.push_back(level);
-        timeSeenBySubscriber = SystemManager::CurrentLevelTime();
+        timeSeenBySubscriber = SystemManager::CurrentLevelTime(engine);
     });
-    SystemManager::SetLevelProgress(0.99f);
-    SystemManager::CompleteLevel();
-    EXPECT_EQ(SystemManager::CompletedLevel(), 0);
+    SystemManager::SetLevelProgress(engine, 0.99f);
+    SystemManager::CompleteLevel(engine);
+    EXPECT_EQ(SystemManager::CompletedLevel(engine), 0);
 
-    SystemManager::SetLevelProgress(1.0f);
-    SystemManager::CompleteLevel();
+    SystemManager::SetLevelProgress(engine, 1.0f);
+    SystemManager::CompleteLevel(engine);
     EXPECT_EQ(completed, (std::vector<int>{1}));
-    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 0.0f);
-    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 30.0f);
+    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(engine), 0.0f);
+    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(engine), 30.0f);
 
-    SystemManager::SetLevelProgress(1.0f);
-    SystemManager::CompleteLevel();  // to 2: 60 s
-    SystemManager::SetLevelProgress(1.0f);
-    SystemManager::CompleteLevel();  // to 3: 120 s, subscribers still see 60
+    SystemManager::SetLevelProgress(engine, 1.0f);
+    SystemManager::CompleteLevel(engine);  // to 2: 60 s
+    SystemManager::SetLevelProgress(engine, 1.0f);
+    SystemManager::CompleteLevel(engine);  // to 3: 120 s, subscribers still see 60
     EXPECT_FLOAT_EQ(timeSeenBySubscriber, 60.0f);
-    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 120.0f);
+    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(engine), 120.0f);
 
-    SystemManager::SetCompletedLevel(2);  // never goes down
-    EXPECT_EQ(SystemManager::CompletedLevel(), 3);
+    SystemManager::SetCompletedLevel(engine, 2);  // never goes down
+    EXPECT_EQ(SystemManager::CompletedLevel(engine), 3);
     EXPECT_EQ(completed.size(), 3u);
 
-    SystemManager::SetCompletedLevel(19);
-    SystemManager::SetLevelProgress(1.0f);
-    SystemManager::CompleteLevel();
-    EXPECT_GE(SystemManager::CurrentLevelTime(), 510.0f);
-    EXPECT_LE(SystemManager::CurrentLevelTime(), 550.0f);
+    SystemManager::SetCompletedLevel(engine, 19);
+    SystemManager::SetLevelProgress(engine, 1.0f);
+    SystemManager::CompleteLevel(engine);
+    EXPECT_GE(SystemManager::CurrentLevelTime(engine), 510.0f);
+    EXPECT_LE(SystemManager::CurrentLevelTime(engine), 550.0f);
 }
 
 TEST_F(SystemManagerTest, ALostLevelDurationDoesNotRuinTheProgress) {
-    PrefManager::SetInt("CompletedLevel", 3);
-    PrefManager::SetFloat("LevelProgress", 0.5f);
-    PrefManager::SetFloat("CurrentLevelTime", 0.0f);
+    PrefManager::SetInt(engine, "CompletedLevel", 3);
+    PrefManager::SetFloat(engine, "LevelProgress", 0.5f);
+    PrefManager::SetFloat(engine, "CurrentLevelTime", 0.0f);
     engine.Step(kFrame);
-    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(), 120.0f);
-    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(), 0.5f + kFrame / 120.0f);
+    EXPECT_FLOAT_EQ(SystemManager::CurrentLevelTime(engine), 120.0f);
+    EXPECT_FLOAT_EQ(SystemManager::LevelProgress(engine), 0.5f + kFrame / 120.0f);
 }
 
 TEST_F(SystemManagerTest, BoostsDoubleTheirMultiplierForTheirTimeInGameSeconds) {
-    auto records = SystemManager::Properties();
+    auto records = SystemManager::Properties(engine);
     records[0].value = 1.5f;
-    SystemManager::SetProperties(records);
-    SystemManager::ActivateSpeedMultiplexer();
+    SystemManager::SetProperties(engine, records);
+    SystemManager::ActivateSpeedMultiplexer(engine);
     engine.Step(kFrame);
     EXPECT_FLOAT_EQ(engine.GetTime().TimeScale(), 3.0f);
     // 40 s of game time at scale 3 take 800 frames of 1/60 s, counted from the second frame.
     for (int i = 0; i < 800; ++i) {
         engine.Step(kFrame);
     }
-    EXPECT_FALSE(SystemManager::SpeedMultiplexerOfferActive());
-    EXPECT_FLOAT_EQ(SystemManager::TimeLeftToSpeedMultiplexerEnd(), 0.0f);
+    EXPECT_FALSE(SystemManager::SpeedMultiplexerOfferActive(engine));
+    EXPECT_FLOAT_EQ(SystemManager::TimeLeftToSpeedMultiplexerEnd(engine), 0.0f);
     EXPECT_FLOAT_EQ(engine.GetTime().TimeScale(), 1.5f);
 
-    SystemManager::ActivateEarningsMultiplexer();
-    SystemManager::SetTimeLeftToEarningMultiplexerEnd(30.0f);
-    EXPECT_FLOAT_EQ(SystemManager::CurrentTotalEarningsMultiplexer(), 2.0f);
-    SystemManager::ActivateEarningsMultiplexer();
-    EXPECT_FLOAT_EQ(SystemManager::TimeLeftToEarningMultiplexerEnd(), 120.0f);
+    SystemManager::ActivateEarningsMultiplexer(engine);
+    SystemManager::SetTimeLeftToEarningMultiplexerEnd(engine, 30.0f);
+    EXPECT_FLOAT_EQ(SystemManager::CurrentTotalEarningsMultiplexer(engine), 2.0f);
+    SystemManager::ActivateEarningsMultiplexer(engine);
+    EXPECT_FLOAT_EQ(SystemManager::TimeLeftToEarningMultiplexerEnd(engine), 120.0f);
 }
 
 TEST_F(SystemManagerTest, RewardCurves) {
@@ -247,11 +250,11 @@ TEST_F(SystemManagerTest, RewardCurves) {
          {Row{0, 500, 3000}, Row{4, 2500, 15000}, Row{5, 3500, 21000}, Row{7, 5500, 33000},
           Row{8, 14500, 47000}, Row{11, 23500, 71000}, Row{12, 42500, 95000},
           Row{14, 52500, 115000}, Row{15, 79500, 147000}, Row{20, 114500, 207000}}) {
-        PrefManager::SetInt("CompletedLevel", row.completed);
-        EXPECT_EQ(SystemManager::GetRewardForLevel(row.completed + 1), row.levelReward);
-        EXPECT_EQ(SystemManager::GetRewardForLevel(99), row.levelReward);
-        EXPECT_EQ(SystemManager::GetRewardAmount(), row.tileAmount);
-        EXPECT_EQ(SystemManager::GetRewardTimeInterval(), row.completed == 0 ? 70 : 40);
+        PrefManager::SetInt(engine, "CompletedLevel", row.completed);
+        EXPECT_EQ(SystemManager::GetRewardForLevel(engine, row.completed + 1), row.levelReward);
+        EXPECT_EQ(SystemManager::GetRewardForLevel(engine, 99), row.levelReward);
+        EXPECT_EQ(SystemManager::GetRewardAmount(engine), row.tileAmount);
+        EXPECT_EQ(SystemManager::GetRewardTimeInterval(engine), row.completed == 0 ? 70 : 40);
     }
 
     const float seconds[] = {0, 60, 300, 599, 600, 900, 1200, 1800, 3600, -5};
@@ -265,9 +268,9 @@ TEST_F(SystemManagerTest, RewardCurves) {
         {9, {100, 1400, 6500, 12900, 17200, 19300, 21500, 25800, 25800, 100}},
     };
     for (const auto& row : offline) {
-        PrefManager::SetInt("CompletedLevel", row.completed);
+        PrefManager::SetInt(engine, "CompletedLevel", row.completed);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(SystemManager::GetOfflineRewards(seconds[i]), row.rewards[i])
+            EXPECT_EQ(SystemManager::GetOfflineRewards(engine, seconds[i]), row.rewards[i])
                 << "level " << row.completed << ", " << seconds[i] << " s";
         }
     }
@@ -289,11 +292,11 @@ TEST_F(SystemManagerTest, RewardCurvesFarPastTheTablesStopAtTheLargestAmount) {
         {kMax, kMax, kMax},
     };
     for (const auto& row : rows) {
-        PrefManager::SetInt("CompletedLevel", row.completed);
-        EXPECT_EQ(SystemManager::GetRewardForLevel(std::min(row.completed, kMax - 1) + 1),
+        PrefManager::SetInt(engine, "CompletedLevel", row.completed);
+        EXPECT_EQ(SystemManager::GetRewardForLevel(engine, std::min(row.completed, kMax - 1) + 1),
                   row.levelReward)
             << row.completed;
-        EXPECT_EQ(SystemManager::GetRewardAmount(), row.tileAmount) << row.completed;
+        EXPECT_EQ(SystemManager::GetRewardAmount(engine), row.tileAmount) << row.completed;
     }
 }
 

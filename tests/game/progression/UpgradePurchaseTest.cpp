@@ -62,21 +62,21 @@ class UpgradePurchaseTest : public ::testing::Test {
                                        Table("FruitSpawnRate", {false, true, 100})});
                               }};
         engine.Instantiate<SystemManager>(system, nullptr, {});
-        SystemManager::PropertyUpgraded().Subscribe(
+        SystemManager::PropertyUpgraded(engine).Subscribe(
             [this](const ISystemProperty& p) { announced.push_back(p.Index()); });
     }
 
-    static void SetLevel(const std::string& id, int level) {
-        std::vector<SimpleSystemProperty> records = SystemManager::Properties();
+    void SetLevel(const std::string& id, int level) {
+        std::vector<SimpleSystemProperty> records = SystemManager::Properties(engine);
         for (SimpleSystemProperty& record : records) {
             if (record.id == id) {
                 record.index = level;
             }
         }
-        SystemManager::SetProperties(std::move(records));
+        SystemManager::SetProperties(engine, std::move(records));
     }
-    static int Level(const std::string& id) {
-        for (const SimpleSystemProperty& record : SystemManager::Properties()) {
+    int Level(const std::string& id) {
+        for (const SimpleSystemProperty& record : SystemManager::Properties(engine)) {
             if (record.id == id) {
                 return record.index;
             }
@@ -84,15 +84,18 @@ class UpgradePurchaseTest : public ::testing::Test {
         return -1;
     }
     // The offer as the global upgrade buttons show it.
-    static UpgradePurchase::OfferSource OnShow(const std::string& id) {
-        return [id]() -> std::optional<UpgradePurchase::Offer> {
+    UpgradePurchase::OfferSource OnShow(const std::string& id) {
+        return [this, id]() -> std::optional<UpgradePurchase::Offer> {
             UpgradePurchase::Offer offer;
-            offer.systemProperty = SystemManager::GetUpgradeProperty(id, offer.lockDetails);
+            offer.systemProperty = SystemManager::GetUpgradeProperty(engine, id, offer.lockDetails);
             return offer;
         };
     }
 
     Engine engine;
+    const UpgradePurchase::Install install = [this](const ISystemProperty& property) {
+        SystemManager::UpdateProperty(engine, property);
+    };
     ScriptedVideo video;
     std::vector<int> announced;  // the levels the upgrade event refreshed
 };
@@ -127,14 +130,13 @@ TEST_F(UpgradePurchaseTest, CoinsPayWhenAffordableAVideoWhenWatchedAndNothingPas
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SetLevel(row.id, row.level);
-        ResourceManager::SetMoney(row.money);
-        const LockDetails terms = SystemManager::GetLockDetailsForUpgrade(row.id);
+        ResourceManager::SetMoney(engine, row.money);
+        const LockDetails terms = SystemManager::GetLockDetailsForUpgrade(engine, row.id);
         video = ScriptedVideo{};
         video.available = row.video != Video::NoneReady;
         announced.clear();
 
-        EXPECT_EQ(UpgradePurchase::Buy(OnShow(row.id), SystemManager::UpdateProperty, video),
-                  row.outcome);
+        EXPECT_EQ(UpgradePurchase::Buy(engine, OnShow(row.id), install, video), row.outcome);
         const bool watching = row.outcome == Outcome::WatchingVideo;
         EXPECT_EQ(video.shown, watching ? 1 : 0);
         EXPECT_EQ(video.notices, row.outcome == Outcome::NoVideo ? 1 : 0);
@@ -143,7 +145,8 @@ TEST_F(UpgradePurchaseTest, CoinsPayWhenAffordableAVideoWhenWatchedAndNothingPas
             video.End(row.video == Video::Watched);
         }
         const bool paidCoins = row.installed && terms.useCoins;
-        EXPECT_EQ(ResourceManager::Money(), paidCoins ? row.money - terms.unlockCoins : row.money);
+        EXPECT_EQ(ResourceManager::Money(engine),
+                  paidCoins ? row.money - terms.unlockCoins : row.money);
         const int level = row.installed ? row.level + 1 : row.level;
         EXPECT_EQ(Level(row.id), level);
         EXPECT_EQ(announced, row.installed ? std::vector<int>{level} : std::vector<int>{});
@@ -155,15 +158,15 @@ TEST_F(UpgradePurchaseTest, AVideoPaysForTheOfferOnShowWhenItEndsAndNothingOnceI
     std::optional<UpgradePurchase::Offer> shown = OnShow(id)();
     const auto source = [&shown] { return shown; };
 
-    ASSERT_EQ(UpgradePurchase::Buy(source, SystemManager::UpdateProperty, video),
+    ASSERT_EQ(UpgradePurchase::Buy(engine, source, install, video),
               UpgradePurchase::Outcome::WatchingVideo);
     // While the video plays the level is bought another way; the button now shows the next.
-    SystemManager::UpdateProperty(shown->systemProperty);
+    SystemManager::UpdateProperty(engine, shown->systemProperty);
     shown = OnShow(id)();
     video.End(true);
     EXPECT_EQ(Level(id), 2);
 
-    ASSERT_EQ(UpgradePurchase::Buy(source, SystemManager::UpdateProperty, video),
+    ASSERT_EQ(UpgradePurchase::Buy(engine, source, install, video),
               UpgradePurchase::Outcome::WatchingVideo);
     shown.reset();
     announced.clear();

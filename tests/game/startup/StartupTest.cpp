@@ -17,11 +17,11 @@ TEST(GameManagerTest, OnlyABetterScoreIsKeptAndAnnounced) {
     engine.SetTargetFrameRate(30);
     engine.CreateObject("Game Manager").AddBehaviour<MyGame::GameManager>();
     std::vector<std::int32_t> announced;
-    MyGame::GameManager::TopScoreChanged().Subscribe(
+    MyGame::GameManager::TopScoreChanged(engine).Subscribe(
         [&](std::int32_t score) { announced.push_back(score); });
-    MyGame::GameManager::SetBEST_SCORE(10);
-    MyGame::GameManager::SetBEST_SCORE(7);
-    EXPECT_EQ(MyGame::GameManager::BEST_SCORE(), 10);
+    MyGame::GameManager::SetBEST_SCORE(engine, 10);
+    MyGame::GameManager::SetBEST_SCORE(engine, 7);
+    EXPECT_EQ(MyGame::GameManager::BEST_SCORE(engine), 10);
     EXPECT_EQ(announced, std::vector<std::int32_t>{10});
     EXPECT_EQ(engine.TargetFrameRate(), MyGame::GameManager::TARGET_FRAME_RATE);
 }

@@ -42,7 +42,7 @@ TEST(BasicTutorialWithoutCutters, FailsWithAnErrorAndEnds) {
         }
         EXPECT_TRUE(engine.GetLog().Contains(c.error));
         EXPECT_EQ(Errors(engine.GetLog()), 1u) << "it failed once and ended";
-        EXPECT_FALSE(TutorialManager::HasBasicTutorialCompleted());
+        EXPECT_FALSE(TutorialManager::HasBasicTutorialCompleted(engine));
         // The failed lesson never completes, so the runner keeps it as the one showing.
         EXPECT_TRUE(manager.ShowingTutorial());
     }

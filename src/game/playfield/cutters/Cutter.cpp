@@ -126,7 +126,7 @@ void Cutter::OnCreate() {
     }
     // Coins left waiting when the game last closed; a save from before they were kept has none.
     // A damaged negative one would eat into the next cuts.
-    _collectedBalance = PrefManager::GetIntIn(PrefKey::CutterBalance(_index), 0, 0,
+    _collectedBalance = PrefManager::GetIntIn(GetEngine(), PrefKey::CutterBalance(_index), 0, 0,
                                               std::numeric_limits<std::int32_t>::max());
     _storedBalance = _collectedBalance;
 }
@@ -151,7 +151,7 @@ Routine Cutter::KeepBalanceStored(Ref<Cutter> self) {
 
 void Cutter::StoreBalanceIfChanged() {
     if (_collectedBalance != _storedBalance) {
-        PrefManager::SetInt(PrefKey::CutterBalance(_index), _collectedBalance);
+        PrefManager::SetInt(GetEngine(), PrefKey::CutterBalance(_index), _collectedBalance);
         _storedBalance = _collectedBalance;
     }
 }
@@ -314,8 +314,8 @@ void Cutter::HandleOnCutFruit(Fruit& fruit) {
     const auto room = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(MaxBalance()) - _collectedBalance, 0,
                                  std::numeric_limits<std::int32_t>::max()));
-    const float earned =
-        SystemManager::CurrentTotalEarningsMultiplexer() * static_cast<float>(Earnings());
+    const float earned = SystemManager::CurrentTotalEarningsMultiplexer(GetEngine()) *
+                         static_cast<float>(Earnings());
     const std::int32_t booked = std::clamp(WholePart(std::floor(earned)), 0, room);
     _collectedBalance += booked;
     if (PartMoneyEarner* earner = _moneyEarner.Get()) {
@@ -336,33 +336,33 @@ std::vector<SimpleSystemProperty> Cutter::GetInitialProperties() const {
 }
 
 const std::vector<SimpleSystemProperty>& Cutter::Properties() {
-    return _properties.Properties();
+    return _properties.Properties(GetEngine());
 }
 
 void Cutter::SetProperties(std::vector<SimpleSystemProperty> records) {
-    _properties.SetProperties(std::move(records));
+    _properties.SetProperties(GetEngine(), std::move(records));
 }
 
 SimpleSystemProperty Cutter::GetUpgradeProperty(const std::string& id, LockDetails& lockDetails) {
-    return _properties.GetUpgradeProperty(id, lockDetails);
+    return _properties.GetUpgradeProperty(GetEngine(), id, lockDetails);
 }
 
 SimpleSystemProperty Cutter::GetUpgradeProperty(const std::string& id) {
-    return _properties.GetUpgradeProperty(id);
+    return _properties.GetUpgradeProperty(GetEngine(), id);
 }
 
 LockDetails Cutter::GetLockDetailsForUpgrade(const std::string& id) {
-    return _properties.GetLockDetailsForUpgrade(id);
+    return _properties.GetLockDetailsForUpgrade(GetEngine(), id);
 }
 
 void Cutter::UpdateProperty(const ISystemProperty& property) {
     const SimpleSystemProperty installed(property);
-    _properties.Install(installed);
+    _properties.Install(GetEngine(), installed);
     _propertyUpgraded.Raise(*this, installed);
 }
 
 float Cutter::ValueOf(CutterUpgrade::Effect effect) {
-    return _properties.ValueOf(CutterUpgrades::With(effect).id);
+    return _properties.ValueOf(GetEngine(), CutterUpgrades::With(effect).id);
 }
 
 float Cutter::Speed() {

@@ -18,13 +18,13 @@ namespace {
 struct RosterState {
     Event<Cutter&> cutterActivated;
 };
-RosterState& State() {
-    return Engine::Current().Shared<RosterState>();
+RosterState& State(Engine& engine) {
+    return engine.Shared<RosterState>();
 }
 }  // namespace
 
-Event<Cutter&>& CuttersSystem::CutterActivated() {
-    return State().cutterActivated;
+Event<Cutter&>& CuttersSystem::CutterActivated(Engine& engine) {
+    return State(engine).cutterActivated;
 }
 
 void CuttersSystem::SetCutters(std::vector<Cutter*> cutters) {
@@ -57,20 +57,20 @@ std::vector<Cutter*> CuttersSystem::ActiveCutters() const {
     return active;
 }
 
-std::int32_t CuttersSystem::ActiveCutterCount() {
-    return PrefManager::GetIntIn(ACTIVE_CUTTER_COUNT_KEY, 1, 1,
+std::int32_t CuttersSystem::ActiveCutterCount(Engine& engine) {
+    return PrefManager::GetIntIn(engine, ACTIVE_CUTTER_COUNT_KEY, 1, 1,
                                  std::numeric_limits<std::int32_t>::max());
 }
 
-void CuttersSystem::SetActiveCutterCount(std::int32_t count) {
-    PrefManager::SetInt(ACTIVE_CUTTER_COUNT_KEY, count);
+void CuttersSystem::SetActiveCutterCount(Engine& engine, std::int32_t count) {
+    PrefManager::SetInt(engine, ACTIVE_CUTTER_COUNT_KEY, count);
 }
 
 std::int32_t CuttersSystem::UnlockedCount() const {
-    const std::int32_t count = ActiveCutterCount();
+    const std::int32_t count = ActiveCutterCount(GetEngine());
     const auto cutters = static_cast<std::int32_t>(_cutters.size());
     if (count > cutters) {
-        PrefManager::WarnOnce(ACTIVE_CUTTER_COUNT_KEY,
+        PrefManager::WarnOnce(GetEngine(), ACTIVE_CUTTER_COUNT_KEY,
                               "= " + std::to_string(count) + " is more than the " +
                                   std::to_string(cutters) + " cutters; using " +
                                   std::to_string(cutters));
@@ -100,7 +100,7 @@ void CuttersSystem::OnCreate() {
 }
 
 void CuttersSystem::OnEnable() {
-    _levelCompleted = Listen(SystemManager::LevelCompleted(),
+    _levelCompleted = Listen(SystemManager::LevelCompleted(GetEngine()),
                              [this](std::int32_t level) { SystemManagerOnLevelCompleted(level); });
 }
 
@@ -123,7 +123,8 @@ void CuttersSystem::SetNextUnlockPart(Cutter* cutter) {
 }
 
 void CuttersSystem::SystemManagerOnLevelCompleted(std::int32_t level) {
-    if (ActiveCutterCount() >= static_cast<std::int32_t>(_cutters.size()) || !_nextUnlockPart) {
+    if (ActiveCutterCount(GetEngine()) >= static_cast<std::int32_t>(_cutters.size()) ||
+        !_nextUnlockPart) {
         return;
     }
     const int index = PositionOf(_nextUnlockPart.Get());
@@ -137,13 +138,13 @@ void CuttersSystem::SystemManagerOnLevelCompleted(std::int32_t level) {
 }
 
 void CuttersSystem::UnlockCutter() {
-    if (ActiveCutterCount() >= static_cast<std::int32_t>(_cutters.size())) {
+    if (ActiveCutterCount(GetEngine()) >= static_cast<std::int32_t>(_cutters.size())) {
         return;
     }
-    SetActiveCutterCount(ActiveCutterCount() + 1);
+    SetActiveCutterCount(GetEngine(), ActiveCutterCount(GetEngine()) + 1);
     Cutter* cutter = _cutters[static_cast<std::size_t>(UnlockedCount() - 1)].Get();
     cutter->SetActive(true);
-    CutterActivated().Raise(*cutter);
+    CutterActivated(GetEngine()).Raise(*cutter);
     Ref<CuttersSystem> self = this;
     StartRoutine(SimpleCoroutine::DelayEnumerator(0.3f, [self] {
         if (!self ||

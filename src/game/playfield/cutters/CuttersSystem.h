@@ -11,6 +11,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class Cutter;
 class PartLockEffect;
 
@@ -21,7 +23,7 @@ class CuttersSystem : public SceneInstance<CuttersSystem> {
     static constexpr const char* ACTIVE_CUTTER_COUNT_KEY = "ActiveCutterCount";
 
     using SceneInstance<CuttersSystem>::SetInstance;
-    static Event<Cutter&>& CutterActivated();
+    static Event<Cutter&>& CutterActivated(Engine& engine);
 
     // Scene wiring, set by the builder before creation. unlockLevels[k] is the level from which
     // the cutter at position k + 1 unlocks.
@@ -32,8 +34,8 @@ class CuttersSystem : public SceneInstance<CuttersSystem> {
 
     std::vector<Cutter*> Cutters() const;
     std::vector<Cutter*> ActiveCutters() const;
-    static std::int32_t ActiveCutterCount();
-    static void SetActiveCutterCount(std::int32_t count);
+    static std::int32_t ActiveCutterCount(Engine& engine);
+    static void SetActiveCutterCount(Engine& engine, std::int32_t count);
     Cutter* NextUnlockPart() const { return _nextUnlockPart.Get(); }
     void SetNextUnlockPart(Cutter* cutter);
 

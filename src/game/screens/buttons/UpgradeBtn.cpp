@@ -67,7 +67,7 @@ void UpgradeBtn::OnCreate() {
         _refused = Listen(button->Refused(), [this] { ShowRefused(); });
     }
     _moneyChanged =
-        Listen(ResourceManager::MoneyChanged(), [this](std::int32_t) { ShowPayable(); });
+        Listen(ResourceManager::MoneyChanged(GetEngine()), [this](std::int32_t) { ShowPayable(); });
     ShowPayable();
 }
 
@@ -96,7 +96,7 @@ void UpgradeBtn::ShowRefused() {
 }
 
 void UpgradeBtn::ShowPayable() {
-    SetIntractable(UpgradePurchase::Payable(TermsOnShow(), OfferedProperty()));
+    SetIntractable(UpgradePurchase::Payable(GetEngine(), TermsOnShow(), OfferedProperty()));
 }
 
 }  // namespace slicefall

@@ -88,7 +88,7 @@ void EffectPanel::OnDestroy() {
 }
 
 void EffectPanel::OnStart() {
-    const CuttersSystem* roster = CuttersSystem::Instance();
+    const CuttersSystem* roster = CuttersSystem::Instance(GetEngine());
     if (roster == nullptr) {
         return;
     }

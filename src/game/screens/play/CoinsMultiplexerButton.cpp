@@ -22,13 +22,16 @@ namespace {
 // expression twice, which would release the Ref it captures once too often.
 Routine NoAdsOnceClosed(Ref<CoinsMultiplexerButton> host) {
     const std::function<bool()> closed = [host] {
-        const UIManager* manager = UIManager::Instance();
+        if (!host) {
+            return true;
+        }
+        const UIManager* manager = UIManager::Instance(host->GetEngine());
         const PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
-        return !host || popUp == nullptr || !popUp->Showing();
+        return popUp == nullptr || !popUp->Showing();
     };
     co_await Wait::Until(closed);
     if (host) {
-        NoAdsMessage::Show();
+        NoAdsMessage::Show(host->GetEngine());
     }
 }
 
@@ -57,13 +60,13 @@ std::string CoinsMultiplexerButton::ToTimeString(float time) {
 }
 
 void CoinsMultiplexerButton::Refresh() {
-    const bool active = SystemManager::EarningMultiplexerOfferActive();
+    const bool active = SystemManager::EarningMultiplexerOfferActive(GetEngine());
     if (SceneObject* effect = _rewardEffect.Get()) {
         effect->SetActive(active);
     }
     if (UiText* timer = _timerTxt.Get()) {
         timer->Object().SetActive(active);
-        timer->SetText(ToTimeString(SystemManager::TimeLeftToEarningMultiplexerEnd()));
+        timer->SetText(ToTimeString(SystemManager::TimeLeftToEarningMultiplexerEnd(GetEngine())));
     }
     if (Button* button = _button.Get()) {
         button->SetInteractable(!active);
@@ -71,7 +74,7 @@ void CoinsMultiplexerButton::Refresh() {
 }
 
 void CoinsMultiplexerButton::OnClick() {
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(GetEngine());
     PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
     if (popUp != nullptr && !popUp->Showing()) {
         const int seconds = static_cast<int>(SystemManager::EARNINGS_MULTIPLEXER_OFFER_TIME);
@@ -91,10 +94,10 @@ void CoinsMultiplexerButton::OnConfirmed(bool yes) {
     if (!yes) {
         return;
     }
-    if (AdsManager::IsVideoAvailable()) {
-        AdsManager::ShowVideoAds([](bool success) {
+    if (AdsManager::IsVideoAvailable(GetEngine())) {
+        AdsManager::ShowVideoAds(GetEngine(), [&engine = GetEngine()](bool success) {
             if (success) {
-                SystemManager::ActivateEarningsMultiplexer();
+                SystemManager::ActivateEarningsMultiplexer(engine);
             }
         });
         return;

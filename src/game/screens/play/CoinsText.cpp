@@ -25,8 +25,8 @@ void CoinsText::SetCoins(std::int32_t coins) {
 }
 
 void CoinsText::OnEnable() {
-    SetCoins(ResourceManager::Money());
-    _moneyChanged = Listen(ResourceManager::MoneyChanged(),
+    SetCoins(ResourceManager::Money(GetEngine()));
+    _moneyChanged = Listen(ResourceManager::MoneyChanged(GetEngine()),
                            [this](std::int32_t money) { ResourceManagerOnCoinChanged(money); });
 }
 
@@ -37,14 +37,14 @@ void CoinsText::OnDisable() {
 
 void CoinsText::ResourceManagerOnCoinChanged(std::int32_t /*money*/) {
     const std::int64_t distance =
-        std::llabs(static_cast<std::int64_t>(ResourceManager::Money()) - _coins);
+        std::llabs(static_cast<std::int64_t>(ResourceManager::Money(GetEngine())) - _coins);
     _coinsChangeSpeed = distance > _maxInstanceUpdateCoinsChange
                             ? static_cast<float>(distance) / _coinChangeTime
                             : 100000.0f;
 }
 
 void CoinsText::OnFrame() {
-    const std::int32_t money = ResourceManager::Money();
+    const std::int32_t money = ResourceManager::Money(GetEngine());
     if (_coins == money) {
         return;
     }

@@ -89,9 +89,9 @@ void CutterTileUI::PropertyBtnOnClicked(SimpleBtn& button) {
         return;
     }
     Ref<Cutter> owner = cutter;
-    AdsVideoPayment video;
+    AdsVideoPayment video(GetEngine());
     const UpgradePurchase::Outcome outcome = UpgradePurchase::Buy(
-        upgrade->Offer(),
+        GetEngine(), upgrade->Offer(),
         [owner](const ISystemProperty& level) {
             if (owner) {
                 owner->UpdateProperty(level);
@@ -113,7 +113,7 @@ void CutterTileUI::CollectBtnOnClicked(SimpleBtn& button) {
         return;
     }
     cutter->SetCollectedBalance(0);
-    ResourceManager::AddMoney(collected);
+    ResourceManager::AddMoney(GetEngine(), collected);
     Audio::Of(GetEngine()).Play(GameSounds::COLLECT, GetEngine());
     if (GamePlayPanel* panel = _gamePlayPanel.Get()) {
         const Vector3 at = button.GetTransform().Position();
@@ -163,9 +163,9 @@ void CutterTileUI::OnFrame() {
     for (const PartUpgradeBtn* upgrade : UpgradeButtons()) {
         if (upgrade != nullptr) {
             const PartUpgradeBtn::ViewModel& offer = upgrade->MViewModel();
-            affordable =
-                affordable || (offer.lockDetails.useCoins &&
-                               UpgradePurchase::Payable(offer.lockDetails, offer.systemProperty));
+            affordable = affordable || (offer.lockDetails.useCoins &&
+                                        UpgradePurchase::Payable(GetEngine(), offer.lockDetails,
+                                                                 offer.systemProperty));
         }
     }
     expand->SetHighlighting(affordable);

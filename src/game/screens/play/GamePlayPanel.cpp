@@ -120,13 +120,14 @@ void GamePlayPanel::PlaceCoin(RectTransform& coin, Vector2 from, float progress)
 }
 
 void GamePlayPanel::RefreshMainProperties(const std::vector<std::string>& properties) {
-    const auto refresh = [](const HeldUpgradeButton& held) {
+    const auto refresh = [&engine = GetEngine()](const HeldUpgradeButton& held) {
         MainUpgradeBtn* target = held.button.Get();
         if (target == nullptr) {
             return;
         }
         LockDetails lockDetails;
-        SimpleSystemProperty property = SystemManager::GetUpgradeProperty(held.id, lockDetails);
+        SimpleSystemProperty property =
+            SystemManager::GetUpgradeProperty(engine, held.id, lockDetails);
         std::string subTitle = LevelCaption(property.Index());
         target->SetMViewModel({std::move(subTitle), lockDetails, std::move(property)});
     };
@@ -144,12 +145,12 @@ void GamePlayPanel::RefreshMainProperties(const std::vector<std::string>& proper
 }
 
 void GamePlayPanel::OnClickLevelUp() {
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(GetEngine());
     LevelCompletePopUp* popUp = manager != nullptr ? manager->GetLevelCompletePopUp() : nullptr;
     if (popUp == nullptr || popUp->Showing()) {
         return;
     }
-    popUp->SetLevel(SystemManager::CompletedLevel() + 1);
+    popUp->SetLevel(SystemManager::CompletedLevel(GetEngine()) + 1);
     popUp->Show(true, nullptr);
 }
 
@@ -174,7 +175,7 @@ void GamePlayPanel::HideReward() {
         return;
     }
     container->Object().SetActive(false);
-    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval());
+    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval(GetEngine()));
 }
 
 void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
@@ -182,8 +183,11 @@ void GamePlayPanel::MainUpgradeBtnOnClicked(SimpleBtn& button) {
     if (upgrade == nullptr) {
         return;
     }
-    AdsVideoPayment video;
-    if (UpgradePurchase::Buy(upgrade->Offer(), SystemManager::UpdateProperty, video) ==
+    AdsVideoPayment video(GetEngine());
+    const auto install = [&engine = GetEngine()](const ISystemProperty& property) {
+        SystemManager::UpdateProperty(engine, property);
+    };
+    if (UpgradePurchase::Buy(GetEngine(), upgrade->Offer(), install, video) ==
         UpgradePurchase::Outcome::Bought) {
         upgrade->ShowBought();
     }
@@ -203,7 +207,7 @@ void GamePlayPanel::Celebrate(SceneObject& levelButton) {
 void GamePlayPanel::RewardTileOnClicked(RewardTile&) {
     CancelScheduledCall(HIDE_REWARD_CALL);
     HideReward();
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(GetEngine());
     RewardPopUp* popUp = manager != nullptr ? manager->GetRewardPopUp() : nullptr;
     if (popUp != nullptr && !popUp->Showing()) {
         popUp->Show(true, nullptr);
@@ -237,7 +241,7 @@ void GamePlayPanel::CreateTile(Cutter& cutter) {
 }
 
 void GamePlayPanel::OnStart() {
-    if (const CuttersSystem* roster = CuttersSystem::Instance()) {
+    if (const CuttersSystem* roster = CuttersSystem::Instance(GetEngine())) {
         for (Cutter* cutter : roster->ActiveCutters()) {
             CreateTile(*cutter);
         }
@@ -253,14 +257,14 @@ void GamePlayPanel::OnStart() {
             Listen(tile->Clicked(), [this](RewardTile& t) { RewardTileOnClicked(t); }));
     }
     RefreshMainProperties({});
-    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval());
+    _timeLeftForReward = static_cast<float>(SystemManager::GetRewardTimeInterval(GetEngine()));
 }
 
 void GamePlayPanel::OnEnable() {
-    _propertyUpgraded = Listen(SystemManager::PropertyUpgraded(), [this](const ISystemProperty& p) {
-        SystemManagerOnPropertyUpgraded(p);
-    });
-    _cutterActivated = Listen(CuttersSystem::CutterActivated(),
+    _propertyUpgraded =
+        Listen(SystemManager::PropertyUpgraded(GetEngine()),
+               [this](const ISystemProperty& p) { SystemManagerOnPropertyUpgraded(p); });
+    _cutterActivated = Listen(CuttersSystem::CutterActivated(GetEngine()),
                               [this](Cutter& cutter) { CuttersSystemOnCutterActivated(cutter); });
 }
 
@@ -275,7 +279,7 @@ void GamePlayPanel::OnFrame() {
         !_rewardContainer->Object().ActiveSelf()) {
         ShowReward();
     }
-    const bool completed = SystemManager::CurrentLevelCompleted();
+    const bool completed = SystemManager::CurrentLevelCompleted(GetEngine());
     if (SceneObject* group = _levelProgressGroup.Get()) {
         group->SetActive(!completed);
     }
@@ -288,7 +292,7 @@ void GamePlayPanel::OnFrame() {
     _shownCompleted = completed;
     if (UiText* caption = _levelTxt.Get()) {
         // Written when the level moves, not every frame.
-        const std::int32_t level = SystemManager::CompletedLevel() + 1;
+        const std::int32_t level = SystemManager::CompletedLevel(GetEngine()) + 1;
         if (level != _captionLevel) {
             caption->SetText(LevelCaption(level));
             _captionLevel = level;
@@ -296,7 +300,7 @@ void GamePlayPanel::OnFrame() {
     }
     if (!completed) {
         if (Slider* slider = _levelProgressSlider.Get()) {
-            slider->SetNormalizedValue(SystemManager::LevelProgress());
+            slider->SetNormalizedValue(SystemManager::LevelProgress(GetEngine()));
         }
     }
 }

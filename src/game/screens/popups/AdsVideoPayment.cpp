@@ -8,15 +8,15 @@
 namespace slicefall {
 
 bool AdsVideoPayment::Available() {
-    return AdsManager::IsVideoAvailable();
+    return AdsManager::IsVideoAvailable(_engine);
 }
 
 void AdsVideoPayment::Watch(std::function<void(bool)> watched) {
-    AdsManager::ShowVideoAds(std::move(watched));
+    AdsManager::ShowVideoAds(_engine, std::move(watched));
 }
 
 void AdsVideoPayment::ReportUnavailable() {
-    NoAdsMessage::Show();
+    NoAdsMessage::Show(_engine);
 }
 
 }  // namespace slicefall

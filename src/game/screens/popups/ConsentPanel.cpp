@@ -13,8 +13,8 @@ void ConsentPanel::Answer(bool consent) {
     if (state == ShowState::Hide) {
         return;
     }
-    AdsManager::SetConsentActive(consent);
-    if (AdsManager* manager = AdsManager::Instance()) {
+    AdsManager::SetConsentActive(GetEngine(), consent);
+    if (AdsManager* manager = AdsManager::Instance(GetEngine())) {
         manager->Init();
     }
     // A second answer while it leaves must not start the hide over and keep the game waiting.
@@ -24,7 +24,7 @@ void ConsentPanel::Answer(bool consent) {
 }
 
 void ConsentPanel::OnClickPrivacy() {
-    const std::string& url = AdsManager::Settings().privacyPolicyUrl;
+    const std::string& url = AdsManager::Settings(GetEngine()).privacyPolicyUrl;
     UrlOpener* opener = GetEngine().GetUrlOpener();
     if (opener == nullptr || !opener->Open(url)) {
         GetEngine().GetLog().Warning("Could not open the privacy page '" + url + "'");

@@ -20,7 +20,7 @@ void LevelCompletePopUp::SetWidgets(UiText* moneyTxt, Button* clamBtn, UiText* l
 
 void LevelCompletePopUp::SetLevel(std::int32_t level) {
     _level = level;
-    SetMoney(SystemManager::GetRewardForLevel(level));
+    SetMoney(SystemManager::GetRewardForLevel(GetEngine(), level));
     if (UiText* text = _lvlTxt.Get()) {
         text->SetText("Level " + std::to_string(level));
     }
@@ -32,7 +32,7 @@ void LevelCompletePopUp::Show(bool animate, Action completed) {
 
 void LevelCompletePopUp::Payout(std::int32_t amount) {
     Pay(amount, [this] {
-        SystemManager::CompleteLevel();
+        SystemManager::CompleteLevel(GetEngine());
         // Confetti over the window as it goes, beside the burst every reward gets.
         const Canvas* canvas = Canvas::Of(Object());
         if (const auto* rect = GetBehaviour<RectTransform>();
@@ -50,7 +50,7 @@ void LevelCompletePopUp::OnClickClam() {
 
 void LevelCompletePopUp::OnClickReward() {
     Ref<LevelCompletePopUp> self = this;
-    RewardPayout::PayAfterVideo([self] {
+    RewardPayout::PayAfterVideo(GetEngine(), [self] {
         if (self) {
             self->Payout(SaturatingMoney::Times(self->_money, 3));
         }

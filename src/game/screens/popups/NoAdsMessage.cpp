@@ -5,8 +5,8 @@
 
 namespace slicefall {
 
-void NoAdsMessage::Show() {
-    UIManager* manager = UIManager::Instance();
+void NoAdsMessage::Show(Engine& engine) {
+    UIManager* manager = UIManager::Instance(engine);
     PopUpPanel* popUp = manager != nullptr ? manager->GetPopUpPanel() : nullptr;
     if (popUp == nullptr || popUp->Showing()) {
         return;

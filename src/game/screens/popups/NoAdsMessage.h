@@ -2,6 +2,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // What every video offer tells the player when no network has a video.
 class NoAdsMessage {
   public:
@@ -9,7 +11,7 @@ class NoAdsMessage {
     static constexpr const char* MESSAGE = "Please turn on your internet connection!";
 
     // On the message pop-up, with no close action. A pop-up already up keeps its place.
-    static void Show();
+    static void Show(Engine& engine);
 };
 
 }  // namespace slicefall

@@ -17,8 +17,8 @@ std::string TwoDigits(std::int64_t value) {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-void SetUnclaimed(std::int32_t amount) {
-    PrefManager::SetInt(PrefKeys::OFFERED_OFFLINE_REWARD.name, amount);
+void SetUnclaimed(Engine& engine, std::int32_t amount) {
+    PrefManager::SetInt(engine, PrefKeys::OFFERED_OFFLINE_REWARD.name, amount);
 }
 }  // namespace
 
@@ -29,16 +29,16 @@ void OfflineRewardsPopUp::SetWidgets(UiText* moneyTxt, Button* clamBtn, Template
 }
 
 void OfflineRewardsPopUp::Offer(std::int32_t earned, std::int64_t awaySeconds) {
-    SetMoney(SaturatingMoney::Add(Unclaimed(), earned));
-    SetUnclaimed(_money);
+    SetMoney(SaturatingMoney::Add(Unclaimed(GetEngine()), earned));
+    SetUnclaimed(GetEngine(), _money);
     SetAwaySeconds(awaySeconds);
     if (!Showing()) {
         Show(true, nullptr);
     }
 }
 
-std::int32_t OfflineRewardsPopUp::Unclaimed() {
-    return PrefManager::GetIntIn(PrefKeys::OFFERED_OFFLINE_REWARD.name, 0, 0,
+std::int32_t OfflineRewardsPopUp::Unclaimed(Engine& engine) {
+    return PrefManager::GetIntIn(engine, PrefKeys::OFFERED_OFFLINE_REWARD.name, 0, 0,
                                  std::numeric_limits<std::int32_t>::max());
 }
 
@@ -68,14 +68,15 @@ std::string OfflineRewardsPopUp::AwayText(std::int64_t seconds) {
 
 // The money and the cleared offer reach the save in the same frame.
 void OfflineRewardsPopUp::OnClickClam() {
-    Pay(_money, [] { SetUnclaimed(0); });
+    Pay(_money, [&engine = GetEngine()] { SetUnclaimed(engine, 0); });
 }
 
 void OfflineRewardsPopUp::OnClickReward() {
     Ref<OfflineRewardsPopUp> self = this;
-    RewardPayout::PayAfterVideo([self] {
+    RewardPayout::PayAfterVideo(GetEngine(), [self] {
         if (self) {
-            self->Pay(SaturatingMoney::Times(self->_money, 3), [] { SetUnclaimed(0); });
+            self->Pay(SaturatingMoney::Times(self->_money, 3),
+                      [&engine = self->GetEngine()] { SetUnclaimed(engine, 0); });
         }
     });
 }

@@ -7,6 +7,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 // What the cutters earned while the game was closed: claim it, or triple it with a video.
 class OfflineRewardsPopUp : public RewardPopUpBase {
   public:
@@ -20,7 +22,7 @@ class OfflineRewardsPopUp : public RewardPopUpBase {
     // offered and was never claimed. The sum is kept in the save until a claim pays it.
     void Offer(std::int32_t earned, std::int64_t awaySeconds);
     // Offered and not yet claimed.
-    static std::int32_t Unclaimed();
+    static std::int32_t Unclaimed(Engine& engine);
 
     // How long the game was closed, shown under the amount.
     void SetAwaySeconds(std::int64_t seconds);

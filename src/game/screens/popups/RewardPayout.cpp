@@ -22,14 +22,14 @@ void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& 
     if (!popUp.Showing() || popUp.CurrentShowState() == ShowState::HideAnimation) {
         return;
     }
-    ResourceManager::AddMoney(amount);
+    ResourceManager::AddMoney(popUp.GetEngine(), amount);
     Audio::Of(popUp.GetEngine()).Play(GameSounds::REWARD, popUp.GetEngine());
     if (afterMoney) {
         afterMoney();
     }
     if (burst.build) {
         // On the effect layer, so the burst outlives the pop-up it came from.
-        UIManager* manager = UIManager::Instance();
+        UIManager* manager = UIManager::Instance(popUp.GetEngine());
         EffectPanel* effects = manager != nullptr ? manager->GetEffectPanel() : nullptr;
         const Vector3 at = popUp.GetTransform().Position();
         if (effects != nullptr) {
@@ -43,13 +43,13 @@ void RewardPayout::Pay(ShowHidable& popUp, std::int32_t amount, const Template& 
     }
 }
 
-void RewardPayout::PayAfterVideo(std::function<void()> pay) {
-    if (!AdsManager::IsVideoAvailable()) {
-        NoAdsMessage::Show();
+void RewardPayout::PayAfterVideo(Engine& engine, std::function<void()> pay) {
+    if (!AdsManager::IsVideoAvailable(engine)) {
+        NoAdsMessage::Show(engine);
         return;
     }
     // Pay itself refuses a pop-up that has paid already and is on its way out.
-    AdsManager::ShowVideoAds([pay = std::move(pay)](bool success) {
+    AdsManager::ShowVideoAds(engine, [pay = std::move(pay)](bool success) {
         if (success) {
             pay();
         }

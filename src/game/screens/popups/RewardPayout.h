@@ -7,6 +7,7 @@
 
 namespace slicefall {
 
+class Engine;
 class ShowHidable;
 
 // How the reward pop-ups pay: money in, a burst of coins, the pop-up out; a payout bought with
@@ -18,7 +19,7 @@ class RewardPayout {
                     const std::function<void()>& afterMoney = nullptr);
     // `pay` runs only after a watched video (it must hold its pop-up weakly and pay through
     // Pay); with no video, the "No Ads" notice instead.
-    static void PayAfterVideo(std::function<void()> pay);
+    static void PayAfterVideo(Engine& engine, std::function<void()> pay);
 };
 
 }  // namespace slicefall

@@ -7,7 +7,7 @@ namespace slicefall {
 
 void RewardPopUp::Show(bool animate, Action completed) {
     ShowWithDelayedButton(animate, std::move(completed), ACTIVATE_LOOSE_CALL, LOOSE_DELAY);
-    SetMoney(SystemManager::GetRewardAmount());
+    SetMoney(SystemManager::GetRewardAmount(GetEngine()));
 }
 
 void RewardPopUp::OnClickLoose() {
@@ -18,7 +18,7 @@ void RewardPopUp::OnClickLoose() {
 
 void RewardPopUp::OnClickReward() {
     Ref<RewardPopUp> self = this;
-    RewardPayout::PayAfterVideo([self] {
+    RewardPayout::PayAfterVideo(GetEngine(), [self] {
         if (self) {
             self->Pay(self->_money);
         }

@@ -37,23 +37,23 @@ bool UIManager::ShowingPopUp() const {
            (_offlineRewardPopUp && _offlineRewardPopUp->Showing());
 }
 
-bool UIManager::FirstTime() {
+bool UIManager::FirstTime(Engine& engine) {
     // Only a start writes the key, and only as false: one that cannot be read was written by a
     // game that ran, so its time away is paid rather than skipped.
-    return PrefManager::GetBoolIn(PrefKeys::FIRST_TIME.name, true, false);
+    return PrefManager::GetBoolIn(engine, PrefKeys::FIRST_TIME.name, true, false);
 }
 
-void UIManager::SetFirstTime(bool firstTime) {
-    PrefManager::SetBool(PrefKeys::FIRST_TIME.name, firstTime);
+void UIManager::SetFirstTime(Engine& engine, bool firstTime) {
+    PrefManager::SetBool(engine, PrefKeys::FIRST_TIME.name, firstTime);
 }
 
-std::int64_t UIManager::LastPlayedTime() {
-    return PrefManager::GetLongIn(PrefKeys::LAST_PLAYED_TIME.name, Now(Engine::Current()), 0,
+std::int64_t UIManager::LastPlayedTime(Engine& engine) {
+    return PrefManager::GetLongIn(engine, PrefKeys::LAST_PLAYED_TIME.name, Now(engine), 0,
                                   PrefKeys::MAX_TICKS);
 }
 
-void UIManager::SetLastPlayedTime(std::int64_t ticks) {
-    PrefManager::SetLong(PrefKeys::LAST_PLAYED_TIME.name, ticks);
+void UIManager::SetLastPlayedTime(Engine& engine, std::int64_t ticks) {
+    PrefManager::SetLong(engine, PrefKeys::LAST_PLAYED_TIME.name, ticks);
 }
 
 void UIManager::OnDestroy() {
@@ -61,31 +61,31 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::OnStart() {
-    if (!FirstTime()) {
+    if (!FirstTime(GetEngine())) {
         // Both within years 1 to 9999, so the difference cannot overflow.
         const std::int64_t now = std::clamp<std::int64_t>(Now(GetEngine()), 0, PrefKeys::MAX_TICKS);
         const std::int64_t away =
-            now - std::clamp<std::int64_t>(LastPlayedTime(), 0, PrefKeys::MAX_TICKS);
+            now - std::clamp<std::int64_t>(LastPlayedTime(GetEngine()), 0, PrefKeys::MAX_TICKS);
         const std::int64_t wholeSeconds = away / Clock::TICKS_PER_SECOND;
         const auto seconds = static_cast<float>(wholeSeconds);
         if (OfflineRewardsPopUp* popUp = _offlineRewardPopUp.Get()) {
-            popUp->Offer(SystemManager::GetOfflineRewards(seconds), wholeSeconds);
+            popUp->Offer(SystemManager::GetOfflineRewards(GetEngine(), seconds), wholeSeconds);
             // In the frame that keeps the offer, so no end of the game can pay this absence
             // twice.
-            SetLastPlayedTime(Now(GetEngine()));
+            SetLastPlayedTime(GetEngine(), Now(GetEngine()));
         }
     }
-    if (FirstTime()) {
-        SetFirstTime(false);
+    if (FirstTime(GetEngine())) {
+        SetFirstTime(GetEngine(), false);
     }
 }
 
 void UIManager::OnFrame() {
-    SetLastPlayedTime(Now(GetEngine()));
+    SetLastPlayedTime(GetEngine(), Now(GetEngine()));
 }
 
 void UIManager::OnQuit() {
-    SetLastPlayedTime(Now(GetEngine()));
+    SetLastPlayedTime(GetEngine(), Now(GetEngine()));
 }
 
 }  // namespace slicefall

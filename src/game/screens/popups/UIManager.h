@@ -7,6 +7,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class EffectPanel;
 class GamePlayPanel;
 class LevelCompletePopUp;
@@ -40,11 +42,11 @@ class UIManager : public SceneInstance<UIManager> {
     // Whether any of the four pop-ups is up, its hide animation included.
     bool ShowingPopUp() const;
 
-    static bool FirstTime();
-    static void SetFirstTime(bool firstTime);
+    static bool FirstTime(Engine& engine);
+    static void SetFirstTime(Engine& engine, bool firstTime);
     // Local ticks; the current time when none is stored.
-    static std::int64_t LastPlayedTime();
-    static void SetLastPlayedTime(std::int64_t ticks);
+    static std::int64_t LastPlayedTime(Engine& engine);
+    static void SetLastPlayedTime(Engine& engine, std::int64_t ticks);
 
   protected:
     void OnStart() override;

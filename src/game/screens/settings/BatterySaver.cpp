@@ -6,17 +6,17 @@
 
 namespace slicefall {
 
-bool BatterySaver::On() {
-    return PrefManager::GetBool(PrefKeys::BATTERY_SAVER.name, false);
+bool BatterySaver::On(Engine& engine) {
+    return PrefManager::GetBool(engine, PrefKeys::BATTERY_SAVER.name, false);
 }
 
 void BatterySaver::SetOn(Engine& engine, bool on) {
-    PrefManager::SetBool(PrefKeys::BATTERY_SAVER.name, on);
+    PrefManager::SetBool(engine, PrefKeys::BATTERY_SAVER.name, on);
     Apply(engine);
 }
 
 void BatterySaver::Apply(Engine& engine) {
-    engine.SetTargetFrameRate(On() ? SAVER_FRAME_RATE : FULL_FRAME_RATE);
+    engine.SetTargetFrameRate(On(engine) ? SAVER_FRAME_RATE : FULL_FRAME_RATE);
 }
 
 }  // namespace slicefall

@@ -11,7 +11,7 @@ class BatterySaver {
     static constexpr int FULL_FRAME_RATE = 60;
     static constexpr int SAVER_FRAME_RATE = 30;
 
-    static bool On();
+    static bool On(Engine& engine);
     static void SetOn(Engine& engine, bool on);
     // The rate the switch asks for, given to the engine's run loop.
     static void Apply(Engine& engine);

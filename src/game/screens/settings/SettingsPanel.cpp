@@ -9,8 +9,7 @@
 
 namespace slicefall {
 
-void SettingsPanel::SetWidgets(UiText* soundCaption, UiText* musicCaption,
-                               UiText* batteryCaption) {
+void SettingsPanel::SetWidgets(UiText* soundCaption, UiText* musicCaption, UiText* batteryCaption) {
     _soundCaption = soundCaption;
     _musicCaption = musicCaption;
     _batteryCaption = batteryCaption;
@@ -49,17 +48,17 @@ void SettingsPanel::OnClickConfirmReset() {
 }
 
 void SettingsPanel::OnClickSound() {
-    SoundSettings::SetSoundOn(GetEngine(), !SoundSettings::SoundOn());
+    SoundSettings::SetSoundOn(GetEngine(), !SoundSettings::SoundOn(GetEngine()));
     Refresh();
 }
 
 void SettingsPanel::OnClickMusic() {
-    SoundSettings::SetMusicOn(GetEngine(), !SoundSettings::MusicOn());
+    SoundSettings::SetMusicOn(GetEngine(), !SoundSettings::MusicOn(GetEngine()));
     Refresh();
 }
 
 void SettingsPanel::OnClickBatterySaver() {
-    BatterySaver::SetOn(GetEngine(), !BatterySaver::On());
+    BatterySaver::SetOn(GetEngine(), !BatterySaver::On(GetEngine()));
     Refresh();
 }
 
@@ -75,13 +74,13 @@ void SettingsPanel::OnClickClose() {
 
 void SettingsPanel::Refresh() {
     if (UiText* caption = _soundCaption.Get()) {
-        caption->SetText(SoundSettings::SoundOn() ? "Sound: On" : "Sound: Off");
+        caption->SetText(SoundSettings::SoundOn(GetEngine()) ? "Sound: On" : "Sound: Off");
     }
     if (UiText* caption = _musicCaption.Get()) {
-        caption->SetText(SoundSettings::MusicOn() ? "Music: On" : "Music: Off");
+        caption->SetText(SoundSettings::MusicOn(GetEngine()) ? "Music: On" : "Music: Off");
     }
     if (UiText* caption = _batteryCaption.Get()) {
-        caption->SetText(BatterySaver::On() ? "Low power: On" : "Low power: Off");
+        caption->SetText(BatterySaver::On(GetEngine()) ? "Low power: On" : "Low power: Off");
     }
 }
 

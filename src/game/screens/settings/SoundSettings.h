@@ -9,8 +9,8 @@ class SoundSettings {
   public:
     // Reads both switches from the save into the audio.
     static void Apply(Engine& engine);
-    static bool SoundOn();
-    static bool MusicOn();
+    static bool SoundOn(Engine& engine);
+    static bool MusicOn(Engine& engine);
     static void SetSoundOn(Engine& engine, bool on);
     static void SetMusicOn(Engine& engine, bool on);
 };

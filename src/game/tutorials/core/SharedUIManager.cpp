@@ -28,28 +28,28 @@ void SharedUIManager::SetPanels(const Panels& panels) {
     _consentPanel = panels.consentPanel;
 }
 
-SharedUIManager& SharedUIManager::Required() {
-    SharedUIManager* manager = Instance();
+SharedUIManager& SharedUIManager::Required(Engine& engine) {
+    SharedUIManager* manager = Instance(engine);
     if (manager == nullptr) {
         throw std::logic_error("no shared UI manager exists yet");
     }
     return *manager;
 }
 
-ConsentPanel& SharedUIManager::GetConsentPanel() {
-    return Present(Required()._consentPanel, "consent panel");
+ConsentPanel& SharedUIManager::GetConsentPanel(Engine& engine) {
+    return Present(Required(engine)._consentPanel, "consent panel");
 }
 
-TutorialPanel& SharedUIManager::GetTutorialPanel() {
-    return Present(Required()._tutorialPanel, "tutorial panel");
+TutorialPanel& SharedUIManager::GetTutorialPanel(Engine& engine) {
+    return Present(Required(engine)._tutorialPanel, "tutorial panel");
 }
 
-GestureHighlightPanel& SharedUIManager::GetGestureHighlightPanel() {
-    return Present(Required()._gestureHighlightPanel, "gesture highlight panel");
+GestureHighlightPanel& SharedUIManager::GetGestureHighlightPanel(Engine& engine) {
+    return Present(Required(engine)._gestureHighlightPanel, "gesture highlight panel");
 }
 
-UIHighlightPanel& SharedUIManager::GetUIHighlightPanel() {
-    return Present(Required()._uiHighlightPanel, "UI highlight panel");
+UIHighlightPanel& SharedUIManager::GetUIHighlightPanel(Engine& engine) {
+    return Present(Required(engine)._uiHighlightPanel, "UI highlight panel");
 }
 
 }  // namespace slicefall

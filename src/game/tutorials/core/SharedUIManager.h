@@ -5,6 +5,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class ConsentPanel;
 class GestureHighlightPanel;
 class TutorialPanel;
@@ -23,13 +25,13 @@ class SharedUIManager : public Singleton<SharedUIManager> {
     void SetPanels(const Panels& panels);
 
     // Each throws std::logic_error while no manager exists.
-    static ConsentPanel& GetConsentPanel();
-    static TutorialPanel& GetTutorialPanel();
-    static GestureHighlightPanel& GetGestureHighlightPanel();
-    static UIHighlightPanel& GetUIHighlightPanel();
+    static ConsentPanel& GetConsentPanel(Engine& engine);
+    static TutorialPanel& GetTutorialPanel(Engine& engine);
+    static GestureHighlightPanel& GetGestureHighlightPanel(Engine& engine);
+    static UIHighlightPanel& GetUIHighlightPanel(Engine& engine);
 
   private:
-    static SharedUIManager& Required();
+    static SharedUIManager& Required(Engine& engine);
 
     Ref<GestureHighlightPanel> _gestureHighlightPanel;
     Ref<UIHighlightPanel> _uiHighlightPanel;

@@ -36,16 +36,16 @@ Routine RunTutorials(Ref<TutorialManager> manager,
 }
 }  // namespace
 
-TutorialPanel& TutorialManager::GetTutorialPanel() {
-    return SharedUIManager::GetTutorialPanel();
+TutorialPanel& TutorialManager::GetTutorialPanel(Engine& engine) {
+    return SharedUIManager::GetTutorialPanel(engine);
 }
 
-UIHighlightPanel& TutorialManager::GetUIHighlightPanel() {
-    return SharedUIManager::GetUIHighlightPanel();
+UIHighlightPanel& TutorialManager::GetUIHighlightPanel(Engine& engine) {
+    return SharedUIManager::GetUIHighlightPanel(engine);
 }
 
-GestureHighlightPanel& TutorialManager::GetGestureHighlightPanel() {
-    return SharedUIManager::GetGestureHighlightPanel();
+GestureHighlightPanel& TutorialManager::GetGestureHighlightPanel(Engine& engine) {
+    return SharedUIManager::GetGestureHighlightPanel(engine);
 }
 
 void TutorialManager::ShowTutorial(std::shared_ptr<slicefall::Tutorial> tutorial) {
@@ -70,8 +70,8 @@ Routine TutorialManager::ShowTutorialsEnumerator(
 
 void TutorialManager::HighlightUI(RectTransform* rectTransform, float opacity, bool fill,
                                   bool showTap) {
-    UIHighlightPanel& overlay = GetUIHighlightPanel();
-    GestureHighlightPanel& hand = GetGestureHighlightPanel();
+    UIHighlightPanel& overlay = GetUIHighlightPanel(GetEngine());
+    GestureHighlightPanel& hand = GetGestureHighlightPanel(GetEngine());
 
     overlay.SetTarget(rectTransform);
     overlay.SetOpacity(opacity);
@@ -106,11 +106,11 @@ void TutorialManager::HighlightUI(RectTransform* rectTransform, float opacity, b
 }
 
 void TutorialManager::ClearHighlightUI() {
-    UIHighlightPanel& overlay = GetUIHighlightPanel();
+    UIHighlightPanel& overlay = GetUIHighlightPanel(GetEngine());
     if (overlay.Showing()) {
         overlay.Hide(true, nullptr);
     }
-    GestureHighlightPanel& hand = GetGestureHighlightPanel();
+    GestureHighlightPanel& hand = GetGestureHighlightPanel(GetEngine());
     if (hand.Showing()) {
         hand.Hide(true, nullptr);
     }

@@ -10,6 +10,8 @@
 
 namespace slicefall {
 
+class Engine;
+
 class Button;
 class GestureHighlightPanel;
 class Tutorial;
@@ -29,9 +31,9 @@ class TutorialManager : public SceneInstance<TutorialManager> {
     }
     bool ShowingTutorial() const { return _currentTutorial != nullptr; }
 
-    static TutorialPanel& GetTutorialPanel();
-    static UIHighlightPanel& GetUIHighlightPanel();
-    static GestureHighlightPanel& GetGestureHighlightPanel();
+    static TutorialPanel& GetTutorialPanel(Engine& engine);
+    static UIHighlightPanel& GetUIHighlightPanel(Engine& engine);
+    static GestureHighlightPanel& GetGestureHighlightPanel(Engine& engine);
 
     void ShowTutorial(std::shared_ptr<slicefall::Tutorial> tutorial);
     void ShowTutorials(std::vector<std::shared_ptr<slicefall::Tutorial>> tutorials);

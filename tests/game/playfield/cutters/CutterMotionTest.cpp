@@ -164,9 +164,9 @@ TEST_F(CutterMotion, EarningsFillTheBalanceUpToTheMaximum) {
 
     // 1.5 x 3 books 4.
     Cutter& small = MakeCutter(1, {0, 10}, 20, 5, 3, 100);
-    auto records = SystemManager::Properties();
+    auto records = SystemManager::Properties(engine);
     records[1].value = 1.5f;
-    SystemManager::SetProperties(records);
+    SystemManager::SetProperties(engine, records);
     small.HandleOnCutFruit(fruit);
     EXPECT_EQ(small.CollectedBalance(), 4);
 }

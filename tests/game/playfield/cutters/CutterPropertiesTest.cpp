@@ -53,8 +53,8 @@ TEST_F(CutterProperties, EachCutterKeepsItsOwnKey) {
     second.UpdateProperty(second.GetUpgradeProperty("Earnings"));
     EXPECT_EQ(second.Earnings(), 15);
     EXPECT_EQ(first.Earnings(), 10);
-    EXPECT_TRUE(PrefManager::HasKey("1_Properties"));
-    EXPECT_FALSE(PrefManager::HasKey("0_Properties"));
+    EXPECT_TRUE(PrefManager::HasKey(engine, "1_Properties"));
+    EXPECT_FALSE(PrefManager::HasKey(engine, "0_Properties"));
     EXPECT_EQ(announced, (std::vector<std::string>{"1 Earnings"}));
 
     // A cutter made later with the same index reads what the first one stored.
@@ -73,7 +73,7 @@ TEST_F(CutterProperties, ReadersTruncateAndAddTheTapBoost) {
     EXPECT_FLOAT_EQ(cutter.Speed(), 11.0f);
     cutter.SetExtraSpeed(0.0f);
     EXPECT_FLOAT_EQ(cutter.Speed(), 3.0f);
-    const auto stored = PropertiesData::FromJson(PrefManager::GetString("3_Properties"));
+    const auto stored = PropertiesData::FromJson(PrefManager::GetString(engine, "3_Properties"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->properties, cutter.Properties());
 }
@@ -125,7 +125,7 @@ TEST_F(CutterProperties, ApplyMultiplexerScalesPricesAndMoneyValues) {
     EXPECT_EQ(scaled[0].valueAndLockDetailses[1].lockDetails.unlockCoins, 150);
     EXPECT_FLOAT_EQ(scaled[2].valueAndLockDetailses[1].value, 150.0f);
     EXPECT_TRUE(scaled[2].valueAndLockDetailses[2].lockDetails == (LockDetails{false, false, 150}));
-    EXPECT_FALSE(PrefManager::HasKey("0_Properties"));
+    EXPECT_FALSE(PrefManager::HasKey(engine, "0_Properties"));
 
     for (const float bad : {0.0f, -2.0f}) {
         const auto before = cutter.PropertiesAndUpgrades();

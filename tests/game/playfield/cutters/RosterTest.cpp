@@ -61,15 +61,15 @@ class Roster : public CutterFixture {
 
     void CompleteLevels(int count) {
         for (int i = 0; i < count; ++i) {
-            SystemManager::SetLevelProgress(1.0f);
-            SystemManager::CompleteLevel();
+            SystemManager::SetLevelProgress(engine, 1.0f);
+            SystemManager::CompleteLevel(engine);
         }
     }
 };
 
 TEST_F(Roster, AFreshSaveUnlocksOnlyTheFirstCutter) {
     CuttersSystem& roster = MakeRoster();
-    EXPECT_EQ(CuttersSystem::Instance(), &roster);
+    EXPECT_EQ(CuttersSystem::Instance(engine), &roster);
     EXPECT_EQ(ActiveFlags(roster), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(roster.NextUnlockPart(), roster.Cutters()[1]);
     EXPECT_EQ(Marker().GetTransform().Position(), roster.Cutters()[1]->GetTransform().Position());
@@ -79,12 +79,12 @@ TEST_F(Roster, AFreshSaveUnlocksOnlyTheFirstCutter) {
 TEST_F(Roster, LevelCompletionsUnlockOneCutterAtTheirLevel) {
     CuttersSystem& roster = MakeRoster();
     std::vector<int> activated;
-    CuttersSystem::CutterActivated().Subscribe(
+    CuttersSystem::CutterActivated(engine).Subscribe(
         [&](Cutter& cutter) { activated.push_back(cutter.Index()); });
 
     CompleteLevels(1);  // now playing level 2
     EXPECT_EQ(ActiveFlags(roster), (std::vector<bool>{true, true, false, false}));
-    EXPECT_EQ(PrefManager::GetInt("ActiveCutterCount", 0), 2);
+    EXPECT_EQ(PrefManager::GetInt(engine, "ActiveCutterCount", 0), 2);
     EXPECT_EQ(activated, (std::vector<int>{1}));
     EXPECT_EQ(Marker().GetBehaviour<TextMesh>()->Text(), "Unlock Level 4");
     EXPECT_EQ(UnlockEffects(), 0);
@@ -112,7 +112,7 @@ struct RestartRow {
 class RosterRestart : public Roster, public ::testing::WithParamInterface<RestartRow> {};
 
 TEST_P(RosterRestart, ARestartRestoresTheStoredCount) {
-    PrefManager::SetInt("ActiveCutterCount", GetParam().stored);
+    PrefManager::SetInt(engine, "ActiveCutterCount", GetParam().stored);
     CuttersSystem& roster = MakeRoster();
     EXPECT_EQ(ActiveFlags(roster), GetParam().active);
     Cutter* expected = GetParam().next < 0 ? nullptr : roster.Cutters()[GetParam().next];

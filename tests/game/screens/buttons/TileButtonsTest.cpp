@@ -90,7 +90,7 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     engine.Step(kFrame);  // money 1000, price 1000
     EXPECT_TRUE(button.Intractable());
     EXPECT_TRUE(button.GetBehaviour<Button>()->Interactable());
-    ResourceManager::SetMoney(999);
+    ResourceManager::SetMoney(engine, 999);
     engine.Step(kFrame);
     EXPECT_FALSE(button.Intractable());
     EXPECT_FALSE(button.GetBehaviour<Button>()->Interactable());
@@ -101,7 +101,7 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
     EXPECT_EQ(price->Text(), "1000");
     EXPECT_FALSE(priceGroup->ActiveSelf());
     EXPECT_TRUE(videoGroup->ActiveSelf());
-    ResourceManager::SetMoney(0);
+    ResourceManager::SetMoney(engine, 0);
     engine.Step(kFrame);
     EXPECT_TRUE(button.Intractable());
     EXPECT_EQ(image.GetShape(), BasicShapes::ROUNDED_RECT);
@@ -109,13 +109,13 @@ TEST_F(TileButtons, ACoinUpgradeIsClickableExactlyWhileAffordable) {
 
 TEST_F(TileButtons, AnUpgradeFollowsTheMoneyAsItChangesEvenWhileHidden) {
     auto& button = MakeButton<PartUpgradeBtn>([](PartUpgradeBtn&, SceneObject&) {});
-    ResourceManager::SetMoney(10);
+    ResourceManager::SetMoney(engine, 10);
     button.SetMViewModel({{false, true, 500}, {"Speed", "Blade Speed", 3, 6.5f}});
     EXPECT_FALSE(button.Intractable()) << "the terms are checked as they are shown";
-    ResourceManager::AddMoney(490);
+    ResourceManager::AddMoney(engine, 490);
     EXPECT_TRUE(button.Intractable()) << "no frame needed";
     button.Object().SetActive(false);
-    ResourceManager::SetMoney(499);
+    ResourceManager::SetMoney(engine, 499);
     button.Object().SetActive(true);
     engine.Step(kFrame);
     EXPECT_FALSE(button.Intractable());
@@ -125,7 +125,7 @@ TEST_F(TileButtons, AnUpgradeFollowsTheMoneyAsItChangesEvenWhileHidden) {
 
 TEST_F(TileButtons, AnOfferPastTheTopLevelIsNotForSale) {
     auto& button = MakeButton<PartUpgradeBtn>([](PartUpgradeBtn&, SceneObject&) {});
-    ResourceManager::SetMoney(1000);
+    ResourceManager::SetMoney(engine, 1000);
     for (const bool useCoins : {true, false}) {
         SCOPED_TRACE(useCoins ? "coins" : "video");
         const LockDetails terms{!useCoins, useCoins, 10};

@@ -102,7 +102,7 @@ TEST(GlobalUpgradeRows, ANewRowWithItsTableGetsAButtonThatSells) {
     }
     MainUpgradeBtn& magnet = *widgets.upgradeBtns.back().button;
     panel.SetWidgets(std::move(widgets));
-    ResourceManager::SetMoney(1000);
+    ResourceManager::SetMoney(engine, 1000);
     engine.Step(kFrame);
 
     EXPECT_EQ(magnet.MViewModel().systemProperty.Id(), "CoinMagnet");
@@ -116,8 +116,8 @@ TEST(GlobalUpgradeRows, ANewRowWithItsTableGetsAButtonThatSells) {
 
     magnet.GetBehaviour<Button>()->ReceiveClick();
     engine.Step(kFrame);
-    EXPECT_EQ(ResourceManager::Money(), 1000 - price);
-    EXPECT_EQ(SystemManager::GetUpgradeProperty("CoinMagnet").Index(), 2);
+    EXPECT_EQ(ResourceManager::Money(engine), 1000 - price);
+    EXPECT_EQ(SystemManager::GetUpgradeProperty(engine, "CoinMagnet").Index(), 2);
     EXPECT_EQ(subTitles.back()->Text(), "Level 2");
     for (std::size_t i = 0; i + 1 < subTitles.size(); ++i) {
         EXPECT_EQ(subTitles[i]->Text(), "Level 1") << rows[i].id;

@@ -28,7 +28,7 @@ class MoneyDisplay : public ::testing::Test {
 
     // Frames until the counter shows the money, or -1 if it overshot on the way.
     int FramesToReach(int limit) {
-        const int goal = ResourceManager::Money();
+        const int goal = ResourceManager::Money(engine);
         const int start = counter->Coins();
         for (int frame = 1; frame <= limit; ++frame) {
             engine.Step(kFrame);
@@ -57,31 +57,31 @@ TEST_F(MoneyDisplay, SmallChangesShowAtOnceAndLargeOnesRollForHalfASecond) {
         int most;
     };
     for (const Row row : {Row{1, 1, 1}, Row{200, 27, 31}, Row{10, 10, 10}, Row{-300, 27, 31}}) {
-        ResourceManager::SetMoney(ResourceManager::Money() + row.gain);
+        ResourceManager::SetMoney(engine, ResourceManager::Money(engine) + row.gain);
         const int frames = FramesToReach(60);
         EXPECT_GE(frames, row.fewest) << row.gain;
         EXPECT_LE(frames, row.most) << row.gain;
-        EXPECT_EQ(text->Text(), std::to_string(ResourceManager::Money()));
+        EXPECT_EQ(text->Text(), std::to_string(ResourceManager::Money(engine)));
     }
 }
 
 TEST_F(MoneyDisplay, ASecondChangeDuringARollTakesTheWholeTimeAgain) {
-    ResourceManager::SetMoney(1200);
+    ResourceManager::SetMoney(engine, 1200);
     for (int i = 0; i < 15; ++i) {
         engine.Step(kFrame);
     }
     ASSERT_LT(counter->Coins(), 1200);
-    ResourceManager::SetMoney(2000);
+    ResourceManager::SetMoney(engine, 2000);
     const int frames = FramesToReach(60);
     EXPECT_GE(frames, 27);
     EXPECT_LE(frames, 31);
 
     // Disabled and enabled again: the total at once, and still one roll per change.
     counter->SetEnabled(false);
-    ResourceManager::SetMoney(5000);
+    ResourceManager::SetMoney(engine, 5000);
     counter->SetEnabled(true);
     EXPECT_EQ(counter->Coins(), 5000);
-    EXPECT_EQ(ResourceManager::MoneyChanged().SubscriberCount(), 1u);
+    EXPECT_EQ(ResourceManager::MoneyChanged(engine).SubscriberCount(), 1u);
 }
 
 TEST(MoneyUIEffectTest, EarnedMoneyIsWhiteWithAPlusSpentIsRedWithAMinus) {

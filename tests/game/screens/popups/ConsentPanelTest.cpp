@@ -22,12 +22,12 @@ class ConsentPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         settings = GameSettings::FromData(DataFile::Load(SLICEFALL_DATA_DIR "/game.json"));
-        AdsManager::SetSettings(settings);
+        AdsManager::SetSettings(engine, settings);
         primary = std::make_shared<SimulatedPrimaryAdNetwork>(engine, false,
                                                               SimulatedAdVideo::Settings{1, 3});
         fallback = std::make_shared<SimulatedFallbackAdNetwork>(engine, true,
                                                                 SimulatedAdVideo::Settings{1, 3});
-        AdsManager::SetNetworks(primary, fallback);
+        AdsManager::SetNetworks(engine, primary, fallback);
         manager = &engine.CreateObject("Ads").AddBehaviour<AdsManager>();
         SceneObject& object = engine.CreateObject("ConsentPanel");
         object.SetActive(false);
@@ -52,9 +52,9 @@ class ConsentPanelTest : public ::testing::Test {
 TEST_F(ConsentPanelTest, EitherAnswerIsStoredStartsTheNetworksAndHidesThePanel) {
     for (const bool consent : {true, false}) {
         Engine local;
-        AdsManager::SetSettings(settings);
+        AdsManager::SetSettings(local, settings);
         auto network = std::make_shared<SimulatedFallbackAdNetwork>(local, true);
-        AdsManager::SetNetworks(nullptr, network);
+        AdsManager::SetNetworks(local, nullptr, network);
         auto& ads = local.CreateObject("Ads").AddBehaviour<AdsManager>();
         SceneObject& object = local.CreateObject("ConsentPanel");
         object.SetActive(false);
@@ -67,8 +67,8 @@ TEST_F(ConsentPanelTest, EitherAnswerIsStoredStartsTheNetworksAndHidesThePanel) 
         for (int i = 0; i < 5; ++i) {
             local.Step(kFrame);
         }
-        EXPECT_TRUE(AdsManager::HaveSetupConsent());
-        EXPECT_EQ(AdsManager::ConsentActive(), consent);
+        EXPECT_TRUE(AdsManager::HaveSetupConsent(local));
+        EXPECT_EQ(AdsManager::ConsentActive(local), consent);
         EXPECT_TRUE(ads.Initialized());
         EXPECT_EQ(network->MetaData("gdpr", "consent"), consent ? "True" : "False");
         EXPECT_FALSE(consentPanel.Showing());
@@ -80,7 +80,7 @@ TEST_F(ConsentPanelTest, AnAnswerAfterThePanelHasGoneChangesNothing) {
     engine.Step(kFrame);
     ASSERT_FALSE(panel->Showing());
     panel->OnClickYes();
-    EXPECT_FALSE(AdsManager::ConsentActive());
+    EXPECT_FALSE(AdsManager::ConsentActive(engine));
     EXPECT_EQ(fallback->MetaData("gdpr", "consent"), "False");
 }
 
@@ -88,11 +88,11 @@ TEST_F(ConsentPanelTest, ThePrivacyPageOpensAsItIsAndThePanelStays) {
     panel->OnClickPrivacy();
     EXPECT_EQ(opened, (std::vector<std::string>{settings.privacyPolicyUrl}));
     EXPECT_TRUE(panel->Showing());
-    EXPECT_FALSE(AdsManager::HaveSetupConsent());
+    EXPECT_FALSE(AdsManager::HaveSetupConsent(engine));
 
     GameSettings unsafe = settings;
     unsafe.privacyPolicyUrl = "file:///etc/passwd";
-    AdsManager::SetSettings(unsafe);
+    AdsManager::SetSettings(engine, unsafe);
     opened.clear();
     panel->OnClickPrivacy();
     EXPECT_TRUE(opened.empty());
@@ -114,14 +114,14 @@ TEST_F(ConsentPanelTest, AVideoButtonIsInteractableOnlyWhileAVideoIsReady) {
     EXPECT_FALSE(button.Interactable());
 
     panel->OnClickYes();
-    for (int i = 0; i < 30 && !AdsManager::IsVideoAvailable(); ++i) {
+    for (int i = 0; i < 30 && !AdsManager::IsVideoAvailable(engine); ++i) {
         engine.Step(kFrame);
     }
-    ASSERT_TRUE(AdsManager::IsFallbackAdsAvailable());
+    ASSERT_TRUE(AdsManager::IsFallbackAdsAvailable(engine));
     engine.Step(kFrame);
     EXPECT_TRUE(button.Interactable());
 
-    AdsManager::ShowVideoAds(nullptr);
+    AdsManager::ShowVideoAds(engine, nullptr);
     engine.Step(kFrame);
     EXPECT_FALSE(button.Interactable());
 }

@@ -114,18 +114,18 @@ TEST_F(RunnerTest, ARunWithAMissingTutorialIsRefusedBeforeAnythingRuns) {
 }
 
 TEST_F(RunnerTest, EveryNewManagerBecomesTheInstance) {
-    EXPECT_EQ(Core::TutorialManager::Instance(), &manager);
+    EXPECT_EQ(Core::TutorialManager::Instance(engine), &manager);
     auto& later = engine.CreateObject("Later").AddBehaviour<Core::TutorialManager>();
-    EXPECT_EQ(Core::TutorialManager::Instance(), &later);
+    EXPECT_EQ(Core::TutorialManager::Instance(engine), &later);
     engine.DestroyAtOnce(later.Object());
-    EXPECT_EQ(Core::TutorialManager::Instance(), nullptr);
+    EXPECT_EQ(Core::TutorialManager::Instance(engine), nullptr);
 }
 
 TEST_F(RunnerTest, ThePanelsCannotBeReadBeforeTheSharedUIExists) {
-    EXPECT_THROW(Core::TutorialManager::GetTutorialPanel(), std::logic_error);
-    EXPECT_THROW(Core::TutorialManager::GetUIHighlightPanel(), std::logic_error);
-    EXPECT_THROW(Core::TutorialManager::GetGestureHighlightPanel(), std::logic_error);
-    EXPECT_THROW(SharedUIManager::GetConsentPanel(), std::logic_error);
+    EXPECT_THROW(Core::TutorialManager::GetTutorialPanel(engine), std::logic_error);
+    EXPECT_THROW(Core::TutorialManager::GetUIHighlightPanel(engine), std::logic_error);
+    EXPECT_THROW(Core::TutorialManager::GetGestureHighlightPanel(engine), std::logic_error);
+    EXPECT_THROW(SharedUIManager::GetConsentPanel(engine), std::logic_error);
     EXPECT_THROW(manager.ClearHighlightUI(), std::logic_error);
 }
 

@@ -1,0 +1,38 @@
+# Fails when a source file reaches an engine that was not handed to it: a lookup of a thread-wide
+# current engine, or a global engine pointer. Code reaches its engine through its object or a
+# reference it is given (ARCHITECTURE.md, "Reaching a service"). ALLOWED lists files that may
+# still do so, each for a reason; a listed file that no longer does fails too, so the list stays
+# true.
+#   cmake -DROOTS="<dir>;<dir>" [-DALLOWED="<path under a root>;..."] -P EngineLookupCheck.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOTS)
+  message(FATAL_ERROR "EngineLookupCheck: ROOTS is required")
+endif()
+set(_lookup "Engine::(Current|HasCurrent)[ \t]*\\(|thread_local[^;\n]*Engine[ \t]*\\*|(static|extern)[ \t]+Engine[ \t]*\\*")
+set(_found "")
+set(_problems "")
+foreach(_root IN LISTS ROOTS)
+  file(GLOB_RECURSE _files "${_root}/*.cpp" "${_root}/*.h")
+  foreach(_file IN LISTS _files)
+    file(READ "${_file}" _text)
+    if(_text MATCHES "${_lookup}")
+      get_filename_component(_top "${_root}" NAME)
+      file(RELATIVE_PATH _rel "${_root}" "${_file}")
+      set(_name "${_top}/${_rel}")
+      list(APPEND _found "${_name}")
+      if(NOT _name IN_LIST ALLOWED)
+        list(APPEND _problems "${_name}: reaches an engine it was not handed (${CMAKE_MATCH_0})")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+foreach(_allowed IN LISTS ALLOWED)
+  if(NOT _allowed IN_LIST _found)
+    list(APPEND _problems "${_allowed}: listed as allowed, but no longer looks an engine up")
+  endif()
+endforeach()
+if(_problems)
+  list(LENGTH _problems _count)
+  list(JOIN _problems "\n  " _text)
+  message(FATAL_ERROR "${_count} engine lookup problem(s):\n  ${_text}")
+endif()
