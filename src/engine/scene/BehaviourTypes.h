@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,8 +47,24 @@ class BehaviourTypes {
         if constexpr (requires(Behaviour * base) { static_cast<T*>(base); }) {
             return static_cast<T*>(&behaviour);
         } else {
-            // An interface beside Behaviour: a cross cast only dynamic_cast can make.
-            return dynamic_cast<T*>(&behaviour);
+            // An interface beside Behaviour: a cross cast only dynamic_cast can make, once per
+            // class. Within one complete object of a class the interface always sits at the same
+            // distance from the Behaviour part, so the distance serves every later object.
+            const std::uint32_t query = IdOf<T>();
+            if (query >= _offsets.size()) {
+                _offsets.resize(query + 1);
+            }
+            std::vector<std::ptrdiff_t>& row = _offsets[query];
+            if (typeId >= row.size()) {
+                row.resize(typeId + 1, kNoOffset);
+            }
+            std::ptrdiff_t& offset = row[typeId];
+            if (offset == kNoOffset) {
+                T* cast = dynamic_cast<T*>(&behaviour);
+                offset = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(&behaviour);
+                return cast;
+            }
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(&behaviour) + offset);
         }
     }
 
@@ -56,6 +73,9 @@ class BehaviourTypes {
     static std::uint32_t NextId();
 
     std::vector<std::vector<Answer>> _answers;  // [asked class][made class]
+    static constexpr std::ptrdiff_t kNoOffset = PTRDIFF_MIN;
+    // Cross casts: [asked class][made class] = bytes from the Behaviour to the interface.
+    std::vector<std::vector<std::ptrdiff_t>> _offsets;
 };
 
 }  // namespace slicefall

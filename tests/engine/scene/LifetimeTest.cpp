@@ -283,6 +283,16 @@ struct Wheel : Part {
 struct Door : Part {
     using Part::Part;
 };
+// The interface further from the Behaviour part than in Part.
+struct Ballast {
+    virtual ~Ballast() = default;
+    double weight[3] = {1, 2, 3};
+};
+struct Lamp : Behaviour, Ballast, Labelled {
+    explicit Lamp(std::string name) : label(std::move(name)) {}
+    std::string Label() const override { return label; }
+    std::string label;
+};
 
 template <class T>
 std::vector<std::string> Labels(const std::vector<T*>& found) {
@@ -318,6 +328,14 @@ TEST_F(Lifetime, LookupsByTypeFindEveryMatchingClassInCreationOrder) {
     car.AddBehaviour<Wheel>("wheel 3");
     EXPECT_EQ(Labels(engine.FindAll<Part>()),
               (std::vector<std::string>{"wheel 1", "door 1", "part", "wheel 3"}));
+    // Cross casts of two classes whose interface sits at different places, each asked again.
+    engine.CreateObject("Lamp 1").AddBehaviour<Lamp>("lamp 1");
+    engine.CreateObject("Lamp 2").AddBehaviour<Lamp>("lamp 2");
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(
+            Labels(engine.FindAll<Labelled>()),
+            (std::vector<std::string>{"wheel 1", "door 1", "part", "wheel 3", "lamp 1", "lamp 2"}));
+    }
 }
 
 // Only OnFrame overridden: the engine stops asking for the after-frame hook, not the frame one.
