@@ -40,7 +40,6 @@ constexpr double kDefaultSeconds = 8.0;
 constexpr double kWarmUpSeconds = 4.0;
 // The game sees an unmap or a map at its next frame; this lets it settle.
 constexpr double kSettleSeconds = 0.5;
-constexpr const char* kVirtualScreen = "-screen 0 1080x1920x24";
 
 // utime + stime of the process and all its threads, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -136,14 +135,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        std::vector<std::string> again = {"xvfb-run", "-a", "-s", kVirtualScreen};
-        again.insert(again.end(), argv, argv + argc);
-        std::vector<char*> pointers = Pointers(again);
-        execvp(pointers[0], pointers.data());
-        std::cerr << "window_hidden_bench: no display, and no xvfb-run to make one: "
-                  << std::strerror(errno) << '\n';
+    if (!slicefall::bench::RunUnderVirtualDisplayIfNone("window_hidden_bench", argc, argv)) {
         return 1;
     }
     unsetenv("SDL_VIDEODRIVER");

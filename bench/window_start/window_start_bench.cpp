@@ -35,7 +35,6 @@ using slicefall::bench::Pointers;
 
 constexpr int kDefaultRuns = 30;
 constexpr int kProbeFd = 3;
-constexpr const char* kVirtualScreen = "-screen 0 1080x1920x24";
 
 std::vector<std::string> ProbedEnvironment() {
     std::vector<std::string> env;
@@ -120,14 +119,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        std::vector<std::string> again = {"xvfb-run", "-a", "-s", kVirtualScreen};
-        again.insert(again.end(), argv, argv + argc);
-        std::vector<char*> pointers = Pointers(again);
-        execvp(pointers[0], pointers.data());
-        std::cerr << "window_start_bench: no display, and no xvfb-run to make one: "
-                  << std::strerror(errno) << '\n';
+    if (!slicefall::bench::RunUnderVirtualDisplayIfNone("window_start_bench", argc, argv)) {
         return 1;
     }
     unsetenv("SDL_VIDEODRIVER");
